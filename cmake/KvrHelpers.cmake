@@ -1,0 +1,36 @@
+# Adds every sub-folder of the current source folder that has a CMakeLists.txt.
+function(kvr_add_subdirectories)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
+
+# kvr_add_test(NAME LIBS lib...): one GoogleTest executable from every .cpp of the current folder.
+function(kvr_add_test name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE KVR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "KVR_PACKAGES_DIR=${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# kvr_add_fuzzer(NAME SOURCE src CORPUS dir LIBS lib...): a libFuzzer target with KVR_FUZZ,
+# otherwise a replayer that feeds every file of the corpus once; the replay runs as a test.
+function(kvr_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+    if(KVR_FUZZ)
+        add_executable(${name} ${ARG_SOURCE})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    else()
+        add_executable(${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
+        add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
