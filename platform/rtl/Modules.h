@@ -1,0 +1,29 @@
+// Modules: every library (the platform, each package, the host) is a module with a handle and
+// a resource table. Handles are small numbers; 0 is "no module" (the system's own resources).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "System.h"
+
+struct TResourceEntry {
+    const char* Type; // "RCDATA", "BITMAP", "JPEG", "STRING", "VERSION", ...
+    const char* Name; // upper-case name, or "#<id>" for a numeric identifier
+    const uint8_t* Data;
+    size_t Size;
+};
+
+struct TModuleDescriptor {
+    const char* Name;
+    const TResourceEntry* Resources;
+    size_t ResourceCount;
+};
+
+// Called once per library from its generated module source; returns the library's handle.
+HMODULE RegisterModule(const TModuleDescriptor* descriptor);
+// The descriptor of a handle, nullptr for an unknown one.
+const TModuleDescriptor* FindModuleDescriptor(HMODULE module);
+HMODULE FindModuleByName(const std::string& name);

@@ -1,0 +1,164 @@
+// The root of the object model: TObject and its metaclass.
+//
+// A metaclass (TClass) is a static record per class: name, parent, the module that declared
+// it, a factory for classes with a virtual constructor, and the published property and method
+// tables. Construction is two-phase: the C++ constructor, then AfterConstruction(); the
+// static Create of every class (from KVR_CLASS) does both.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "SysUtils.h"
+
+class TObject;
+class TComponent;
+struct TClassInfo;
+struct TTypeInfo;
+struct TPropInfo;
+using TClass = const TClassInfo*;
+using PTypeInfo = const TTypeInfo*;
+using HMODULE = uint32_t;
+using HINSTANCE = HMODULE;
+
+// A published method: an event handler that form files bind by name.
+struct TMethodEntry {
+    const char* Name;
+    PTypeInfo EventType; // the event type (tkMethod) whose signature the code has
+    void* Code;          // a thunk taking (TObject* self, args...)
+};
+
+struct TClassInfo {
+    const char* Name = "";
+    TClass Parent = nullptr;
+    HMODULE Module = 0;
+    // Present for classes with a virtual constructor: TComponent descendants take the owner,
+    // other persistent classes ignore it.
+    TObject* (*Factory)(TComponent* owner) = nullptr;
+    std::vector<TPropInfo> Properties; // this class's own published properties, declaration order
+    std::vector<TMethodEntry> Methods; // this class's own published methods
+    PTypeInfo TypeInfo = nullptr;      // the tkClass type record of this class
+
+    bool InheritsFrom(TClass ancestor) const {
+        for (TClass c = this; c; c = c->Parent)
+            if (c == ancestor) return true;
+        return false;
+    }
+    // Every published property, inherited ones first.
+    std::vector<const TPropInfo*> AllProperties() const;
+    const TPropInfo* FindProperty(const std::string& name) const; // case-insensitive
+    const TMethodEntry* FindMethod(const std::string& name) const; // case-insensitive
+    // Runs the factory; EAbstractError when the class has none.
+    TObject* NewInstance(TComponent* owner) const;
+};
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    static TClass StaticClass();
+    virtual TClass ClassType() const { return StaticClass(); }
+    std::string ClassName() const { return ClassType()->Name; }
+    bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+
+    template <class T> bool Is() const { return InheritsFrom(T::StaticClass()); }
+    // A class-tested cast: EInvalidCast when the object is not a T.
+    template <class T> T* As() {
+        if (!Is<T>()) ThrowInvalidCast(T::StaticClass());
+        return static_cast<T*>(this);
+    }
+    template <class T> const T* As() const { return const_cast<TObject*>(this)->As<T>(); }
+
+    virtual void AfterConstruction() {}
+    virtual void BeforeDestruction() {}
+    // BeforeDestruction, then delete. Safe on a null pointer through FreeAndNil.
+    void Free() {
+        BeforeDestruction();
+        delete this;
+    }
+
+private:
+    [[noreturn]] void ThrowInvalidCast(TClass target) const;
+};
+
+// Two-phase creation: constructor, then AfterConstruction; a failure in the second phase frees
+// the object before the error passes on.
+template <class T, class... A> T* CreateObject(A&&... args) {
+    T* object = new T(std::forward<A>(args)...);
+    try {
+        object->AfterConstruction();
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    return object;
+}
+
+template <class T> void FreeAndNil(T*& object) {
+    T* doomed = object;
+    object = nullptr;
+    if (doomed) doomed->Free();
+}
+
+// Holds an object that nobody owns and frees it with Free (the "guaranteed clean-up block").
+struct TObjectFree {
+    void operator()(TObject* object) const {
+        if (object) object->Free();
+    }
+};
+template <class T> using TOwned = std::unique_ptr<T, TObjectFree>;
+
+namespace kvr_detail {
+// The module handle of the library a class is compiled into: every library and executable
+// defines its own (see kvr_module in cmake/), hidden from the others.
+__attribute__((visibility("hidden"))) HMODULE CurrentModule();
+template <class T> TObject* Factory(TComponent* owner) {
+    if constexpr (std::is_abstract_v<T>) {
+        return nullptr;
+    } else if constexpr (std::is_constructible_v<T, TComponent*>) {
+        return CreateObject<T>(owner);
+    } else if constexpr (std::is_default_constructible_v<T>) {
+        (void)owner;
+        return CreateObject<T>();
+    } else {
+        return nullptr;
+    }
+}
+template <class T> constexpr bool HasFactory =
+    !std::is_abstract_v<T> && (std::is_constructible_v<T, TComponent*> || std::is_default_constructible_v<T>);
+TClass MakeClassInfo(TClassInfo& info, const char* name, TClass parent, HMODULE module,
+                     TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&));
+} // namespace kvr_detail
+
+// Inside a class body: the metaclass, ClassType, `inherited` and the two-phase `Create`.
+#define KVR_CLASS(Self, Parent)                                                                    \
+public:                                                                                            \
+    using inherited = Parent;                                                                      \
+    static TClass StaticClass();                                                                   \
+    TClass ClassType() const override { return StaticClass(); }                                    \
+    template <class... A> static Self* Create(A&&... args) {                                       \
+        return CreateObject<Self>(std::forward<A>(args)...);                                       \
+    }                                                                                              \
+    static void KvrPublish(TClassInfo& info);                                                      \
+                                                                                                   \
+private:
+
+// In the class's source file: the metaclass record. The body that follows fills the published
+// tables: `KVR_IMPLEMENT_CLASS(TControl, TComponent) { info.Properties = {...}; }`.
+#define KVR_IMPLEMENT_CLASS(Self, Parent)                                                          \
+    TClass Self::StaticClass() {                                                                   \
+        static TClassInfo info;                                                                    \
+        static TClass klass = kvr_detail::MakeClassInfo(                                           \
+            info, #Self, Parent::StaticClass(), kvr_detail::CurrentModule(),                       \
+            kvr_detail::HasFactory<Self> ? &kvr_detail::Factory<Self> : nullptr,                   \
+            &Self::KvrPublish);                                                                    \
+        return klass;                                                                              \
+    }                                                                                              \
+    void Self::KvrPublish([[maybe_unused]] TClassInfo& info)

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "TypInfo.h"
+
+KVR_ENUM(TTestColour, tcRed, tcGreen, tcBlue)
+KVR_SET(TTestColours, TTestColour)
+
+class TTestThing : public TObject {
+    KVR_CLASS(TTestThing, TObject)
+public:
+    int FCount = 0;
+    std::string FTitle;
+    TTestColour FColour = tcRed;
+    TTestColours FColours;
+    bool FFlag = false;
+    WordBool FWide;
+    TNotifyEvent FOnPing;
+    int Pings = 0;
+
+    std::string GetTitle() const { return FTitle; }
+    void SetTitle(const std::string& t) { FTitle = t; }
+    void Ping(TObject*) { ++Pings; }
+};
+
+KVR_IMPLEMENT_CLASS(TTestThing, TObject) {
+    info.Properties = {
+        Prop<&TTestThing::FCount, &TTestThing::FCount>("Count").WithDefault(0),
+        Prop<&TTestThing::GetTitle, &TTestThing::SetTitle>("Title", TypeInfoTCaption()),
+        Prop<&TTestThing::FColour, &TTestThing::FColour>("Colour"),
+        Prop<&TTestThing::FColours, &TTestThing::FColours>("Colours"),
+        Prop<&TTestThing::FFlag, &TTestThing::FFlag>("Flag"),
+        Prop<&TTestThing::FWide, &TTestThing::FWide>("Wide"),
+        Prop<&TTestThing::FOnPing, &TTestThing::FOnPing>("OnPing"),
+    };
+    info.Methods = {Method<&TTestThing::Ping, TNotifyEvent>("Ping")};
+}
+
+TEST(TypInfo, EnumerationsAndSets) {
+    PTypeInfo colour = TypeInfo<TTestColour>();
+    EXPECT_EQ(colour->Kind, tkEnumeration);
+    EXPECT_EQ(colour->Name, "TTestColour");
+    EXPECT_EQ(GetTypeData(colour)->MaxValue, 2);
+    EXPECT_EQ(GetEnumName(colour, 1), "tcGreen");
+    EXPECT_EQ(GetEnumValue(colour, "TCBLUE"), 2);
+    EXPECT_EQ(GetEnumValue(colour, "tcPink"), -1);
+    PTypeInfo colours = TypeInfo<TTestColours>();
+    EXPECT_EQ(colours->Kind, tkSet);
+    EXPECT_EQ(GetTypeData(colours)->CompType, colour);
+    TTestColours s{tcRed, tcBlue};
+    EXPECT_EQ(s.ToOrd(), 5u);
+    EXPECT_EQ(SetToString(colours, s.ToBits()), "[tcRed,tcBlue]");
+    EXPECT_EQ(TTestColours::FromBits(StringToSet(colours, "[tcBlue, tcRed]")), s);
+    EXPECT_THROW(StringToSet(colours, "[tcPink]"), EPropertyError);
+    EXPECT_EQ(std::string(BooleanIdents[0]), "False");
+    EXPECT_NE(TypeInfo<bool>(), TypeInfo<WordBool>());
+    EXPECT_EQ(TypeInfo<WordBool>()->Kind, tkEnumeration);
+}
+
+TEST(TypInfo, PublishedPropertiesAndMethods) {
+    TOwned<TTestThing> t(TTestThing::Create());
+    EXPECT_EQ(t->ClassName(), "TTestThing");
+    SetOrdProp(t.get(), "Count", 42);
+    EXPECT_EQ(t->FCount, 42);
+    SetStrProp(t.get(), "title", "Hello");
+    EXPECT_EQ(GetStrProp(t.get(), "Title"), "Hello");
+    EXPECT_EQ(GetPropInfo(t.get(), "Title")->PropType, TypeInfoTCaption());
+    SetOrdProp(t.get(), "Colour", tcBlue);
+    EXPECT_EQ(t->FColour, tcBlue);
+    SetOrdProp(t.get(), "Colours", 3);
+    EXPECT_TRUE(t->FColours.Contains(tcGreen));
+    SetOrdProp(t.get(), "Wide", -1);
+    EXPECT_TRUE(static_cast<bool>(t->FWide));
+    const TMethodEntry* m = TTestThing::StaticClass()->FindMethod("ping");
+    ASSERT_NE(m, nullptr);
+    SetMethodProp(t.get(), GetPropInfo(t.get(), "OnPing"), TMethod{m->Code, t.get()});
+    t->FOnPing(t.get());
+    EXPECT_EQ(t->Pings, 1);
+    EXPECT_THROW(GetOrdProp(t.get(), "Missing"), EPropertyError);
+    EXPECT_NO_THROW(t->As<TTestThing>());
+}
