@@ -5,7 +5,7 @@
 TClass TObject::StaticClass() {
     static TClassInfo info;
     static TClass klass = kvr_detail::MakeClassInfo(info, "TObject", nullptr, kvr_detail::CurrentModule(),
-                                                    nullptr, nullptr);
+                                                    nullptr, nullptr, ClassTypeInfo<TObject>());
     return klass;
 }
 
@@ -14,8 +14,10 @@ void TObject::ThrowInvalidCast(TClass target) const {
 }
 
 TClass kvr_detail::MakeClassInfo(TClassInfo& info, const char* name, TClass parent, HMODULE module,
-                                 TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&)) {
+                                 TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&),
+                                 PTypeInfo typeInfo) {
     info.Name = name;
+    info.TypeInfo = typeInfo;
     info.Parent = parent;
     info.Module = module;
     info.Factory = factory;

@@ -63,6 +63,7 @@ public:
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
 
+    static constexpr const char* KvrClassName = "TObject";
     static TClass StaticClass();
     virtual TClass ClassType() const { return StaticClass(); }
     std::string ClassName() const { return ClassType()->Name; }
@@ -134,13 +135,16 @@ template <class T> TObject* Factory(TComponent* owner) {
 template <class T> constexpr bool HasFactory =
     !std::is_abstract_v<T> && (std::is_constructible_v<T, TComponent*> || std::is_default_constructible_v<T>);
 TClass MakeClassInfo(TClassInfo& info, const char* name, TClass parent, HMODULE module,
-                     TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&));
+                     TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&),
+                     PTypeInfo typeInfo = nullptr);
+template <class C> PTypeInfo ClassTypeRecord();
 } // namespace kvr_detail
 
 // Inside a class body: the metaclass, ClassType, `inherited` and the two-phase `Create`.
 #define KVR_CLASS(Self, Parent)                                                                    \
 public:                                                                                            \
     using inherited = Parent;                                                                      \
+    static constexpr const char* KvrClassName = #Self;                                             \
     static TClass StaticClass();                                                                   \
     TClass ClassType() const override { return StaticClass(); }                                    \
     template <class... A> static Self* Create(A&&... args) {                                       \
@@ -158,7 +162,7 @@ private:
         static TClass klass = kvr_detail::MakeClassInfo(                                           \
             info, #Self, Parent::StaticClass(), kvr_detail::CurrentModule(),                       \
             kvr_detail::HasFactory<Self> ? &kvr_detail::Factory<Self> : nullptr,                   \
-            &Self::KvrPublish);                                                                    \
+            &Self::KvrPublish, kvr_detail::ClassTypeRecord<Self>());                               \
         return klass;                                                                              \
     }                                                                                              \
     void Self::KvrPublish([[maybe_unused]] TClassInfo& info)

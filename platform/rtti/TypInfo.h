@@ -247,9 +247,10 @@ KVR_EVENT(TNotifyEvent, TObject*)
 
 // The tkClass record of a class, for a published property of that class.
 template <class C> PTypeInfo ClassTypeInfo() {
-    static const TTypeInfo info = kvr_detail::MakeClassTypeInfo(nullptr, &C::StaticClass);
+    static const TTypeInfo info = kvr_detail::MakeClassTypeInfo(C::KvrClassName, &C::StaticClass);
     return &info;
 }
+template <class C> PTypeInfo kvr_detail::ClassTypeRecord() { return ClassTypeInfo<C>(); }
 
 // ---- Published properties.
 struct TPropInfo {

@@ -1,0 +1,213 @@
+#include "Component.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+KVR_IMPLEMENT_CLASS(TComponent, TPersistent) {
+    info.Properties = {
+        Prop<&TComponent::Name, &TComponent::SetName>("Name").Stored(false),
+        Prop<&TComponent::Tag, &TComponent::SetTag>("Tag").WithDefault(0),
+    };
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() { Release(); }
+
+void TComponent::BeforeDestruction() { Release(); }
+
+void TComponent::Release() {
+    if (FReleased) return;
+    FReleased = true;
+    Destroying();
+    // Tell everyone who asked; each removes itself from our list as it is told.
+    while (!FFreeNotifies.empty()) {
+        TComponent* other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        other->DropFreeNotifier(this);
+        other->Notification(this, opRemove);
+    }
+    DestroyComponents();
+    if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::Destroying() {
+    if (FComponentState.Contains(csDestroying)) return;
+    FComponentState.Include(csDestroying);
+    for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::DestroyComponents() {
+    while (!FComponents.empty()) {
+        TComponent* last = FComponents.back();
+        RemoveComponent(last);
+        last->Free();
+    }
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (index < 0 || index >= ComponentCount())
+        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    return FComponents[static_cast<size_t>(index)];
+}
+
+int TComponent::ComponentIndex() const {
+    if (!FOwner) return -1;
+    auto& list = FOwner->FComponents;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    for (TComponent* c : FComponents)
+        if (SameText(c->FName, name)) return c;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+    if (!component) return;
+    if (component->FOwner) component->FOwner->RemoveComponent(component);
+    ValidateRename(component, "", component->FName);
+    FComponents.push_back(component);
+    component->FOwner = this;
+    if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
+    Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+    auto it = std::find(FComponents.begin(), FComponents.end(), component);
+    if (it == FComponents.end()) return;
+    Notification(component, opRemove);
+    // Notification may have changed the list.
+    it = std::find(FComponents.begin(), FComponents.end(), component);
+    if (it != FComponents.end()) FComponents.erase(it);
+    component->FOwner = nullptr;
+}
+
+bool IsValidIdent(const std::string& name) {
+    if (name.empty()) return false;
+    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!alpha(name[0])) return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
+}
+
+void TComponent::ValidateRename(TComponent* component, const std::string& currentName, const std::string& newName) {
+    if (!newName.empty() && !SameText(currentName, newName)) {
+        TComponent* other = FindComponent(newName);
+        if (other && other != component)
+            throw EComponentError("A component named " + newName + " already exists");
+    }
+}
+
+void TComponent::SetName(const std::string& name) {
+    if (FName == name) return;
+    if (!name.empty() && !IsValidIdent(name))
+        throw EComponentError("'" + name + "' is not a valid component name");
+    if (FOwner) FOwner->ValidateRename(this, FName, name);
+    FName = name;
+}
+
+void TComponent::SetDesigning(bool designing, bool setChildren) {
+    if (designing)
+        FComponentState.Include(csDesigning);
+    else
+        FComponentState.Exclude(csDesigning);
+    if (setChildren)
+        for (TComponent* c : FComponents) c->SetDesigning(designing);
+}
+
+void TComponent::AddFreeNotifier(TComponent* component) {
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end())
+        FFreeNotifies.push_back(component);
+}
+
+void TComponent::DropFreeNotifier(TComponent* component) {
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+    if (!component || component == this) return;
+    // Both sides keep the other, so whichever is freed first tells the other.
+    AddFreeNotifier(component);
+    component->AddFreeNotifier(this);
+    FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+    if (!component) return;
+    DropFreeNotifier(component);
+    component->DropFreeNotifier(this);
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    if (root != this) return;
+    for (TComponent* c : FComponents)
+        if (!c->HasParent()) proc(c);
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+    if (operation == opRemove && component) DropFreeNotifier(component);
+    // Copy: a receiver may free or re-own components while being told.
+    std::vector<TComponent*> owned = FComponents;
+    for (TComponent* c : owned)
+        if (c != component) c->Notification(component, operation);
+}
+
+// ---- The class registry.
+namespace {
+struct ClassRegistry {
+    std::mutex Lock;
+    std::map<std::string, TClass> ByName; // upper-cased names
+};
+ClassRegistry& Registry() {
+    static ClassRegistry* registry = new ClassRegistry; // outlives the libraries' static destructors
+    return *registry;
+}
+} // namespace
+
+void RegisterClass(TClass klass) {
+    if (!klass) return;
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    auto [it, inserted] = r.ByName.emplace(UpperCase(klass->Name), klass);
+    if (!inserted && it->second != klass)
+        throw EFilerError(std::string("A class named ") + klass->Name + " already exists");
+}
+
+void RegisterClasses(std::initializer_list<TClass> classes) {
+    for (TClass c : classes) RegisterClass(c);
+}
+
+void UnRegisterClass(TClass klass) {
+    if (!klass) return;
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    auto it = r.ByName.find(UpperCase(klass->Name));
+    if (it != r.ByName.end() && it->second == klass) r.ByName.erase(it);
+}
+
+void UnRegisterModuleClasses(HMODULE module) {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    for (auto it = r.ByName.begin(); it != r.ByName.end();)
+        it = it->second->Module == module ? r.ByName.erase(it) : std::next(it);
+}
+
+TClass GetClass(const std::string& name) {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    auto it = r.ByName.find(UpperCase(name));
+    return it == r.ByName.end() ? nullptr : it->second;
+}
+
+TClass FindClass(const std::string& name) {
+    TClass klass = GetClass(name);
+    if (!klass) throw EClassNotFound("Class " + name + " not found");
+    return klass;
+}

@@ -1,0 +1,101 @@
+// TComponent: owner and owned components, names, component state, free notification, and the
+// hooks the form reader and writer use.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Persistent.h"
+
+KVR_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
+KVR_SET(TComponentState, TComponentStateItem)
+KVR_ENUM(TOperation, opInsert, opRemove)
+
+class TComponent : public TPersistent {
+    KVR_CLASS(TComponent, TPersistent)
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    // Frees what this component owns and leaves its owner while every destructor is still to
+    // run, so that notifications see whole objects.
+    void BeforeDestruction() override;
+
+    TComponent* Owner() const { return FOwner; }
+    const std::string& Name() const { return FName; }
+    // EComponentError for a name that is not an identifier or that a sibling already has.
+    virtual void SetName(const std::string& name);
+    int32_t Tag() const { return FTag; }
+    void SetTag(int32_t tag) { FTag = tag; }
+
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int index) const;
+    int ComponentIndex() const;
+    // An owned component by name, case-insensitive; nullptr when none.
+    TComponent* FindComponent(const std::string& name) const;
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+    void DestroyComponents();
+    void Destroying();
+
+    const TComponentState& ComponentState() const { return FComponentState; }
+    // For the form reader, the designer and the platform's own state changes.
+    void IncludeState(TComponentStateItem item) { FComponentState.Include(item); }
+    void ExcludeState(TComponentStateItem item) { FComponentState.Exclude(item); }
+    // Sets or clears csDesigning on this component and, by default, everything it owns.
+    void SetDesigning(bool designing, bool setChildren = true);
+
+    // Asks to be told (Notification with opRemove) when component is freed, across owners.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
+    // Streaming: the parent relation the form reader restores (controls have parents).
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent* /*parent*/) {}
+    // The components the writer stores below this one, in order. The default gives, for the
+    // root, the owned components that have no parent.
+    virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root);
+
+    std::string GetNamePath() const override { return FName; }
+
+    // Called by the form reader after every component of a resource has been read; clears
+    // csLoading.
+    virtual void Loaded();
+    // opInsert/opRemove of a component in this one's owner tree, or of a component this one
+    // asked FreeNotification of. Passed on to every owned component.
+    virtual void Notification(TComponent* component, TOperation operation);
+
+protected:
+    virtual void ValidateRename(TComponent* component, const std::string& currentName,
+                                const std::string& newName);
+
+private:
+    void Release();
+    void AddFreeNotifier(TComponent* component);
+    void DropFreeNotifier(TComponent* component);
+
+    TComponent* FOwner = nullptr;
+    std::string FName;
+    int32_t FTag = 0;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    TComponentState FComponentState;
+    bool FReleased = false;
+};
+
+using TComponentClass = TClass;
+
+KVR_EXCEPTION(EFilerError, EStreamError);
+
+// The class registry that form files create components through. Registering a class twice is
+// harmless; a different class under a taken name raises EFilerError.
+void RegisterClass(TClass klass);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass klass);
+// Removes every class that the given module declared (when a package unloads).
+void UnRegisterModuleClasses(HMODULE module);
+TClass GetClass(const std::string& name);  // nullptr when unknown
+TClass FindClass(const std::string& name); // EClassNotFound when unknown
+bool IsValidIdent(const std::string& name);

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "Classes.h"
+
+namespace {
+// Records what it is told, so tests can check notification order.
+class TWatcher : public TComponent {
+    KVR_CLASS(TWatcher, TComponent)
+public:
+    using TComponent::TComponent;
+    std::vector<std::string>* Log = nullptr;
+    TComponent* Watched = nullptr;
+    void Notification(TComponent* c, TOperation op) override {
+        TComponent::Notification(c, op);
+        if (op == opRemove && c == Watched) Watched = nullptr;
+        if (Log) Log->push_back(Name() + (op == opInsert ? " +" : " -") + (c ? c->Name() : "?"));
+    }
+    void Loaded() override {
+        TComponent::Loaded();
+        if (Log) Log->push_back(Name() + " loaded");
+    }
+};
+} // namespace
+
+KVR_IMPLEMENT_CLASS(TWatcher, TComponent) {}
+
+TEST(Component, OwnerFreesOwnedAndSiblingsAreTold) {
+    std::vector<std::string> log;
+    TOwned<TWatcher> root(TWatcher::Create(nullptr));
+    root->SetName("Root");
+    root->Log = &log;
+    TWatcher* a = TWatcher::Create(root.get());
+    a->SetName("A");
+    a->Log = &log;
+    TWatcher* b = TWatcher::Create(root.get());
+    b->SetName("B");
+    EXPECT_EQ(root->ComponentCount(), 2);
+    EXPECT_EQ(root->FindComponent("b"), b);
+    EXPECT_EQ(b->ComponentIndex(), 1);
+    log.clear();
+    b->Free();
+    EXPECT_EQ(root->ComponentCount(), 1);
+    EXPECT_EQ((std::vector<std::string>{"A -B", "Root -B"}), log);
+}
+
+TEST(Component, NamesAreValidatedAndUniqueWithinTheOwner) {
+    TOwned<TComponent> root(TComponent::Create(nullptr));
+    TComponent* a = TComponent::Create(root.get());
+    a->SetName("Edit1");
+    TComponent* b = TComponent::Create(root.get());
+    EXPECT_THROW(b->SetName("EDIT1"), EComponentError);
+    EXPECT_THROW(b->SetName("1st"), EComponentError);
+    EXPECT_THROW(b->SetName("a b"), EComponentError);
+    b->SetName("_Edit2");
+    EXPECT_EQ(b->Name(), "_Edit2");
+    a->SetName("edit1"); // its own name in another case
+    EXPECT_EQ(a->Name(), "edit1");
+}
+
+TEST(Component, FreeNotificationAcrossOwners) {
+    TOwned<TWatcher> watcher(TWatcher::Create(nullptr));
+    TOwned<TComponent> other(TComponent::Create(nullptr));
+    watcher->Watched = other.get();
+    other->FreeNotification(watcher.get());
+    other.reset();
+    EXPECT_EQ(watcher->Watched, nullptr);
+    // And the other way round: the watcher goes first, the watched object must not tell a
+    // freed watcher later (ASan would catch it).
+    TOwned<TComponent> third(TComponent::Create(nullptr));
+    TOwned<TWatcher> second(TWatcher::Create(nullptr));
+    third->FreeNotification(second.get());
+    second.reset();
+    third.reset();
+}
+
+TEST(Component, DestroyingStateIsSetBeforeOwnedComponentsGo) {
+    struct Probe : TComponent {
+        using TComponent::TComponent;
+        bool* OwnerWasDestroying;
+        ~Probe() override { *OwnerWasDestroying = Owner() == nullptr; }
+    };
+    bool sawDetached = false;
+    TComponent* root = TComponent::Create(nullptr);
+    auto* p = new Probe(root);
+    p->OwnerWasDestroying = &sawDetached;
+    root->Free();
+    EXPECT_TRUE(sawDetached);
+}
+
+TEST(ClassRegistry, RegisterFindAndUnregister) {
+    RegisterClass(TWatcher::StaticClass());
+    RegisterClass(TWatcher::StaticClass()); // twice is harmless
+    EXPECT_EQ(FindClass("twatcher"), TWatcher::StaticClass());
+    EXPECT_EQ(GetClass("TNoSuchThing"), nullptr);
+    EXPECT_THROW(FindClass("TNoSuchThing"), EClassNotFound);
+    TOwned<TObject> made(TWatcher::StaticClass()->NewInstance(nullptr));
+    EXPECT_TRUE(made->Is<TComponent>());
+    EXPECT_EQ(made->ClassName(), "TWatcher");
+    UnRegisterModuleClasses(TWatcher::StaticClass()->Module);
+    EXPECT_EQ(GetClass("TWatcher"), nullptr);
+}
+
+TEST(Persistent, AssignWithoutSupportNamesBothClasses) {
+    TOwned<TPersistent> a(TPersistent::Create());
+    TOwned<TComponent> b(TComponent::Create(nullptr));
+    try {
+        a->Assign(b.get());
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "Cannot assign a TComponent to a TPersistent");
+    }
+}
