@@ -1,0 +1,499 @@
+// FreeType rasterising behind TFontEngine. Every face is rendered once for all 256 byte values
+// when it is first asked for, so drawing text later is a blend loop over cached coverage and
+// touches neither fontconfig nor the font files.
+#include "FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "SysUtils.h"
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// Windows-1252: the bytes 0x80-0x9F that are not C1 controls.
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+uint32_t CodePoint(uint8_t b) {
+    return b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : b;
+}
+
+// Installed faces tried in order for the Windows faces that forms name. Liberation's faces
+// share the metrics of Arial, Times New Roman and Courier New; DejaVu is the fallback.
+struct TSubstitution {
+    const char* WindowsName;
+    std::vector<const char*> Candidates;
+};
+
+const std::vector<const char*> kSans = {"Liberation Sans", "Arimo", "DejaVu Sans"};
+const std::vector<const char*> kSerif = {"Liberation Serif", "Tinos", "DejaVu Serif"};
+const std::vector<const char*> kMono = {"Liberation Mono", "Cousine", "DejaVu Sans Mono"};
+const std::vector<const char*> kNarrow = {"Liberation Sans Narrow", "Liberation Sans",
+                                          "DejaVu Sans Condensed"};
+const std::vector<const char*> kWide = {"DejaVu Sans", "Liberation Sans"};
+const std::vector<const char*> kCondensed = {"DejaVu Sans Condensed", "Liberation Sans",
+                                             "DejaVu Sans"};
+
+const std::vector<TSubstitution>& Substitutions() {
+    static const std::vector<TSubstitution> table = {
+        {"MS Sans Serif", kSans},
+        {"Microsoft Sans Serif", kSans},
+        {"MS Shell Dlg", kSans},
+        {"MS Shell Dlg 2", kSans},
+        {"Arial", kSans},
+        {"Helvetica", kSans},
+        {"Small Fonts", kSans},
+        {"System", kSans},
+        {"Segoe UI", kSans},
+        {"MS UI Gothic", kSans},
+        {"Lucida Sans Unicode", kSans},
+        {"Trebuchet MS", kSans},
+        {"Verdana", kWide},
+        {"Tahoma", kCondensed},
+        {"Arial Narrow", kNarrow},
+        {"Times New Roman", kSerif},
+        {"Times", kSerif},
+        {"MS Serif", kSerif},
+        {"Georgia", kSerif},
+        {"Roman", kSerif},
+        {"Courier New", kMono},
+        {"Courier", kMono},
+        {"Fixedsys", kMono},
+        {"Terminal", kMono},
+        {"Lucida Console", kMono},
+        {"Consolas", kMono},
+        {"sans-serif", kSans},
+        {"serif", kSerif},
+        {"monospace", kMono},
+    };
+    return table;
+}
+
+constexpr int kDefaultHeight = -11;
+constexpr int kMaxPixelHeight = 2048;
+
+struct TGlyph {
+    int Left = 0; // from the pen position to the bitmap's first column
+    int Top = 0;  // from the baseline up to the bitmap's first row
+    int Width = 0;
+    int Rows = 0;
+    int Advance = 0;   // whole pixels
+    size_t Offset = 0; // into the coverage buffer
+};
+
+// What one file at one size rasterises to: shared by requests that differ only in their
+// underline and strike-out.
+struct TGlyphSet {
+    TGlyph Glyphs[256];
+    std::vector<uint8_t> Coverage;
+};
+
+struct TFontFile {
+    std::vector<uint8_t> Bytes; // FreeType reads the face from memory, never from disk again
+    FT_Face Face = nullptr;
+};
+
+struct TResolved {
+    std::string Family;
+    std::string File;
+    int Index = 0;
+    bool SynthBold = false;
+    bool SynthItalic = false;
+};
+
+class TFaceImpl final : public TFontFace {
+public:
+    TFontRequest FRequest;
+    TResolved FResolved;
+    TFontMetrics FMetrics;
+    std::shared_ptr<const TGlyphSet> FGlyphs;
+    int FUnderlineOffset = 1; // rows below the baseline
+    int FUnderlineThickness = 1;
+    int FStrikeOffset = 3; // rows above the baseline to the line's top
+    int FStrikeThickness = 1;
+
+    const TFontRequest& Request() const override { return FRequest; }
+    const std::string& FamilyName() const override { return FResolved.Family; }
+    const std::string& FileName() const override { return FResolved.File; }
+    const TFontMetrics& Metrics() const override { return FMetrics; }
+
+    int TextWidth(std::string_view text) const override {
+        int w = 0;
+        for (char c : text)
+            w += FGlyphs->Glyphs[static_cast<uint8_t>(c)].Advance;
+        return w;
+    }
+
+    int DrawText(TSurface& surface, const TIntRect& clip, int x, int y, TPixel color,
+                 std::string_view text) const override;
+};
+
+inline TPixel Blend(TPixel dst, TPixel src, unsigned a) {
+    const unsigned na = 255 - a;
+    uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na;
+    uint32_t g = (src & 0x00FF00u) * a + (dst & 0x00FF00u) * na;
+    // Division by 255, rounded, on both packed channels at once.
+    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return (dst & 0xFF000000u) | rb | g;
+}
+
+void FillSpan(TSurface& s, int left, int top, int right, int bottom, TPixel color) {
+    for (int row = top; row < bottom; ++row) {
+        TPixel* p = s.Row(row);
+        std::fill(p + left, p + right, color);
+    }
+}
+
+int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, TPixel color,
+                        std::string_view text) const {
+    const int cl = std::max(clip.Left, 0);
+    const int ct = std::max(clip.Top, 0);
+    const int cr = std::min(clip.Right, surface.Width);
+    const int cb = std::min(clip.Bottom, surface.Height);
+    const int baseline = y + FMetrics.Ascent;
+    int pen = x;
+    const bool visible = cl < cr && ct < cb;
+    for (char ch : text) {
+        const TGlyph& g = FGlyphs->Glyphs[static_cast<uint8_t>(ch)];
+        if (visible && g.Width > 0) {
+            const int gx = pen + g.Left;
+            const int gy = baseline - g.Top;
+            const int x0 = std::max(gx, cl), x1 = std::min(gx + g.Width, cr);
+            const int y0 = std::max(gy, ct), y1 = std::min(gy + g.Rows, cb);
+            if (x0 < x1 && y0 < y1) {
+                const uint8_t* src = FGlyphs->Coverage.data() + g.Offset +
+                                     static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx);
+                for (int row = y0; row < y1; ++row, src += g.Width) {
+                    TPixel* dst = surface.Row(row) + x0;
+                    const int n = x1 - x0;
+                    for (int i = 0; i < n; ++i) {
+                        const unsigned a = src[i];
+                        if (a == 255)
+                            dst[i] = color;
+                        else if (a != 0)
+                            dst[i] = Blend(dst[i], color, a);
+                    }
+                }
+            }
+        }
+        pen += g.Advance;
+    }
+    if (visible && (FRequest.Underline || FRequest.StrikeOut) && pen > x) {
+        const int x0 = std::max(x, cl), x1 = std::min(pen, cr);
+        auto line = [&](int top, int thickness) {
+            const int y0 = std::max(top, ct), y1 = std::min(top + thickness, cb);
+            if (x0 < x1 && y0 < y1) FillSpan(surface, x0, y0, x1, y1, color);
+        };
+        if (FRequest.Underline) line(baseline + FUnderlineOffset, FUnderlineThickness);
+        if (FRequest.StrikeOut) line(baseline - FStrikeOffset, FStrikeThickness);
+    }
+    return pen - x;
+}
+
+// Scales a length in font units to pixels at an em size given in 26.6 pixels.
+double Scale(long units, long em26, int unitsPerEm) {
+    return static_cast<double>(units) * em26 / 64.0 / unitsPerEm;
+}
+
+int CeilScale(long units, long em26, int unitsPerEm) {
+    return static_cast<int>(std::ceil(Scale(units, em26, unitsPerEm) - 1e-6));
+}
+
+int RoundScale(long units, long em26, int unitsPerEm) {
+    return static_cast<int>(std::lround(Scale(units, em26, unitsPerEm)));
+}
+
+class TFontEngineImpl final : public TFontEngine {
+public:
+    TFontEngineImpl() {
+        if (FT_Init_FreeType(&FLibrary) != 0)
+            throw Exception("Cannot initialise the font rasteriser");
+        // The classic TrueType interpreter honours the fonts' horizontal hints too, which
+        // gives the crisp stems small dialog text had.
+        FT_UInt version = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(FLibrary, "truetype", "interpreter-version", &version);
+        FcInit();
+        LoadInstalledFamilies();
+    }
+
+    const TFontFace& Face(const TFontRequest& request) override {
+        std::lock_guard lock(FMutex);
+        TFontRequest key = request;
+        key.Name = Lower(request.Name);
+        if (key.Height == 0) key.Height = kDefaultHeight;
+        key.Height = std::clamp(key.Height, -kMaxPixelHeight, kMaxPixelHeight);
+        auto it = FFaces.find(key);
+        if (it != FFaces.end()) return *it->second;
+        auto face = std::make_unique<TFaceImpl>();
+        face->FRequest = request;
+        face->FResolved = Resolve(key.Name.empty() ? std::string("ms sans serif") : request.Name,
+                                  key.Bold, key.Italic);
+        Build(*face, key.Height);
+        const TFontFace& result = *face;
+        FFaces.emplace(std::move(key), std::move(face));
+        return result;
+    }
+
+    std::string SubstituteFamily(const std::string& windowsName) override {
+        std::lock_guard lock(FMutex);
+        return Substitute(windowsName);
+    }
+
+    int FileLoads() const override {
+        std::lock_guard lock(FMutex);
+        return FFileLoads;
+    }
+
+private:
+    struct TKeyLess {
+        bool operator()(const TFontRequest& a, const TFontRequest& b) const {
+            return std::tie(a.Name, a.Height, a.Bold, a.Italic, a.Underline, a.StrikeOut) <
+                   std::tie(b.Name, b.Height, b.Bold, b.Italic, b.Underline, b.StrikeOut);
+        }
+    };
+
+    mutable std::mutex FMutex;
+    FT_Library FLibrary = nullptr;
+    int FFileLoads = 0;
+    std::set<std::string> FInstalled; // lower-case family names
+    std::map<std::string, std::string> FSubstituted;
+    std::map<std::string, TResolved> FResolvedFaces; // family|bold|italic
+    std::map<std::string, TFontFile> FFiles;         // path|index
+    std::map<std::string, std::weak_ptr<const TGlyphSet>> FGlyphSets;
+    std::map<TFontRequest, std::unique_ptr<TFaceImpl>, TKeyLess> FFaces;
+
+    void LoadInstalledFamilies() {
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        if (set) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8* family = nullptr;
+                for (int n = 0;
+                     FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+                    FInstalled.insert(Lower(reinterpret_cast<const char*>(family)));
+            }
+            FcFontSetDestroy(set);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+
+    std::string FirstInstalled(const std::vector<const char*>& candidates) const {
+        for (const char* c : candidates)
+            if (FInstalled.count(Lower(c))) return c;
+        return {};
+    }
+
+    std::string Substitute(const std::string& name) {
+        const std::string key = Lower(name);
+        auto it = FSubstituted.find(key);
+        if (it != FSubstituted.end()) return it->second;
+        std::string result;
+        for (const TSubstitution& s : Substitutions())
+            if (Lower(s.WindowsName) == key) {
+                result = FirstInstalled(s.Candidates);
+                break;
+            }
+        if (result.empty() && FInstalled.count(key)) result = name;
+        if (result.empty()) result = FirstInstalled(kSans);
+        if (result.empty()) result = "sans-serif"; // leave it to fontconfig's own defaults
+        FSubstituted.emplace(key, result);
+        return result;
+    }
+
+    TResolved Resolve(const std::string& name, bool bold, bool italic) {
+        const std::string family = Substitute(name);
+        const std::string key = Lower(family) + (bold ? "|b" : "|") + (italic ? "i" : "");
+        auto it = FResolvedFaces.find(key);
+        if (it != FResolvedFaces.end()) return it->second;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match) throw Exception("No font is installed to draw \"" + name + "\"");
+        TResolved r;
+        FcChar8* s = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch)
+            r.File = reinterpret_cast<const char*>(s);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &s) == FcResultMatch)
+            r.Family = reinterpret_cast<const char*>(s);
+        int value = 0;
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &value) == FcResultMatch) r.Index = value;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        FcPatternDestroy(match);
+        if (r.File.empty()) throw Exception("No font is installed to draw \"" + name + "\"");
+        r.SynthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+        r.SynthItalic = italic && slant == FC_SLANT_ROMAN;
+        FResolvedFaces.emplace(key, r);
+        return r;
+    }
+
+    FT_Face OpenFile(const TResolved& r) {
+        const std::string key = r.File + "|" + std::to_string(r.Index);
+        auto it = FFiles.find(key);
+        if (it != FFiles.end()) return it->second.Face;
+        TFontFile file;
+        std::ifstream in(r.File, std::ios::binary);
+        ++FFileLoads;
+        file.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (file.Bytes.empty() ||
+            FT_New_Memory_Face(FLibrary, file.Bytes.data(), static_cast<FT_Long>(file.Bytes.size()),
+                               r.Index, &file.Face) != 0)
+            throw Exception("Cannot load the font file \"" + r.File + "\"");
+        FT_Select_Charmap(file.Face, FT_ENCODING_UNICODE);
+        FT_Face face = file.Face;
+        // The vector's buffer does not move when the record moves into the map.
+        FFiles.emplace(key, std::move(file));
+        return face;
+    }
+
+    void Build(TFaceImpl& f, int height) {
+        FT_Face face = OpenFile(f.FResolved);
+        const int upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
+        long winAscent = face->ascender, winDescent = -face->descender;
+        long lineGap = face->height - (face->ascender - face->descender);
+        long avgWidth = 0, strikePos = 0, strikeSize = 0;
+        if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+            os2 && os2->version != 0xFFFF) {
+            if (os2->usWinAscent + os2->usWinDescent > 0) {
+                winAscent = os2->usWinAscent;
+                winDescent = os2->usWinDescent;
+            }
+            avgWidth = os2->xAvgCharWidth;
+            strikePos = os2->yStrikeoutPosition;
+            strikeSize = os2->yStrikeoutSize;
+        }
+        if (winAscent + winDescent <= 0) {
+            winAscent = upem * 4 / 5;
+            winDescent = upem - winAscent;
+        }
+        if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA)))
+            lineGap =
+                hhea->Line_Gap - ((winAscent + winDescent) - (hhea->Ascender - hhea->Descender));
+
+        // Negative: the em in pixels. Positive: the cell, ascent + descent, as Windows maps it.
+        long em26;
+        TFontMetrics& m = f.FMetrics;
+        if (height < 0) {
+            em26 = static_cast<long>(-height) * 64;
+            m.Ascent = CeilScale(winAscent, em26, upem);
+            m.Descent = CeilScale(winDescent, em26, upem);
+        } else {
+            em26 = std::max(1L, std::lround(static_cast<double>(height) * upem * 64 /
+                                            (winAscent + winDescent)));
+            m.Ascent = static_cast<int>(
+                std::lround(static_cast<double>(height) * winAscent / (winAscent + winDescent)));
+            m.Descent = height - m.Ascent;
+        }
+        m.Height = m.Ascent + m.Descent;
+        m.InternalLeading = std::max(0, m.Height - static_cast<int>(std::lround(em26 / 64.0)));
+        m.ExternalLeading = std::max(0, RoundScale(lineGap, em26, upem));
+
+        f.FGlyphs = GlyphSet(face, f.FResolved, em26);
+        const TGlyphSet& glyphs = *f.FGlyphs;
+        m.AveCharWidth = avgWidth > 0 ? std::max(1, RoundScale(avgWidth, em26, upem))
+                                      : glyphs.Glyphs[static_cast<uint8_t>('x')].Advance;
+        for (int c = 0x20; c < 256; ++c)
+            m.MaxCharWidth = std::max(m.MaxCharWidth, glyphs.Glyphs[c].Advance);
+        if (f.FResolved.SynthBold) m.AveCharWidth += 1;
+
+        f.FUnderlineOffset = std::max(1, RoundScale(-face->underline_position, em26, upem));
+        f.FUnderlineThickness = std::max(1, RoundScale(face->underline_thickness, em26, upem));
+        if (f.FUnderlineOffset + f.FUnderlineThickness > m.Descent)
+            f.FUnderlineOffset = std::max(0, m.Descent - f.FUnderlineThickness);
+        if (strikeSize <= 0) strikeSize = face->underline_thickness;
+        if (strikePos <= 0) strikePos = winAscent / 3;
+        f.FStrikeThickness = std::max(1, RoundScale(strikeSize, em26, upem));
+        f.FStrikeOffset = std::max(1, RoundScale(strikePos, em26, upem));
+    }
+
+    std::shared_ptr<const TGlyphSet> GlyphSet(FT_Face face, const TResolved& r, long em26) {
+        const std::string key = r.File + "|" + std::to_string(r.Index) + "|" +
+                                std::to_string(em26) + (r.SynthBold ? "b" : "") +
+                                (r.SynthItalic ? "i" : "");
+        if (auto it = FGlyphSets.find(key); it != FGlyphSets.end())
+            if (auto existing = it->second.lock()) return existing;
+        auto set = std::make_shared<TGlyphSet>();
+        FT_Set_Char_Size(face, 0, em26, 72, 72);
+        FT_Matrix shear = {0x10000, 0x3800, 0, 0x10000}; // about 12 degrees
+        FT_Set_Transform(face, r.SynthItalic ? &shear : nullptr, nullptr);
+        const FT_Pos embolden = std::max<FT_Pos>(32, em26 / 24);
+        for (int b = 0; b < 256; ++b) {
+            TGlyph& g = set->Glyphs[b];
+            const FT_UInt index = FT_Get_Char_Index(face, CodePoint(static_cast<uint8_t>(b)));
+            if (b < 0x20 && index == 0)
+                continue; // control bytes with no glyph draw nothing and take no room
+            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) continue;
+            FT_GlyphSlot slot = face->glyph;
+            FT_Pos advance = slot->advance.x;
+            if (r.SynthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+                FT_Outline_EmboldenXY(&slot->outline, embolden, 0);
+                advance += 64;
+            }
+            g.Advance = static_cast<int>((advance + 32) >> 6);
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+            const FT_Bitmap& bm = slot->bitmap;
+            g.Left = slot->bitmap_left;
+            g.Top = slot->bitmap_top;
+            g.Width = static_cast<int>(bm.width);
+            g.Rows = static_cast<int>(bm.rows);
+            g.Offset = set->Coverage.size();
+            set->Coverage.resize(g.Offset + static_cast<size_t>(g.Width) * g.Rows);
+            uint8_t* out = set->Coverage.data() + g.Offset;
+            for (int row = 0; row < g.Rows; ++row) {
+                const uint8_t* in = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+                if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                    for (int col = 0; col < g.Width; ++col)
+                        out[row * g.Width + col] = (in[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+                else
+                    std::copy(in, in + g.Width, out + static_cast<size_t>(row) * g.Width);
+            }
+        }
+        FT_Set_Transform(face, nullptr, nullptr);
+        FGlyphSets[key] = set;
+        return set;
+    }
+};
+
+} // namespace
+
+TFontEngine& TFontEngine::Instance() {
+    // Never destroyed: faces handed out stay valid until the process ends.
+    static TFontEngineImpl* engine = new TFontEngineImpl;
+    return *engine;
+}
