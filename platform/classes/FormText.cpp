@@ -1,0 +1,765 @@
+#include "FormText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+TFormValue TFormValue::MakeInteger(int64_t v, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::Integer;
+    r.Int = v;
+    r.Line = line;
+    return r;
+}
+TFormValue TFormValue::MakeFloat(double v, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::Float;
+    r.Float = v;
+    r.Line = line;
+    return r;
+}
+TFormValue TFormValue::MakeString(std::string v, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::String;
+    r.Str = std::move(v);
+    r.Line = line;
+    return r;
+}
+TFormValue TFormValue::MakeIdent(std::string v, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::Identifier;
+    r.Str = std::move(v);
+    r.Line = line;
+    return r;
+}
+TFormValue TFormValue::MakeSet(std::vector<std::string> names, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::Set;
+    r.Names = std::move(names);
+    r.Line = line;
+    return r;
+}
+TFormValue TFormValue::MakeList(std::vector<TFormValue> items, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::List;
+    r.Items = std::move(items);
+    r.Line = line;
+    return r;
+}
+TFormValue TFormValue::MakeBinary(std::string bytes, int line) {
+    TFormValue r;
+    r.Kind = TFormValueKind::Binary;
+    r.Str = std::move(bytes);
+    r.Line = line;
+    return r;
+}
+
+std::string FormErrorText(const TFormSource& source, int line, const std::string& what) {
+    std::string name = source.Name.empty() ? std::string("form text") : source.Name;
+    if (source.IsResource) return name + " (line " + IntToStr(line) + "): " + what;
+    return name + ":" + IntToStr(line) + ": " + what;
+}
+
+void RaiseFormError(const TFormSource& source, int line, const std::string& what) {
+    throw EReadError(FormErrorText(source, line, what));
+}
+
+namespace {
+
+enum class TTok : uint8_t { End, Ident, Integer, Float, String, Symbol };
+
+struct TToken {
+    TTok Kind = TTok::End;
+    std::string Text; // identifier or string contents; the spelling of numbers
+    int64_t Int = 0;
+    bool Hex = false;
+    double Float = 0;
+    char Sym = 0;
+    int Line = 1;
+};
+
+bool IsIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string CharText(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u > 32 && u < 127) return std::string("'") + c + "'";
+    return "#" + IntToStr(u);
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+class TLexer {
+public:
+    TLexer(const std::string& text, const TFormSource& source) : S(text), Source(source) {}
+
+    const TToken& Tok() const { return Cur; }
+    int Line() const { return FLine; }
+
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        RaiseFormError(Source, line, what);
+    }
+
+    void Advance() {
+        SkipBlanks();
+        Cur = TToken();
+        Cur.Line = FLine;
+        if (P >= S.size()) return;
+        char c = S[P];
+        if (IsIdentStart(c)) {
+            size_t start = P;
+            while (P < S.size() && IsIdentChar(S[P]))
+                ++P;
+            Cur.Kind = TTok::Ident;
+            Cur.Text = S.substr(start, P - start);
+        } else if (c == '\'' || c == '#') {
+            ReadString();
+        } else if (IsDigit(c) || c == '$' ||
+                   (c == '-' && P + 1 < S.size() && (IsDigit(S[P + 1]) || S[P + 1] == '$'))) {
+            ReadNumber();
+        } else if (std::strchr("=:[](){}<>,+.", c) && c != 0) {
+            Cur.Kind = TTok::Symbol;
+            Cur.Sym = c;
+            ++P;
+        } else {
+            Fail(FLine, "unexpected character " + CharText(c));
+        }
+    }
+
+    // The bytes of `{ ... }`; the current token is the opening brace.
+    std::string ReadBinary() {
+        int startLine = Cur.Line;
+        std::string bytes;
+        int high = -1;
+        for (;;) {
+            if (P >= S.size()) Fail(startLine, "unterminated binary data: expected '}'");
+            char c = S[P];
+            if (c == '}') {
+                ++P;
+                break;
+            }
+            if (NewLine()) continue;
+            if (static_cast<unsigned char>(c) <= ' ') {
+                ++P;
+                continue;
+            }
+            int v = HexValue(c);
+            if (v < 0) Fail(FLine, "invalid character " + CharText(c) + " in binary data");
+            if (high < 0) {
+                high = v;
+            } else {
+                bytes += static_cast<char>(high * 16 + v);
+                high = -1;
+            }
+            ++P;
+        }
+        if (high >= 0) Fail(FLine, "odd number of hex digits in binary data");
+        return bytes;
+    }
+
+private:
+    // Consumes one line break (CR LF, LF or CR) and counts it.
+    bool NewLine() {
+        if (S[P] == '\r') {
+            ++P;
+            if (P < S.size() && S[P] == '\n') ++P;
+        } else if (S[P] == '\n') {
+            ++P;
+        } else {
+            return false;
+        }
+        ++FLine;
+        return true;
+    }
+
+    void SkipBlanks() {
+        while (P < S.size()) {
+            if (NewLine()) continue;
+            if (static_cast<unsigned char>(S[P]) > ' ') break;
+            ++P;
+        }
+    }
+
+    void ReadString() {
+        std::string out;
+        while (P < S.size()) {
+            if (S[P] == '\'') {
+                ++P;
+                for (;;) {
+                    if (P >= S.size() || S[P] == '\r' || S[P] == '\n')
+                        Fail(FLine, "unterminated string");
+                    if (S[P] == '\'') {
+                        if (P + 1 < S.size() && S[P + 1] == '\'') {
+                            out += '\'';
+                            P += 2;
+                            continue;
+                        }
+                        ++P;
+                        break;
+                    }
+                    out += S[P++];
+                }
+            } else if (S[P] == '#') {
+                ++P;
+                uint32_t code = 0;
+                int digits = 0;
+                bool hex = P < S.size() && S[P] == '$';
+                if (hex) ++P;
+                while (P < S.size() && (hex ? HexValue(S[P]) >= 0 : IsDigit(S[P]))) {
+                    code = code * (hex ? 16 : 10) +
+                           static_cast<uint32_t>(hex ? HexValue(S[P]) : S[P] - '0');
+                    if (code > 0x10FFFF) Fail(FLine, "character code after '#' out of range");
+                    ++digits;
+                    ++P;
+                }
+                if (digits == 0) Fail(FLine, "expected a character code after '#'");
+                if (code <= 255)
+                    out += static_cast<char>(code);
+                else
+                    AppendUtf8(out, code);
+            } else {
+                break;
+            }
+        }
+        Cur.Kind = TTok::String;
+        Cur.Text = std::move(out);
+    }
+
+    void ReadNumber() {
+        size_t start = P;
+        bool negative = S[P] == '-';
+        if (negative) ++P;
+        if (S[P] == '$') {
+            ++P;
+            uint64_t value = 0;
+            int digits = 0;
+            while (P < S.size() && HexValue(S[P]) >= 0) {
+                if (value > (UINT64_MAX >> 4)) Fail(FLine, "integer out of range");
+                value = value * 16 + static_cast<uint64_t>(HexValue(S[P]));
+                ++digits;
+                ++P;
+            }
+            if (digits == 0) Fail(FLine, "expected hex digits after '$'");
+            if (P < S.size() && IsIdentChar(S[P]))
+                Fail(FLine, "invalid number " + S.substr(start, P + 1 - start));
+            if (value > static_cast<uint64_t>(INT64_MAX)) Fail(FLine, "integer out of range");
+            Cur.Kind = TTok::Integer;
+            Cur.Hex = true;
+            Cur.Int = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+            Cur.Text = S.substr(start, P - start);
+            return;
+        }
+        while (P < S.size() && IsDigit(S[P]))
+            ++P;
+        bool isFloat = false;
+        if (P + 1 < S.size() && S[P] == '.' && IsDigit(S[P + 1])) {
+            isFloat = true;
+            ++P;
+            while (P < S.size() && IsDigit(S[P]))
+                ++P;
+        }
+        if (P < S.size() && (S[P] == 'e' || S[P] == 'E')) {
+            size_t q = P + 1;
+            if (q < S.size() && (S[q] == '+' || S[q] == '-')) ++q;
+            if (q < S.size() && IsDigit(S[q])) {
+                isFloat = true;
+                P = q;
+                while (P < S.size() && IsDigit(S[P]))
+                    ++P;
+            }
+        }
+        if (P < S.size() && IsIdentChar(S[P]))
+            Fail(FLine, "invalid number " + S.substr(start, P + 1 - start));
+        Cur.Text = S.substr(start, P - start);
+        const char* first = Cur.Text.data();
+        const char* last = first + Cur.Text.size();
+        if (isFloat) {
+            double value = 0;
+            auto r = std::from_chars(first, last, value);
+            if (r.ec != std::errc() || r.ptr != last || !std::isfinite(value))
+                Fail(FLine, "floating-point number " + Cur.Text + " out of range");
+            Cur.Kind = TTok::Float;
+            Cur.Float = value;
+        } else {
+            int64_t value = 0;
+            auto r = std::from_chars(first, last, value);
+            if (r.ec != std::errc() || r.ptr != last)
+                Fail(FLine, "integer " + Cur.Text + " out of range");
+            Cur.Kind = TTok::Integer;
+            Cur.Int = value;
+        }
+    }
+
+    const std::string& S;
+    const TFormSource& Source;
+    size_t P = 0;
+    int FLine = 1;
+    TToken Cur;
+};
+
+class TParser {
+public:
+    TParser(const std::string& text, const TFormSource& source) : Lex(text, source) {}
+
+    TFormObjectNode ParseRoot() {
+        Lex.Advance();
+        if (!IsHeaderWord())
+            Lex.Fail(Tok().Line, "expected 'object', 'inherited' or 'inline', found " + Describe());
+        TFormObjectNode root = ParseObject(1);
+        if (Tok().Kind != TTok::End)
+            Lex.Fail(Tok().Line, "unexpected " + Describe() + " after the final 'end'");
+        return root;
+    }
+
+private:
+    const TToken& Tok() const { return Lex.Tok(); }
+
+    bool IsWord(const char* word) const {
+        return Tok().Kind == TTok::Ident && SameText(Tok().Text, word);
+    }
+    bool IsSym(char c) const { return Tok().Kind == TTok::Symbol && Tok().Sym == c; }
+    bool IsHeaderWord() const {
+        return IsWord("object") || IsWord("inherited") || IsWord("inline");
+    }
+    // Words that end or open a block are never names or values: `Left =` followed by `end`
+    // is a missing value, not the identifier "end".
+    bool IsName() const { return Tok().Kind == TTok::Ident && !IsWord("end") && !IsHeaderWord(); }
+
+    std::string Describe() const {
+        const TToken& t = Tok();
+        switch (t.Kind) {
+        case TTok::End:
+            return "end of text";
+        case TTok::Ident:
+            return "'" + t.Text + "'";
+        case TTok::Integer:
+        case TTok::Float:
+            return "number " + t.Text;
+        case TTok::String:
+            return "a string";
+        case TTok::Symbol:
+            return std::string("'") + t.Sym + "'";
+        }
+        return "?";
+    }
+
+    [[noreturn]] void Expected(const std::string& what) const {
+        Lex.Fail(Tok().Line, "expected " + what + ", found " + Describe());
+    }
+
+    void CheckDepth(int depth) const {
+        if (depth > kMaxFormNesting)
+            Lex.Fail(Tok().Line, "nesting deeper than " + IntToStr(kMaxFormNesting) + " levels");
+    }
+
+    TFormObjectNode ParseObject(int depth) {
+        CheckDepth(depth);
+        TFormObjectNode node;
+        node.Line = Tok().Line;
+        node.Kind = IsWord("object")      ? TFormHeaderKind::Object
+                    : IsWord("inherited") ? TFormHeaderKind::Inherited
+                                          : TFormHeaderKind::Inline;
+        std::string word = Tok().Text;
+        Lex.Advance();
+        if (!IsName()) Expected("a component name or class name after '" + word + "'");
+        std::string first = Tok().Text;
+        Lex.Advance();
+        if (IsSym(':')) {
+            Lex.Advance();
+            if (!IsName()) Expected("a class name after '" + first + ":'");
+            node.Name = first;
+            node.ClassName = Tok().Text;
+            Lex.Advance();
+        } else {
+            node.ClassName = first;
+        }
+        if (IsSym('[')) {
+            Lex.Advance();
+            if (Tok().Kind != TTok::Integer || Tok().Int < 0 || Tok().Int > INT32_MAX)
+                Expected("a position after '['");
+            node.Position = static_cast<int>(Tok().Int);
+            Lex.Advance();
+            if (!IsSym(']')) Expected("']' after the position");
+            Lex.Advance();
+        }
+        std::string what = node.Name.empty() ? node.ClassName : node.Name;
+        for (;;) {
+            if (IsWord("end")) {
+                Lex.Advance();
+                break;
+            }
+            if (IsHeaderWord()) {
+                node.Children.push_back(ParseObject(depth + 1));
+            } else if (Tok().Kind == TTok::Ident) {
+                node.Properties.push_back(ParseProperty(depth));
+            } else if (Tok().Kind == TTok::End) {
+                Lex.Fail(Tok().Line, "expected 'end' of object '" + what + "' begun at line " +
+                                         IntToStr(node.Line) + ", found end of text");
+            } else {
+                Expected("a property name, 'object' or 'end' in object '" + what + "'");
+            }
+        }
+        return node;
+    }
+
+    TFormProperty ParseProperty(int depth) {
+        TFormProperty prop;
+        prop.Line = Tok().Line;
+        prop.Name = Tok().Text;
+        Lex.Advance();
+        while (IsSym('.')) {
+            Lex.Advance();
+            if (Tok().Kind != TTok::Ident) Expected("a property name after '" + prop.Name + ".'");
+            prop.Name += '.';
+            prop.Name += Tok().Text;
+            Lex.Advance();
+        }
+        if (!IsSym('=')) Expected("'=' after property name '" + prop.Name + "'");
+        Lex.Advance();
+        prop.Value = ParseValue(depth + 1, "a value for property '" + prop.Name + "'");
+        return prop;
+    }
+
+    TFormValue ParseValue(int depth, const std::string& what) {
+        CheckDepth(depth);
+        TFormValue v;
+        v.Line = Tok().Line;
+        switch (Tok().Kind) {
+        case TTok::Integer:
+            v.Kind = TFormValueKind::Integer;
+            v.Int = Tok().Int;
+            v.Hex = Tok().Hex;
+            Lex.Advance();
+            return v;
+        case TTok::Float:
+            v.Kind = TFormValueKind::Float;
+            v.Float = Tok().Float;
+            Lex.Advance();
+            return v;
+        case TTok::String:
+            v.Kind = TFormValueKind::String;
+            v.Str = Tok().Text;
+            Lex.Advance();
+            while (IsSym('+')) {
+                Lex.Advance();
+                if (Tok().Kind != TTok::String) Expected("a string after '+'");
+                if (v.Str.size() + Tok().Text.size() > kMaxFormTextSize)
+                    Lex.Fail(Tok().Line, "string too long");
+                v.Str += Tok().Text;
+                Lex.Advance();
+            }
+            return v;
+        case TTok::Ident:
+            if (!IsName()) Expected(what);
+            v.Kind = TFormValueKind::Identifier;
+            v.Str = Tok().Text;
+            Lex.Advance();
+            while (IsSym('.')) {
+                Lex.Advance();
+                if (Tok().Kind != TTok::Ident) Expected("a name after '" + v.Str + ".'");
+                v.Str += '.';
+                v.Str += Tok().Text;
+                Lex.Advance();
+            }
+            return v;
+        case TTok::Symbol:
+            break;
+        case TTok::End:
+            Expected(what);
+        }
+        switch (Tok().Sym) {
+        case '[':
+            v.Kind = TFormValueKind::Set;
+            Lex.Advance();
+            if (IsSym(']')) {
+                Lex.Advance();
+                return v;
+            }
+            for (;;) {
+                if (Tok().Kind == TTok::Ident || (Tok().Kind == TTok::Integer && !Tok().Hex))
+                    v.Names.push_back(Tok().Kind == TTok::Ident ? Tok().Text : IntToStr(Tok().Int));
+                else
+                    Expected("a set element name");
+                Lex.Advance();
+                if (IsSym(']')) break;
+                if (!IsSym(',')) Expected("',' or ']' in set");
+                Lex.Advance();
+            }
+            Lex.Advance();
+            return v;
+        case '(':
+            v.Kind = TFormValueKind::List;
+            Lex.Advance();
+            while (!IsSym(')')) {
+                if (Tok().Kind == TTok::End)
+                    Lex.Fail(Tok().Line, "expected ')' to close the list begun at line " +
+                                             IntToStr(v.Line) + ", found end of text");
+                v.Items.push_back(ParseValue(depth + 1, "a list item or ')'"));
+            }
+            Lex.Advance();
+            return v;
+        case '<':
+            v.Kind = TFormValueKind::Collection;
+            Lex.Advance();
+            while (!IsSym('>')) {
+                if (!IsWord("item")) Expected("'item' or '>' in collection");
+                TFormCollectionItem item;
+                item.Line = Tok().Line;
+                Lex.Advance();
+                while (!IsWord("end")) {
+                    if (Tok().Kind != TTok::Ident)
+                        Expected("a property name or 'end' in collection item");
+                    item.Properties.push_back(ParseProperty(depth + 1));
+                }
+                Lex.Advance();
+                v.CollectionItems.push_back(std::move(item));
+            }
+            Lex.Advance();
+            return v;
+        case '{':
+            v.Kind = TFormValueKind::Binary;
+            v.Str = Lex.ReadBinary();
+            Lex.Advance();
+            return v;
+        default:
+            Expected(what);
+        }
+    }
+
+    TLexer Lex;
+};
+
+// ---- Printing
+
+constexpr size_t kPieceLength = 64;
+constexpr size_t kHexPerLine = 64;
+
+std::string Indent(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+}
+
+std::vector<std::string> StringPieces(const std::string& s) {
+    std::vector<std::string> pieces;
+    if (s.size() <= kPieceLength) {
+        pieces.push_back(QuoteFormString(s));
+        return pieces;
+    }
+    for (size_t i = 0; i < s.size(); i += kPieceLength)
+        pieces.push_back(QuoteFormString(s.substr(i, kPieceLength)));
+    return pieces;
+}
+
+std::string FloatText(double v) {
+    if (!std::isfinite(v))
+        throw EWriteError("Cannot write a floating-point value that is not finite");
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, r.ptr);
+    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string IntText(const TFormValue& v) {
+    if (!v.Hex) return IntToStr(v.Int);
+    uint64_t mag = v.Int < 0 ? 0 - static_cast<uint64_t>(v.Int) : static_cast<uint64_t>(v.Int);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, mag, 16);
+    std::string hex(buf, r.ptr);
+    for (char& c : hex)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return std::string(v.Int < 0 ? "-$" : "$") + hex;
+}
+
+void PrintProperties(std::string& out, const std::vector<TFormProperty>& props, int indent);
+
+// Writes a value that starts on the current line; continuation lines are indented by `indent`.
+void PrintValue(std::string& out, const TFormValue& v, int indent) {
+    switch (v.Kind) {
+    case TFormValueKind::Integer:
+        out += IntText(v);
+        break;
+    case TFormValueKind::Float:
+        out += FloatText(v.Float);
+        break;
+    case TFormValueKind::Identifier:
+        out += v.Str;
+        break;
+    case TFormValueKind::String: {
+        auto pieces = StringPieces(v.Str);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (i) out += " +\n" + Indent(indent);
+            out += pieces[i];
+        }
+        break;
+    }
+    case TFormValueKind::Set:
+        out += '[';
+        for (size_t i = 0; i < v.Names.size(); ++i) {
+            if (i) out += ", ";
+            out += v.Names[i];
+        }
+        out += ']';
+        break;
+    case TFormValueKind::List:
+        out += '(';
+        for (const TFormValue& item : v.Items) {
+            out += '\n' + Indent(indent);
+            PrintValue(out, item, indent);
+        }
+        out += ')';
+        break;
+    case TFormValueKind::Collection:
+        out += '<';
+        for (const TFormCollectionItem& item : v.CollectionItems) {
+            out += '\n' + Indent(indent) + "item\n";
+            PrintProperties(out, item.Properties, indent + 2);
+            out += Indent(indent) + "end";
+        }
+        out += '>';
+        break;
+    case TFormValueKind::Binary: {
+        static const char digits[] = "0123456789ABCDEF";
+        out += '{';
+        for (size_t i = 0; i < v.Str.size(); ++i) {
+            if (i % (kHexPerLine / 2) == 0) out += '\n' + Indent(indent);
+            unsigned char b = static_cast<unsigned char>(v.Str[i]);
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+        out += '}';
+        break;
+    }
+    }
+}
+
+void PrintProperties(std::string& out, const std::vector<TFormProperty>& props, int indent) {
+    for (const TFormProperty& p : props) {
+        out += Indent(indent) + p.Name + " =";
+        if (p.Value.Kind == TFormValueKind::String && p.Value.Str.size() > kPieceLength) {
+            out += '\n' + Indent(indent + 2);
+        } else {
+            out += ' ';
+        }
+        PrintValue(out, p.Value, indent + 2);
+        out += '\n';
+    }
+}
+
+void PrintObject(std::string& out, const TFormObjectNode& node, int indent) {
+    out += Indent(indent);
+    out += node.Kind == TFormHeaderKind::Object      ? "object "
+           : node.Kind == TFormHeaderKind::Inherited ? "inherited "
+                                                     : "inline ";
+    if (!node.Name.empty()) out += node.Name + ": ";
+    out += node.ClassName;
+    if (node.Position >= 0) out += " [" + IntToStr(node.Position) + "]";
+    out += '\n';
+    PrintProperties(out, node.Properties, indent + 2);
+    for (const TFormObjectNode& child : node.Children)
+        PrintObject(out, child, indent + 2);
+    out += Indent(indent) + "end\n";
+}
+
+} // namespace
+
+TFormObjectNode ParseFormText(const std::string& text, const TFormSource& source) {
+    if (text.size() > kMaxFormTextSize)
+        RaiseFormError(source, 1,
+                       "form text larger than " + IntToStr(static_cast<int64_t>(kMaxFormTextSize)) +
+                           " bytes");
+    TParser parser(text, source);
+    return parser.ParseRoot();
+}
+
+std::string PrintFormText(const TFormObjectNode& root) {
+    std::string out;
+    PrintObject(out, root, 0);
+    return out;
+}
+
+std::string QuoteFormString(const std::string& text) {
+    std::string out;
+    bool open = false;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < ' ') {
+            if (open) out += '\'';
+            open = false;
+            out += '#' + IntToStr(static_cast<unsigned char>(c));
+        } else {
+            if (!open) out += '\'';
+            open = true;
+            if (c == '\'') out += '\'';
+            out += c;
+        }
+    }
+    if (open) out += '\'';
+    if (out.empty()) out = "''";
+    return out;
+}
+
+std::string FormValueToText(const TFormValue& value) {
+    switch (value.Kind) {
+    case TFormValueKind::String:
+        return QuoteFormString(value.Str);
+    case TFormValueKind::List: {
+        std::string out = "(";
+        for (size_t i = 0; i < value.Items.size(); ++i) {
+            if (i) out += ' ';
+            out += FormValueToText(value.Items[i]);
+        }
+        return out + ")";
+    }
+    case TFormValueKind::Collection: {
+        std::string out = "<";
+        for (const TFormCollectionItem& item : value.CollectionItems) {
+            out += " item";
+            for (const TFormProperty& p : item.Properties)
+                out += " " + p.Name + " = " + FormValueToText(p.Value);
+            out += " end";
+        }
+        return out + (value.CollectionItems.empty() ? ">" : " >");
+    }
+    case TFormValueKind::Binary: {
+        std::string out;
+        PrintValue(out, value, 0);
+        out.erase(std::remove(out.begin(), out.end(), '\n'), out.end());
+        return out;
+    }
+    default: {
+        std::string out;
+        PrintValue(out, value, 0);
+        return out;
+    }
+    }
+}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "FormText.h"
+
+namespace {
+
+TFormObjectNode Parse(const std::string& text) {
+    return ParseFormText(text, {"test.dfm", false});
+}
+
+// The value of the first property of `object A: TA <text> end`.
+TFormValue ValueOf(const std::string& value) {
+    TFormObjectNode node = Parse("object A: TA\n  P = " + value + "\nend\n");
+    EXPECT_EQ(node.Properties.size(), 1u);
+    return node.Properties.at(0).Value;
+}
+
+} // namespace
+
+TEST(FormText, HeaderKindsAndNesting) {
+    TFormObjectNode root = Parse("object Form1: TForm1\n"
+                                 "  Left = 1\n"
+                                 "  object TPanel\n"
+                                 "    inherited Btn: TButton [2]\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "  inline Frame1: TFrame1\n"
+                                 "  end\n"
+                                 "END\n");
+    EXPECT_EQ(root.Kind, TFormHeaderKind::Object);
+    EXPECT_EQ(root.Name, "Form1");
+    EXPECT_EQ(root.ClassName, "TForm1");
+    ASSERT_EQ(root.Children.size(), 2u);
+    EXPECT_EQ(root.Children[0].Name, "");
+    EXPECT_EQ(root.Children[0].ClassName, "TPanel");
+    EXPECT_EQ(root.Children[0].Line, 3);
+    const TFormObjectNode& btn = root.Children[0].Children.at(0);
+    EXPECT_EQ(btn.Kind, TFormHeaderKind::Inherited);
+    EXPECT_EQ(btn.Position, 2);
+    EXPECT_EQ(btn.Line, 4);
+    EXPECT_EQ(root.Children[1].Kind, TFormHeaderKind::Inline);
+    EXPECT_EQ(root.Properties.at(0).Line, 2);
+}
+
+TEST(FormText, ValueKinds) {
+    struct Case {
+        const char* text;
+        TFormValueKind kind;
+        int64_t i;
+        double f;
+        const char* s;
+    };
+    const Case cases[] = {
+        {"12", TFormValueKind::Integer, 12, 0, ""},
+        {"-7", TFormValueKind::Integer, -7, 0, ""},
+        {"$FF", TFormValueKind::Integer, 255, 0, ""},
+        {"-$10", TFormValueKind::Integer, -16, 0, ""},
+        {"9223372036854775807", TFormValueKind::Integer, INT64_MAX, 0, ""},
+        {"-9223372036854775808", TFormValueKind::Integer, INT64_MIN, 0, ""},
+        {"1.5", TFormValueKind::Float, 0, 1.5, ""},
+        {"1.5E3", TFormValueKind::Float, 0, 1500, ""},
+        {"-2.5e-1", TFormValueKind::Float, 0, -0.25, ""},
+        {"'It''s'", TFormValueKind::String, 0, 0, "It's"},
+        {"''", TFormValueKind::String, 0, 0, ""},
+        {"'abc'#13#10'def'", TFormValueKind::String, 0, 0, "abc\r\ndef"},
+        {"#65#$42'c'", TFormValueKind::String, 0, 0, "ABc"},
+        {"'ab' +\n    'cd' +\r\n 'ef'", TFormValueKind::String, 0, 0, "abcdef"},
+        {"#233", TFormValueKind::String, 0, 0, "\xE9"},
+        {"#8364", TFormValueKind::String, 0, 0, "\xE2\x82\xAC"},
+        {"True", TFormValueKind::Identifier, 0, 0, "True"},
+        {"clWindowText", TFormValueKind::Identifier, 0, 0, "clWindowText"},
+        {"Form2.Button1", TFormValueKind::Identifier, 0, 0, "Form2.Button1"},
+        {"nil", TFormValueKind::Identifier, 0, 0, "nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TFormValue v = ValueOf(c.text);
+        EXPECT_EQ(v.Kind, c.kind);
+        if (c.kind == TFormValueKind::Integer) {
+            EXPECT_EQ(v.Int, c.i);
+        } else if (c.kind == TFormValueKind::Float) {
+            EXPECT_DOUBLE_EQ(v.Float, c.f);
+        } else {
+            EXPECT_EQ(v.Str, c.s);
+        }
+    }
+}
+
+TEST(FormText, CompoundValues) {
+    TFormValue set = ValueOf("[fsBold, fsItalic]");
+    ASSERT_EQ(set.Kind, TFormValueKind::Set);
+    EXPECT_EQ(set.Names, (std::vector<std::string>{"fsBold", "fsItalic"}));
+    EXPECT_TRUE(ValueOf("[]").Names.empty());
+
+    TFormValue list = ValueOf("(\n    'a'\n    'b' 12\n    (1 2))");
+    ASSERT_EQ(list.Kind, TFormValueKind::List);
+    ASSERT_EQ(list.Items.size(), 4u);
+    EXPECT_EQ(list.Items[1].Str, "b");
+    EXPECT_EQ(list.Items[1].Line, 4);
+    EXPECT_EQ(list.Items[2].Int, 12);
+    EXPECT_EQ(list.Items[3].Items.size(), 2u);
+    EXPECT_TRUE(ValueOf("()").Items.empty());
+
+    TFormValue coll = ValueOf("<\n item\n  Caption = 'x'\n  Width = 5\n end\n item\n end>");
+    ASSERT_EQ(coll.Kind, TFormValueKind::Collection);
+    ASSERT_EQ(coll.CollectionItems.size(), 2u);
+    EXPECT_EQ(coll.CollectionItems[0].Properties.at(1).Name, "Width");
+    EXPECT_TRUE(coll.CollectionItems[1].Properties.empty());
+
+    TFormValue bin = ValueOf("{\n  0A0b\n  FF00}");
+    ASSERT_EQ(bin.Kind, TFormValueKind::Binary);
+    EXPECT_EQ(bin.Str, std::string("\x0A\x0B\xFF\x00", 4));
+
+    TFormObjectNode node =
+        Parse("object A: TA\n  Font.Style = []\n  Constraints.Min.Width = 3\nend");
+    EXPECT_EQ(node.Properties.at(0).Name, "Font.Style");
+    EXPECT_EQ(node.Properties.at(1).Name, "Constraints.Min.Width");
+}
+
+TEST(FormText, BrokenInputNamesLineAndExpectation) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"", 1, "expected 'object', 'inherited' or 'inline', found end of text"},
+        {"form A: TA\nend", 1, "expected 'object', 'inherited' or 'inline', found 'form'"},
+        {"object\n", 2, "expected a component name or class name after 'object'"},
+        {"object A:\nend", 2, "expected a class name after 'A:', found 'end'"},
+        {"object A: TA\n  Caption 'x'\nend", 2,
+         "expected '=' after property name 'Caption', found a string"},
+        {"object A: TA\n  Caption = 'abc\nend", 2, "unterminated string"},
+        {"object A: TA\n  Left = 1\n", 3,
+         "expected 'end' of object 'A' begun at line 1, found end of text"},
+        {"object A: TA\nend\nend", 3, "unexpected 'end' after the final 'end'"},
+        {"object A: TA\n  Left =\nend", 3, "expected a value for property 'Left', found 'end'"},
+        {"object A: TA\n  Left = =\nend", 2, "expected a value for property 'Left', found '='"},
+        {"object A: TA\n  S = [a b]\nend", 2, "expected ',' or ']' in set, found 'b'"},
+        {"object A: TA\n  S = [a,]\nend", 2, "expected a set element name, found ']'"},
+        {"object A: TA\n  L = ('a'\n 'b'\n", 4, "expected ')' to close the list begun at line 2"},
+        {"object A: TA\n  C = < item X = 1 >\nend", 2,
+         "expected a property name or 'end' in collection item"},
+        {"object A: TA\n  C = < thing >\nend", 2,
+         "expected 'item' or '>' in collection, found 'thing'"},
+        {"object A: TA\n  D = { 0A0\n}\nend", 3, "odd number of hex digits in binary data"},
+        {"object A: TA\n  D = { 0AZZ }\nend", 2, "invalid character 'Z' in binary data"},
+        {"object A: TA\n  D = { 0A0B\n", 2, "unterminated binary data"},
+        {"object A: TA\n  S = 'a' +\nend", 3, "expected a string after '+', found 'end'"},
+        {"object A: TA\n  S = #\nend", 2, "expected a character code after '#'"},
+        {"object A: TA\n  S = #99999999\nend", 2, "character code after '#' out of range"},
+        {"object A: TA\n  N = 99999999999999999999\nend", 2,
+         "integer 99999999999999999999 out of range"},
+        {"object A: TA\n  N = 12abc\nend", 2, "invalid number 12a"},
+        {"object A: TA\n  N = $\nend", 2, "expected hex digits after '$'"},
+        {"object A: TA\n  N = 1.0E999\nend", 2, "out of range"},
+        {"object A: TA\n  N = ;\nend", 2, "unexpected character ';'"},
+        {"object A: TA\n  N\x7F = 1\nend", 2, "unexpected character #127"},
+        {"object A: TA\n  Font. = 1\nend", 2, "expected a property name after 'Font.'"},
+        {"object A: TA [x]\nend", 1, "expected a position after '['"},
+        {"object A: TA\n  12 = 1\nend", 2,
+         "expected a property name, 'object' or 'end' in object 'A'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            Parse(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            std::string msg = e.Message();
+            EXPECT_EQ(msg.rfind("test.dfm:" + IntToStr(c.line) + ": ", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+        }
+    }
+}
+
+TEST(FormText, ResourceErrorsUseTheResourceStyle) {
+    try {
+        ParseFormText("object A: TA\n  Caption 'x'\nend", {"TKVRSTREDITORDLG", true});
+        FAIL();
+    } catch (const EReadError& e) {
+        EXPECT_STREQ(e.what(), "TKVRSTREDITORDLG (line 2): expected '=' after property name "
+                               "'Caption', found a string");
+    }
+}
+
+TEST(FormText, DeepNestingIsAnErrorNotACrash) {
+    std::string deep = "object A: TA\n  P = ";
+    for (int i = 0; i < 10000; ++i)
+        deep += '(';
+    EXPECT_THROW(Parse(deep), EReadError);
+    std::string objects;
+    for (int i = 0; i < 10000; ++i)
+        objects += "object A: TA\n";
+    try {
+        Parse(objects);
+        FAIL();
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("nesting deeper than"), std::string::npos);
+    }
+}
+
+TEST(FormText, PrintIsCanonicalAndReReadable) {
+    const std::string text = "object Form1: TForm1\n"
+                             "  Caption = 'It''s'#13#10'here'\n"
+                             "  Color = $8000000F\n"
+                             "  Ratio = 1.5\n"
+                             "  Whole = 2.0\n"
+                             "  Font.Style = [fsBold, fsItalic]\n"
+                             "  Lines.Strings = (\n"
+                             "    'a'\n"
+                             "    'b')\n"
+                             "  Items = <\n"
+                             "    item\n"
+                             "      Caption = 'x'\n"
+                             "    end\n"
+                             "    item\n"
+                             "    end>\n"
+                             "  Data = {\n"
+                             "    0A0BFF}\n"
+                             "  Empty = ()\n"
+                             "  object Button1: TButton\n"
+                             "    OnClick = Button1Click\n"
+                             "  end\n"
+                             "end\n";
+    TFormObjectNode root = Parse(text);
+    EXPECT_EQ(PrintFormText(root), text);
+}
+
+TEST(FormText, LongStringsAreSplitAndJoinedAgain) {
+    std::string longText;
+    for (int i = 0; i < 150; ++i)
+        longText += static_cast<char>('a' + i % 26);
+    longText += "\r\n'end'";
+    TFormObjectNode root;
+    root.Name = "A";
+    root.ClassName = "TA";
+    root.Properties.push_back({"Caption", TFormValue::MakeString(longText), 0});
+    root.Properties.push_back(
+        {"Lines", TFormValue::MakeList({TFormValue::MakeString(longText)}), 0});
+    std::string printed = PrintFormText(root);
+    EXPECT_NE(
+        printed.find("  Caption =\n    "
+                     "'abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijkl' +\n"),
+        std::string::npos)
+        << printed;
+    for (size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LE(end - start, 80u);
+    TFormObjectNode again = Parse(printed);
+    EXPECT_EQ(again.Properties.at(0).Value.Str, longText);
+    EXPECT_EQ(again.Properties.at(1).Value.Items.at(0).Str, longText);
+}
+
+TEST(FormText, QuotingAndSingleLineValues) {
+    EXPECT_EQ(QuoteFormString(""), "''");
+    EXPECT_EQ(QuoteFormString("a'b"), "'a''b'");
+    EXPECT_EQ(QuoteFormString("\r\nx\t"), "#13#10'x'#9");
+    EXPECT_EQ(FormValueToText(ValueOf("('a' 1 [x])")), "('a' 1 [x])");
+    EXPECT_EQ(FormValueToText(ValueOf("<item A = 1 end>")), "< item A = 1 end >");
+    EXPECT_EQ(FormValueToText(ValueOf("{ 0102 }")), "{0102}");
+}
