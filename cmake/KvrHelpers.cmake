@@ -47,4 +47,32 @@ function(kvr_module target name)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_module.cpp)
     configure_file(${CMAKE_SOURCE_DIR}/cmake/Module.cpp.in ${out} @ONLY)
     target_sources(${target} PRIVATE ${out})
+    set_property(TARGET ${target} PROPERTY KVR_MODULE_SOURCE ${out})
+endfunction()
+
+# kvr_add_resources(TARGET DIR): compiles the resources folder DIR (see tools/rescomp/README.md)
+# into the target's module record, in place of the one kvr_module gave it. The module is named
+# after the target.
+function(kvr_add_resources target dir)
+    if(NOT IS_DIRECTORY ${dir})
+        message(WARNING "kvr_add_resources(${target}): ${dir} is not a folder; ${target} has no resources")
+        return()
+    endif()
+    get_property(previous TARGET ${target} PROPERTY KVR_MODULE_SOURCE)
+    if(previous)
+        get_property(sources TARGET ${target} PROPERTY SOURCES)
+        list(REMOVE_ITEM sources ${previous})
+        set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+    endif()
+    file(GLOB inputs CONFIGURE_DEPENDS ${dir}/*)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+    add_custom_command(
+        OUTPUT ${out}
+        COMMAND kvr_rescomp --name ${target} --template ${CMAKE_SOURCE_DIR}/cmake/Module.cpp.in
+                --output ${out} ${dir}
+        DEPENDS kvr_rescomp ${inputs} ${CMAKE_SOURCE_DIR}/cmake/Module.cpp.in
+        COMMENT "Compiling the resources of ${target}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+    set_property(TARGET ${target} PROPERTY KVR_MODULE_SOURCE ${out})
 endfunction()

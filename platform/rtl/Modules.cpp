@@ -22,6 +22,12 @@ HMODULE RegisterModule(const TModuleDescriptor* descriptor) {
     return static_cast<HMODULE>(t.Modules.size());
 }
 
+void UnregisterModule(HMODULE module) {
+    ModuleTable& t = Table();
+    std::lock_guard<std::mutex> guard(t.Lock);
+    if (module != 0 && module <= t.Modules.size()) t.Modules[module - 1] = nullptr;
+}
+
 const TModuleDescriptor* FindModuleDescriptor(HMODULE module) {
     ModuleTable& t = Table();
     std::lock_guard<std::mutex> guard(t.Lock);
@@ -33,6 +39,6 @@ HMODULE FindModuleByName(const std::string& name) {
     ModuleTable& t = Table();
     std::lock_guard<std::mutex> guard(t.Lock);
     for (size_t i = 0; i < t.Modules.size(); ++i)
-        if (t.Modules[i]->Name == name) return static_cast<HMODULE>(i + 1);
+        if (t.Modules[i] && t.Modules[i]->Name == name) return static_cast<HMODULE>(i + 1);
     return 0;
 }

@@ -24,6 +24,12 @@ struct TModuleDescriptor {
 
 // Called once per library from its generated module source; returns the library's handle.
 HMODULE RegisterModule(const TModuleDescriptor* descriptor);
+// Called when the library goes away (unloading or exit): the handle then names no module and
+// is never given out again.
+void UnregisterModule(HMODULE module);
 // The descriptor of a handle, nullptr for an unknown one.
 const TModuleDescriptor* FindModuleDescriptor(HMODULE module);
 HMODULE FindModuleByName(const std::string& name);
+
+// The handle of the library (or executable) this code is compiled into; each defines its own.
+extern __attribute__((visibility("hidden"))) HMODULE HInstance;

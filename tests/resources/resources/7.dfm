@@ -1,0 +1,2 @@
+object Numbered: TForm
+end

@@ -1,0 +1,5 @@
+object KVRTestDlg: TKVRTestDlg
+  Left = 10
+  Top = 20
+  Caption = 'Test'
+end
