@@ -1,0 +1,14 @@
+// Decodes arbitrary bytes as JPEG: only EInvalidGraphic may come out.
+#include <cstddef>
+#include <cstdint>
+
+#include "SysUtils.h"
+#include "codecs/ImageCodecs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        (void)DecodeJpeg(data, size);
+    } catch (const EInvalidGraphic&) {
+    }
+    return 0;
+}
