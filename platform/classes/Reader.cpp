@@ -1,0 +1,614 @@
+#include "Reader.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "Modules.h"
+#include "Strings.h"
+
+// ---- Integer identifier maps
+
+namespace {
+
+struct TIntegerConsts {
+    TIdentToInt ToInt;
+    TIntToIdent ToIdent;
+};
+
+struct TFilerRegistries {
+    std::mutex Lock;
+    std::map<PTypeInfo, TIntegerConsts> IntegerConsts;
+    std::vector<std::pair<TClass, TDefinedProperty>> Defined;
+};
+
+TFilerRegistries& Registries() {
+    static TFilerRegistries registries;
+    return registries;
+}
+
+} // namespace
+
+void RegisterIntegerConsts(PTypeInfo integerType, TIdentToInt identToInt, TIntToIdent intToIdent) {
+    auto& r = Registries();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    r.IntegerConsts[integerType] = {std::move(identToInt), std::move(intToIdent)};
+}
+
+void UnRegisterIntegerConsts(PTypeInfo integerType) {
+    auto& r = Registries();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    r.IntegerConsts.erase(integerType);
+}
+
+TIdentToInt FindIdentToInt(PTypeInfo integerType) {
+    auto& r = Registries();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    auto it = r.IntegerConsts.find(integerType);
+    return it == r.IntegerConsts.end() ? TIdentToInt() : it->second.ToInt;
+}
+
+TIntToIdent FindIntToIdent(PTypeInfo integerType) {
+    auto& r = Registries();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    auto it = r.IntegerConsts.find(integerType);
+    return it == r.IntegerConsts.end() ? TIntToIdent() : it->second.ToIdent;
+}
+
+bool IdentToInt(const std::string& ident, int32_t& value, const TIdentMapEntry* map, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (SameText(map[i].Name, ident)) {
+            value = map[i].Value;
+            return true;
+        }
+    return false;
+}
+
+bool IntToIdent(int32_t value, std::string& ident, const TIdentMapEntry* map, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (map[i].Value == value) {
+            ident = map[i].Name;
+            return true;
+        }
+    return false;
+}
+
+// ---- Defined properties
+
+void RegisterDefinedProperty(TClass klass, const std::string& name, TReadDefinedProperty read,
+                             TWriteDefinedProperty write) {
+    auto& r = Registries();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    for (auto& entry : r.Defined)
+        if (entry.first == klass && SameText(entry.second.Name, name)) {
+            entry.second = {name, read, write};
+            return;
+        }
+    r.Defined.push_back({klass, {name, read, write}});
+}
+
+std::vector<TDefinedProperty> GetDefinedProperties(TClass klass) {
+    std::vector<TClass> chain;
+    for (TClass c = klass; c; c = c->Parent)
+        chain.insert(chain.begin(), c);
+    auto& r = Registries();
+    std::lock_guard<std::mutex> lock(r.Lock);
+    std::vector<TDefinedProperty> result;
+    for (TClass c : chain)
+        for (const auto& entry : r.Defined)
+            if (entry.first == c) result.push_back(entry.second);
+    return result;
+}
+
+namespace {
+
+// A string list stores its lines as `Lines.Strings = ('a' 'b')`.
+void ReadStringsLines(TObject* instance, const TFormValue& value) {
+    auto* strings = static_cast<TStrings*>(instance);
+    if (value.Kind != TFormValueKind::List) throw EReadError("expected a list of strings");
+    for (const TFormValue& item : value.Items)
+        if (item.Kind != TFormValueKind::String) throw EReadError("expected a string in the list");
+    strings->BeginUpdate();
+    try {
+        strings->Clear();
+        for (const TFormValue& item : value.Items)
+            strings->Add(item.Str);
+    } catch (...) {
+        strings->EndUpdate();
+        throw;
+    }
+    strings->EndUpdate();
+}
+
+bool WriteStringsLines(const TObject* instance, TFormValue& value) {
+    auto* strings = static_cast<const TStrings*>(instance);
+    if (strings->Count() == 0) return false;
+    value.Kind = TFormValueKind::List;
+    for (int i = 0; i < strings->Count(); ++i)
+        value.Items.push_back(TFormValue::MakeString(strings->Get(i)));
+    return true;
+}
+
+const bool kStringsDefined = [] {
+    RegisterDefinedProperty(TStrings::StaticClass(), "Strings", &ReadStringsLines,
+                            &WriteStringsLines);
+    return true;
+}();
+
+const TDefinedProperty* FindDefined(const std::vector<TDefinedProperty>& list,
+                                    const std::string& name) {
+    for (const TDefinedProperty& d : list)
+        if (SameText(d.Name, name)) return &d;
+    return nullptr;
+}
+
+bool IsBooleanType(PTypeInfo type) {
+    const TTypeData& data = type->Data.BaseType ? type->Data.BaseType->Data : type->Data;
+    return data.NameList.size() == 2 && data.NameList[0] == "False" && data.NameList[1] == "True";
+}
+
+std::string KindText(TFormValueKind kind) {
+    switch (kind) {
+    case TFormValueKind::Integer:
+        return "an integer";
+    case TFormValueKind::Float:
+        return "a number";
+    case TFormValueKind::String:
+        return "a string";
+    case TFormValueKind::Identifier:
+        return "an identifier";
+    case TFormValueKind::Set:
+        return "a set";
+    case TFormValueKind::List:
+        return "a list";
+    case TFormValueKind::Collection:
+        return "a collection";
+    case TFormValueKind::Binary:
+        return "binary data";
+    }
+    return "a value";
+}
+
+// ---- The reader
+
+class TFormReader {
+public:
+    TFormReader(const TFormSource& source) : Source(source) {}
+
+    TComponent* Read(const TFormObjectNode& tree, TComponent* rootOrNull, TComponent* owner) {
+        TComponent* root = rootOrNull;
+        bool createdRoot = false;
+        try {
+            if (!root) {
+                TClass klass = LookUpClass(tree);
+                TObject* object = klass->NewInstance(owner);
+                if (!object->Is<TComponent>()) {
+                    object->Free();
+                    Fail(tree.Line, "Class " + tree.ClassName + " is not a component");
+                }
+                root = static_cast<TComponent*>(object);
+                createdRoot = true;
+            } else {
+                CheckRootClass(tree, root);
+            }
+            Root = root;
+            BeginLoading(root);
+            if (!tree.Name.empty() && !SameText(root->Name(), tree.Name))
+                Guard(tree.Line, [&] { root->SetName(UniqueRootName(root, tree.Name)); });
+            ReadProperties(root, tree.Properties);
+            for (const TFormObjectNode& child : tree.Children)
+                ReadChild(child, root, 1);
+            ResolveFixups();
+        } catch (...) {
+            Abandon(createdRoot ? root : nullptr);
+            throw;
+        }
+        for (TComponent* c : LoadedList)
+            c->ExcludeState(csReading);
+        for (TComponent* c : LoadedList)
+            c->Loaded();
+        return root;
+    }
+
+private:
+    struct TFixup {
+        TObject* Instance;
+        const TPropInfo* Prop;
+        std::string Name;
+        std::string Path;
+        int Line;
+    };
+
+    [[noreturn]] void Fail(int line, const std::string& what) const {
+        RaiseFormError(Source, line, what);
+    }
+
+    // Runs a step that calls into components: their own errors get the position too.
+    template <class F> void Guard(int line, F&& step) {
+        try {
+            step();
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            Fail(line, e.Message());
+        }
+    }
+
+    TClass LookUpClass(const TFormObjectNode& node) const {
+        TClass klass = GetClass(node.ClassName);
+        if (!klass) Fail(node.Line, "Class " + node.ClassName + " not found");
+        if (!klass->InheritsFrom(TComponent::StaticClass()))
+            Fail(node.Line, "Class " + node.ClassName + " is not a component");
+        return klass;
+    }
+
+    void CheckRootClass(const TFormObjectNode& tree, TComponent* root) const {
+        for (TClass c = root->ClassType(); c; c = c->Parent)
+            if (SameText(c->Name, tree.ClassName)) return;
+        Fail(tree.Line,
+             "the form describes a " + tree.ClassName + ", which " + root->ClassName() + " is not");
+    }
+
+    static std::string UniqueRootName(TComponent* root, const std::string& name) {
+        TComponent* owner = root->Owner();
+        if (!owner) return name;
+        auto taken = [&](const std::string& n) {
+            TComponent* other = owner->FindComponent(n);
+            return other && other != root;
+        };
+        if (!taken(name)) return name;
+        for (int i = 1;; ++i) {
+            std::string candidate = name + "_" + IntToStr(i);
+            if (!taken(candidate)) return candidate;
+        }
+    }
+
+    void BeginLoading(TComponent* c) {
+        if (std::find(LoadedList.begin(), LoadedList.end(), c) != LoadedList.end()) return;
+        c->IncludeState(csLoading);
+        c->IncludeState(csReading);
+        LoadedList.push_back(c);
+    }
+
+    // Undoes a failed read: root fields cleared, created components freed newest first.
+    void Abandon(TComponent* createdRoot) {
+        for (TComponent* c : LoadedList) {
+            if (std::find(Created.begin(), Created.end(), c) != Created.end()) continue;
+            c->ExcludeState(csReading);
+            c->ExcludeState(csLoading);
+        }
+        if (createdRoot) {
+            createdRoot->Free();
+            return;
+        }
+        for (auto& [prop, component] : FieldsSet)
+            if (prop->GetObj(Root) == component) prop->SetObj(Root, nullptr);
+        for (auto it = Created.rbegin(); it != Created.rend(); ++it)
+            (*it)->Free();
+    }
+
+    void ReadChild(const TFormObjectNode& node, TComponent* parent, int depth) {
+        if (depth > kMaxFormNesting) Fail(node.Line, "components nested too deeply");
+        TComponent* child = nullptr;
+        if (node.Kind != TFormHeaderKind::Object) {
+            child = Root->FindComponent(node.Name);
+            if (!child) Fail(node.Line, "Ancestor component '" + node.Name + "' not found");
+            if (!SameText(child->ClassName(), node.ClassName) &&
+                !InheritsFromName(child, node.ClassName))
+                Fail(node.Line, "Ancestor component '" + node.Name + "' is a " +
+                                    child->ClassName() + ", not a " + node.ClassName);
+            BeginLoading(child);
+        } else {
+            TClass klass = LookUpClass(node);
+            Guard(node.Line, [&] { child = static_cast<TComponent*>(klass->NewInstance(Root)); });
+            if (!child) Fail(node.Line, "Class " + node.ClassName + " cannot be created");
+            Created.push_back(child);
+            BeginLoading(child);
+            if (Root->ComponentState().Contains(csDesigning)) child->SetDesigning(true);
+            Guard(node.Line, [&] {
+                child->SetName(node.Name);
+                SetRootField(node, child);
+                child->SetParentComponent(parent);
+            });
+        }
+        ReadProperties(child, node.Properties);
+        for (const TFormObjectNode& grandChild : node.Children)
+            ReadChild(grandChild, child, depth + 1);
+    }
+
+    static bool InheritsFromName(const TComponent* c, const std::string& className) {
+        for (TClass k = c->ClassType(); k; k = k->Parent)
+            if (SameText(k->Name, className)) return true;
+        return false;
+    }
+
+    // The root publishes its component fields as object properties named after them.
+    void SetRootField(const TFormObjectNode& node, TComponent* child) {
+        if (node.Name.empty()) return;
+        const TPropInfo* field = GetPropInfo(Root, node.Name);
+        if (!field || PropType(field) != tkClass || !field->SetObj) return;
+        TClass fieldClass = GetTypeData(field->PropType)->ClassType();
+        if (fieldClass && !child->InheritsFrom(fieldClass))
+            Fail(node.Line, "Field " + node.Name + " of " + Root->ClassName() + " is a " +
+                                fieldClass->Name + ", not a " + child->ClassName());
+        field->SetObj(Root, child);
+        FieldsSet.push_back({field, child});
+    }
+
+    void ReadProperties(TObject* instance, const std::vector<TFormProperty>& props) {
+        for (const TFormProperty& p : props)
+            ReadProperty(instance, p);
+    }
+
+    void ReadProperty(TObject* instance, const TFormProperty& p) {
+        TObject* target = instance;
+        size_t start = 0;
+        for (;;) {
+            size_t dot = p.Name.find('.', start);
+            std::string segment =
+                p.Name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            if (dot == std::string::npos) {
+                SetValue(target, segment, p);
+                return;
+            }
+            const TPropInfo* prop = GetPropInfo(target, segment);
+            if (!prop) Fail(p.Line, "Property " + p.Name.substr(0, dot) + " does not exist");
+            if (PropType(prop) != tkClass || !prop->GetObj)
+                Fail(p.Line, "Property " + p.Name.substr(0, dot) + " is not an object");
+            TObject* next = prop->GetObj(target);
+            if (!next)
+                Fail(p.Line, "Property " + p.Name.substr(0, dot) + " has no object to set " +
+                                 p.Name.substr(dot + 1) + " of");
+            target = next;
+            start = dot + 1;
+        }
+    }
+
+    void SetValue(TObject* target, const std::string& name, const TFormProperty& p) {
+        const TPropInfo* prop = GetPropInfo(target, name);
+        const TFormValue& v = p.Value;
+        if (!prop) {
+            auto defined = GetDefinedProperties(target->ClassType());
+            if (const TDefinedProperty* d = FindDefined(defined, name); d && d->Read) {
+                try {
+                    d->Read(target, v);
+                } catch (const Exception& e) {
+                    Fail(p.Line, "Property " + p.Name + ": " + e.Message());
+                }
+                return;
+            }
+            Fail(p.Line, "Property " + p.Name + " does not exist");
+        }
+        TTypeKind kind = PropType(prop);
+        // Sub-objects such as a string list are filled, not replaced, so they need no setter.
+        if (!prop->Writable() && kind != tkClass)
+            Fail(p.Line, "Property " + p.Name + " is read-only");
+        auto wrongKind = [&]() -> void {
+            Fail(p.Line, "Invalid value for property " + p.Name + ": expected " +
+                             ExpectedText(prop) + ", found " + KindText(v.Kind));
+        };
+        PTypeInfo type = prop->PropType;
+        const TTypeData* data = GetTypeData(type);
+        switch (kind) {
+        case tkInteger:
+        case tkInt64:
+        case tkChar: {
+            int64_t value = 0;
+            if (v.Kind == TFormValueKind::Integer) {
+                value = v.Int;
+                // $8000000F names a 32-bit pattern: a system colour, say.
+                if (v.Hex && data->MinValue == INT32_MIN && value > INT32_MAX &&
+                    value <= static_cast<int64_t>(UINT32_MAX))
+                    value -= int64_t(1) << 32;
+            } else if (v.Kind == TFormValueKind::Identifier && kind != tkChar) {
+                TIdentToInt toInt = FindIdentToInt(type);
+                int32_t mapped = 0;
+                if (!toInt || !toInt(v.Str, mapped))
+                    Fail(p.Line, "Invalid property value " + v.Str + " for " + p.Name);
+                value = mapped;
+            } else if (v.Kind == TFormValueKind::String && kind == tkChar && v.Str.size() == 1) {
+                value = static_cast<unsigned char>(v.Str[0]);
+            } else {
+                wrongKind();
+            }
+            if (value < data->MinValue || value > data->MaxValue)
+                Fail(p.Line, "Value " + IntToStr(value) + " out of range for property " + p.Name +
+                                 " (" + IntToStr(data->MinValue) + ".." + IntToStr(data->MaxValue) +
+                                 ")");
+            Guard(p.Line, [&] { prop->SetOrd(target, value); });
+            return;
+        }
+        case tkEnumeration: {
+            if (v.Kind != TFormValueKind::Identifier) wrongKind();
+            int value = GetEnumValue(type, v.Str);
+            if (value < 0) Fail(p.Line, "Invalid property value " + v.Str + " for " + p.Name);
+            int64_t ord = value;
+            if (IsBooleanType(type) && value == 1 && data->OrdType != otUByte)
+                ord = -1; // ByteBool & co.
+            Guard(p.Line, [&] { prop->SetOrd(target, ord); });
+            return;
+        }
+        case tkSet: {
+            if (v.Kind != TFormValueKind::Set) wrongKind();
+            PTypeInfo element = data->CompType;
+            TSetBits bits;
+            for (const std::string& n : v.Names) {
+                int e = GetEnumValue(element, n);
+                if (e < 0 || e > 255) Fail(p.Line, "Invalid set element " + n + " for " + p.Name);
+                bits.set(static_cast<size_t>(e));
+            }
+            Guard(p.Line, [&] {
+                if (prop->SetSet) {
+                    prop->SetSet(target, bits);
+                } else {
+                    if ((bits >> 32).any())
+                        Fail(p.Line, "Set value too large for property " + p.Name);
+                    prop->SetOrd(target, static_cast<int64_t>(bits.to_ullong()));
+                }
+            });
+            return;
+        }
+        case tkFloat: {
+            double value = 0;
+            if (v.Kind == TFormValueKind::Float)
+                value = v.Float;
+            else if (v.Kind == TFormValueKind::Integer)
+                value = static_cast<double>(v.Int);
+            else
+                wrongKind();
+            Guard(p.Line, [&] { prop->SetFloat(target, value); });
+            return;
+        }
+        case tkString:
+        case tkLString:
+        case tkWString: {
+            if (v.Kind != TFormValueKind::String) wrongKind();
+            Guard(p.Line, [&] { prop->SetStr(target, v.Str); });
+            return;
+        }
+        case tkMethod: {
+            if (v.Kind != TFormValueKind::Identifier) wrongKind();
+            if (SameText(v.Str, "nil")) {
+                Guard(p.Line, [&] { prop->SetMethod(target, TMethod{}); });
+                return;
+            }
+            const TMethodEntry* m = Root->ClassType()->FindMethod(v.Str);
+            if (!m)
+                Fail(p.Line, "Method " + v.Str + " not found in " + Root->ClassName() +
+                                 " (property " + p.Name + ")");
+            if (m->EventType != type)
+                Fail(p.Line, "Method " + v.Str + " has the wrong signature for " + p.Name + " (a " +
+                                 type->Name + " is expected)");
+            Guard(p.Line, [&] { prop->SetMethod(target, TMethod{m->Code, Root}); });
+            return;
+        }
+        case tkClass: {
+            TClass propClass = data->ClassType();
+            if (v.Kind == TFormValueKind::Identifier) {
+                if (!prop->SetObj) Fail(p.Line, "Property " + p.Name + " is read-only");
+                if (SameText(v.Str, "nil")) {
+                    Guard(p.Line, [&] { prop->SetObj(target, nullptr); });
+                    return;
+                }
+                if (propClass && !propClass->InheritsFrom(TComponent::StaticClass())) wrongKind();
+                Fixups.push_back({target, prop, v.Str, p.Name, p.Line});
+                return;
+            }
+            TObject* object = prop->GetObj ? prop->GetObj(target) : nullptr;
+            if (object && object->Is<TStrings>() &&
+                (v.Kind == TFormValueKind::String || v.Kind == TFormValueKind::List)) {
+                Guard(p.Line, [&] {
+                    if (v.Kind == TFormValueKind::String)
+                        static_cast<TStrings*>(object)->SetText(v.Str);
+                    else
+                        ReadStringsLines(object, v);
+                });
+                return;
+            }
+            wrongKind();
+            return;
+        }
+        default:
+            Fail(p.Line, "Property " + p.Name + " has a type form files cannot set");
+        }
+    }
+
+    static std::string ExpectedText(const TPropInfo* prop) {
+        switch (PropType(prop)) {
+        case tkInteger:
+        case tkInt64:
+            return "an integer";
+        case tkChar:
+            return "a character";
+        case tkEnumeration:
+            return "an identifier of " + prop->PropType->Name;
+        case tkSet:
+            return "a set";
+        case tkFloat:
+            return "a number";
+        case tkString:
+        case tkLString:
+        case tkWString:
+            return "a string";
+        case tkMethod:
+            return "a method name";
+        case tkClass:
+            return "a component name";
+        default:
+            return "a value";
+        }
+    }
+
+    TComponent* FindReference(const std::string& name) const {
+        if (SameText(name, Root->Name())) return Root;
+        return Root->FindComponent(name);
+    }
+
+    void ResolveFixups() {
+        for (const TFixup& f : Fixups) {
+            TComponent* c = FindReference(f.Name);
+            if (!c) Fail(f.Line, "Component " + f.Name + " not found (property " + f.Path + ")");
+            TClass propClass = GetTypeData(f.Prop->PropType)->ClassType();
+            if (propClass && !c->InheritsFrom(propClass))
+                Fail(f.Line, "Component " + f.Name + " is a " + c->ClassName() + ", not a " +
+                                 propClass->Name + " (property " + f.Path + ")");
+            Guard(f.Line, [&] { f.Prop->SetObj(f.Instance, c); });
+        }
+    }
+
+    const TFormSource& Source;
+    TComponent* Root = nullptr;
+    std::vector<TComponent*> LoadedList; // creation order, the root first
+    std::vector<TComponent*> Created;    // children this read created
+    std::vector<std::pair<const TPropInfo*, TComponent*>> FieldsSet;
+    std::vector<TFixup> Fixups;
+};
+
+const TResourceEntry* FindFormResource(HMODULE module, const std::string& name) {
+    const TModuleDescriptor* d = FindModuleDescriptor(module);
+    if (!d) return nullptr;
+    std::string upper = UpperCase(name);
+    for (size_t i = 0; i < d->ResourceCount; ++i) {
+        const TResourceEntry& e = d->Resources[i];
+        if (SameText(e.Type, "RCDATA") && upper == UpperCase(e.Name)) return &e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNull,
+                              TComponent* owner, const TFormSource& source) {
+    (void)kStringsDefined;
+    TFormReader reader(source);
+    return reader.Read(tree, rootOrNull, owner);
+}
+
+TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNull,
+                                  TComponent* owner, const std::string& sourceName) {
+    TFormSource source{sourceName, false};
+    TFormObjectNode tree = ParseFormText(text, source);
+    return ReadComponentTree(tree, rootOrNull, owner, source);
+}
+
+void ReadComponentResource(TComponent* root, HMODULE module, const std::string& name) {
+    const TResourceEntry* e = FindFormResource(module, name);
+    if (!e) throw EResNotFound("Resource " + name + " not found");
+    TFormSource source{UpperCase(name), true};
+    std::string text(reinterpret_cast<const char*>(e->Data), e->Size);
+    TFormObjectNode tree = ParseFormText(text, source);
+    ReadComponentTree(tree, root, root ? root->Owner() : nullptr, source);
+}
+
+bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
+    std::vector<TClass> chain;
+    for (TClass c = instance->ClassType(); c && c != rootAncestor; c = c->Parent)
+        chain.insert(chain.begin(), c);
+    bool any = false;
+    for (TClass c : chain) {
+        if (!FindFormResource(c->Module, c->Name)) continue;
+        ReadComponentResource(instance, c->Module, c->Name);
+        any = true;
+    }
+    return any;
+}

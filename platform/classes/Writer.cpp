@@ -1,0 +1,172 @@
+#include "Writer.h"
+
+#include "Reader.h"
+#include "Strings.h"
+
+namespace {
+
+bool IsBooleanType(PTypeInfo type) {
+    const TTypeData& data = type->Data.BaseType ? type->Data.BaseType->Data : type->Data;
+    return data.NameList.size() == 2 && data.NameList[0] == "False" && data.NameList[1] == "True";
+}
+
+// Sub-objects can refer back to their holder; this bounds the walk.
+constexpr int kMaxSubObjectDepth = 16;
+
+class TFormWriter {
+public:
+    explicit TFormWriter(TComponent* root) : Root(root) {}
+
+    TFormObjectNode WriteRoot() { return WriteComponent(Root); }
+
+private:
+    TFormObjectNode WriteComponent(TComponent* c) {
+        TFormObjectNode node;
+        node.Name = c->Name();
+        node.ClassName = c->ClassName();
+        c->IncludeState(csWriting);
+        try {
+            WriteProperties(node.Properties, c, "", 0);
+            c->GetChildren(
+                [&](TComponent* child) { node.Children.push_back(WriteComponent(child)); }, Root);
+        } catch (...) {
+            c->ExcludeState(csWriting);
+            throw;
+        }
+        c->ExcludeState(csWriting);
+        return node;
+    }
+
+    // A published object property of the root that holds the owned component of its name.
+    bool IsRootField(const TObject* instance, const TPropInfo* prop,
+                     const TComponent* value) const {
+        return instance == Root && value->Owner() == Root && SameText(prop->Name, value->Name());
+    }
+
+    void Add(std::vector<TFormProperty>& out, const std::string& path, TFormValue value) {
+        out.push_back({path, std::move(value), 0});
+    }
+
+    void WriteProperties(std::vector<TFormProperty>& out, const TObject* instance,
+                         const std::string& prefix, int depth) {
+        for (const TPropInfo* prop : GetPropInfos(instance->ClassType())) {
+            if (!prop->IsStored(instance)) continue;
+            WriteProperty(out, instance, prop, prefix + prop->Name, depth);
+        }
+        for (const TDefinedProperty& d : GetDefinedProperties(instance->ClassType())) {
+            TFormValue value;
+            if (d.Write && d.Write(instance, value)) Add(out, prefix + d.Name, std::move(value));
+        }
+    }
+
+    void WriteProperty(std::vector<TFormProperty>& out, const TObject* instance,
+                       const TPropInfo* prop, const std::string& path, int depth) {
+        PTypeInfo type = prop->PropType;
+        TTypeKind kind = PropType(prop);
+        if (kind != tkClass && !prop->Writable()) return;
+        switch (kind) {
+        case tkInteger:
+        case tkInt64:
+        case tkChar:
+        case tkEnumeration: {
+            if (!prop->GetOrd) return;
+            int64_t value = prop->GetOrd(instance);
+            if (prop->HasDefault && value == prop->Default) return;
+            if (kind == tkEnumeration) {
+                std::string name = IsBooleanType(type) ? BooleanIdents[value != 0 ? 1 : 0]
+                                                       : GetEnumName(type, static_cast<int>(value));
+                if (name.empty()) return; // nothing the reader could take back
+                Add(out, path, TFormValue::MakeIdent(name));
+            } else if (kind == tkChar) {
+                Add(out, path, TFormValue::MakeString(std::string(1, static_cast<char>(value))));
+            } else {
+                std::string ident;
+                TIntToIdent toIdent = FindIntToIdent(type);
+                if (toIdent && value >= INT32_MIN && value <= INT32_MAX &&
+                    toIdent(static_cast<int32_t>(value), ident))
+                    Add(out, path, TFormValue::MakeIdent(ident));
+                else
+                    Add(out, path, TFormValue::MakeInteger(value));
+            }
+            return;
+        }
+        case tkSet: {
+            TSetBits bits;
+            if (prop->GetSet)
+                bits = prop->GetSet(instance);
+            else if (prop->GetOrd)
+                bits = TSetBits(
+                    static_cast<unsigned long long>(static_cast<uint32_t>(prop->GetOrd(instance))));
+            else
+                return;
+            if (prop->HasDefault && (bits >> 32).none() &&
+                bits.to_ullong() == static_cast<uint32_t>(prop->Default))
+                return;
+            PTypeInfo element = GetTypeData(type)->CompType;
+            std::vector<std::string> names;
+            for (size_t i = 0; i < bits.size(); ++i)
+                if (bits[i]) names.push_back(GetEnumName(element, static_cast<int>(i)));
+            Add(out, path, TFormValue::MakeSet(std::move(names)));
+            return;
+        }
+        case tkFloat: {
+            if (!prop->GetFloat) return;
+            double value = prop->GetFloat(instance);
+            if (value == 0) return;
+            Add(out, path, TFormValue::MakeFloat(value));
+            return;
+        }
+        case tkString:
+        case tkLString:
+        case tkWString: {
+            if (!prop->GetStr) return;
+            std::string value = prop->GetStr(instance);
+            if (value.empty()) return;
+            Add(out, path, TFormValue::MakeString(std::move(value)));
+            return;
+        }
+        case tkMethod: {
+            if (!prop->GetMethod) return;
+            TMethod m = prop->GetMethod(instance);
+            if (!m.Code || m.Data != Root) return;
+            for (TClass c = Root->ClassType(); c; c = c->Parent)
+                for (const TMethodEntry& entry : c->Methods)
+                    if (entry.Code == m.Code) {
+                        Add(out, path, TFormValue::MakeIdent(entry.Name));
+                        return;
+                    }
+            return;
+        }
+        case tkClass: {
+            if (!prop->GetObj) return;
+            TObject* value = prop->GetObj(instance);
+            if (!value) return;
+            if (value->Is<TComponent>()) {
+                auto* c = static_cast<TComponent*>(value);
+                if (!prop->SetObj || IsRootField(instance, prop, c)) return;
+                if (c == Root || (c->Owner() == Root && !c->Name().empty()))
+                    Add(out, path, TFormValue::MakeIdent(c->Name()));
+                return;
+            }
+            if (depth >= kMaxSubObjectDepth) return;
+            WriteProperties(out, value, path + ".", depth + 1);
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    TComponent* Root;
+};
+
+} // namespace
+
+TFormObjectNode WriteComponentTree(TComponent* root) {
+    TFormWriter writer(root);
+    return writer.WriteRoot();
+}
+
+std::string WriteComponentToText(TComponent* root) {
+    return PrintFormText(WriteComponentTree(root));
+}
