@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "Modules.h"
+#include "Streams.h"
 #include "Strings.h"
 
 // ---- Integer identifier maps
@@ -564,17 +564,6 @@ private:
     std::vector<TFixup> Fixups;
 };
 
-const TResourceEntry* FindFormResource(HMODULE module, const std::string& name) {
-    const TModuleDescriptor* d = FindModuleDescriptor(module);
-    if (!d) return nullptr;
-    std::string upper = UpperCase(name);
-    for (size_t i = 0; i < d->ResourceCount; ++i) {
-        const TResourceEntry& e = d->Resources[i];
-        if (SameText(e.Type, "RCDATA") && upper == UpperCase(e.Name)) return &e;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNull,
@@ -592,10 +581,10 @@ TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNul
 }
 
 void ReadComponentResource(TComponent* root, HMODULE module, const std::string& name) {
-    const TResourceEntry* e = FindFormResource(module, name);
-    if (!e) throw EResNotFound("Resource " + name + " not found");
+    TOwned<TResourceStream> stream(TResourceStream::Create(module, name, RT_RCDATA));
     TFormSource source{UpperCase(name), true};
-    std::string text(reinterpret_cast<const char*>(e->Data), e->Size);
+    std::string text(static_cast<const char*>(stream->Memory()),
+                     static_cast<size_t>(stream->Size()));
     TFormObjectNode tree = ParseFormText(text, source);
     ReadComponentTree(tree, root, root ? root->Owner() : nullptr, source);
 }
@@ -606,7 +595,7 @@ bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
         chain.insert(chain.begin(), c);
     bool any = false;
     for (TClass c : chain) {
-        if (!FindFormResource(c->Module, c->Name)) continue;
+        if (!FindResource(c->Module, c->Name, RT_RCDATA)) continue;
         ReadComponentResource(instance, c->Module, c->Name);
         any = true;
     }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "Streams.h"
+
 KVR_IMPLEMENT_CLASS(TStrings, TPersistent) {}
 KVR_IMPLEMENT_CLASS(TStringList, TStrings) {}
 
@@ -288,6 +290,28 @@ void TStrings::SaveToFile(const std::string& fileName) const {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out) throw EWriteError("Cannot write file \"" + fileName + "\"");
+}
+
+void TStrings::LoadFromStream(TStream* stream) {
+    std::string text;
+    char buffer[4096];
+    // Read until the stream runs dry: a stream need not know its size.
+    for (;;) {
+        int32_t n = stream->Read(buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    SetText(text);
+}
+
+void TStrings::SaveToStream(TStream* stream) const {
+    std::string text = Text();
+    size_t done = 0;
+    while (done < text.size()) {
+        int32_t chunk = static_cast<int32_t>(std::min<size_t>(text.size() - done, 1u << 30));
+        stream->WriteBuffer(text.data() + done, chunk);
+        done += static_cast<size_t>(chunk);
+    }
 }
 
 // ---- TStringList

@@ -214,3 +214,19 @@ TEST(StringList, FilesRoundTrip) {
     }
     EXPECT_THROW(list->SaveToFile("/nonexistent-dir/x.txt"), EFCreateError);
 }
+
+TEST(StringList, StreamsRoundTrip) {
+    TOwned<TStringList> list(TStringList::Create());
+    list->SetText("one\ntwo\n");
+    TOwned<TMemoryStream> stream(TMemoryStream::Create());
+    list->SaveToStream(stream.get());
+    EXPECT_EQ(stream->Size(), 10);
+    stream->SetPosition(0);
+    TOwned<TStringList> again(TStringList::Create());
+    again->LoadFromStream(stream.get());
+    EXPECT_TRUE(again->Equals(list.get()));
+    TOwned<TStringStream> partial(TStringStream::Create(std::string("skip\r\nrest\r\nlast")));
+    partial->SetPosition(6); // from the position on
+    again->LoadFromStream(partial.get());
+    EXPECT_EQ(Lines(*again), (V{"rest", "last"}));
+}
