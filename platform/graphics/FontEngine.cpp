@@ -229,6 +229,21 @@ int RoundScale(long units, long em26, int unitsPerEm) {
     return static_cast<int>(std::lround(Scale(units, em26, unitsPerEm)));
 }
 
+// A private fontconfig configuration, released at exit: the library's global one keeps
+// memory that leak checkers report, and ours leaves other users of fontconfig alone.
+struct TFontConfig {
+    FcConfig* Config = FcInitLoadConfigAndFonts();
+    ~TFontConfig() {
+        if (Config) FcConfigDestroy(Config);
+        Config = nullptr;
+    }
+};
+
+FcConfig* Config() {
+    static TFontConfig config;
+    return config.Config;
+}
+
 class TFontEngineImpl final : public TFontEngine {
 public:
     TFontEngineImpl() {
@@ -238,7 +253,7 @@ public:
         // gives the crisp stems small dialog text had.
         FT_UInt version = TT_INTERPRETER_VERSION_35;
         FT_Property_Set(FLibrary, "truetype", "interpreter-version", &version);
-        FcInit();
+        if (!Config()) throw Exception("Cannot load the font configuration");
         LoadInstalledFamilies();
     }
 
@@ -291,7 +306,7 @@ private:
     void LoadInstalledFamilies() {
         FcPattern* pattern = FcPatternCreate();
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* set = FcFontList(nullptr, pattern, objects);
+        FcFontSet* set = FcFontList(Config(), pattern, objects);
         if (set) {
             for (int i = 0; i < set->nfont; ++i) {
                 FcChar8* family = nullptr;
@@ -338,10 +353,15 @@ private:
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcConfig* config = Config();
+        if (!config) {
+            FcPatternDestroy(pattern);
+            throw Exception("The font configuration is no longer available");
+        }
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcPattern* match = FcFontMatch(config, pattern, &result);
         FcPatternDestroy(pattern);
         if (!match) throw Exception("No font is installed to draw \"" + name + "\"");
         TResolved r;
