@@ -37,7 +37,10 @@ TEntry Inspect(const TByteReader& r, size_t offset, size_t size, int dirWidth, i
     if (size >= 8 && std::memcmp(p, kPngSignature, 8) == 0) {
         e.Png = true;
         if (size >= 26) { // IHDR: width, height, bit depth, colour type
-            e.Area = int64_t(BigEndian32(p + 16)) * BigEndian32(p + 20);
+            // Clamped so that forged sizes compare as huge without overflowing.
+            const int64_t w = std::min<uint32_t>(BigEndian32(p + 16), 1u << 20);
+            const int64_t h = std::min<uint32_t>(BigEndian32(p + 20), 1u << 20);
+            e.Area = w * h;
             const int channels[] = {1, 0, 3, 1, 2, 0, 4};
             const uint8_t type = p[25];
             e.Depth = p[24] * (type < 7 ? channels[type] : 0);
