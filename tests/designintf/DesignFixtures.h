@@ -1,0 +1,80 @@
+// Components with one published property of every kind the editors handle, and a designer
+// that counts Modified.
+#pragma once
+
+#include <memory>
+
+#include "DsgnIntf.h"
+
+KVR_ENUM(TTestShade, tsLight, tsMedium, tsDark, tsBlack)
+KVR_SET(TTestShades, TTestShade)
+
+class TTestInner : public TPersistent {
+    KVR_CLASS(TTestInner, TPersistent)
+public:
+    int32_t FSize = 8;
+    TTestShades FShades;
+    std::string FFace = "Arial";
+};
+
+class TTestWidget : public TComponent {
+    KVR_CLASS(TTestWidget, TComponent)
+public:
+    explicit TTestWidget(TComponent* owner) : TComponent(owner), FInner(TTestInner::Create()) {}
+
+    std::string FCaption, FText;
+    int32_t FCount = 0;
+    uint8_t FSmall = 0;
+    char FLetter = 'A';
+    TTestShade FShade = tsLight;
+    TTestShades FShades;
+    bool FFlag = false;
+    WordBool FWide;
+    double FRatio = 0.5;
+    TTestWidget* FBuddy = nullptr;
+    TNotifyEvent FOnPing;
+    int32_t FReadOnlyCount = 3;
+
+    TTestInner* Inner() const { return FInner.get(); }
+    void Ping(TObject*) {}
+    void Pong(TObject*) {}
+
+private:
+    TOwned<TTestInner> FInner;
+};
+
+// Another class with some of the same properties.
+class TTestGadget : public TComponent {
+    KVR_CLASS(TTestGadget, TComponent)
+public:
+    using TComponent::TComponent;
+    std::string FCaption;
+    int32_t FCount = 0;
+    bool FFlag = false;
+};
+
+class TTestForm : public TComponent {
+    KVR_CLASS(TTestForm, TComponent)
+public:
+    using TComponent::TComponent;
+    void WidgetPing(TObject*) {}
+    void FormClick(TObject*) {}
+};
+
+class TTestDesigner : public TDesignerBase {
+public:
+    explicit TTestDesigner(TComponent* root) : FRoot(root) {}
+    void Modified() override { ++ModifiedCount; }
+    TComponent* GetRoot() override { return FRoot; }
+    std::vector<TPersistent*> GetSelections() override { return FSelection; }
+    void SetSelections(const std::vector<TPersistent*>& s) override { FSelection = s; }
+    int ModifiedCount = 0;
+    bool* Destroyed = nullptr;
+    ~TTestDesigner() override {
+        if (Destroyed) *Destroyed = true;
+    }
+
+private:
+    TComponent* FRoot;
+    std::vector<TPersistent*> FSelection;
+};
