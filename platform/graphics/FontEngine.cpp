@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -122,7 +123,7 @@ struct TResolved {
     std::string Family;
     std::string File;
     int Index = 0;
-    bool SynthBold = false;
+    bool SynthBold = false; // set from the face itself once it is open
     bool SynthItalic = false;
 };
 
@@ -164,10 +165,11 @@ inline TPixel Blend(TPixel dst, TPixel src, unsigned a) {
 }
 
 void FillSpan(TSurface& s, int left, int top, int right, int bottom, TPixel color) {
-    for (int row = top; row < bottom; ++row) {
-        TPixel* p = s.Row(row);
-        std::fill(p + left, p + right, color);
-    }
+    // wchar_t is 32 bits on this platform, and glibc's wmemset is vectorised.
+    static_assert(sizeof(wchar_t) == sizeof(TPixel));
+    for (int row = top; row < bottom; ++row)
+        std::wmemset(reinterpret_cast<wchar_t*>(s.Row(row) + left), static_cast<wchar_t>(color),
+                     static_cast<size_t>(right - left));
 }
 
 int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, TPixel color,
@@ -372,13 +374,8 @@ private:
             r.Family = reinterpret_cast<const char*>(s);
         int value = 0;
         if (FcPatternGetInteger(match, FC_INDEX, 0, &value) == FcResultMatch) r.Index = value;
-        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
         FcPatternDestroy(match);
         if (r.File.empty()) throw Exception("No font is installed to draw \"" + name + "\"");
-        r.SynthBold = bold && weight < FC_WEIGHT_DEMIBOLD;
-        r.SynthItalic = italic && slant == FC_SLANT_ROMAN;
         FResolvedFaces.emplace(key, r);
         return r;
     }
@@ -404,6 +401,14 @@ private:
 
     void Build(TFaceImpl& f, int height) {
         FT_Face face = OpenFile(f.FResolved);
+        // fontconfig reports a bold or italic match for a family that has only its regular
+        // face (and asks for emboldening): the face's own style says what it really is.
+        const auto* os2Style = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const bool isBold =
+            (face->style_flags & FT_STYLE_FLAG_BOLD) ||
+            (os2Style && os2Style->version != 0xFFFF && os2Style->usWeightClass >= 600);
+        f.FResolved.SynthBold = f.FRequest.Bold && !isBold;
+        f.FResolved.SynthItalic = f.FRequest.Italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
         const int upem = face->units_per_EM > 0 ? face->units_per_EM : 2048;
         long winAscent = face->ascender, winDescent = -face->descender;
         long lineGap = face->height - (face->ascender - face->descender);

@@ -112,6 +112,26 @@ TEST(FontEngine, BoldAndItalicUseTheirOwnFaces) {
     EXPECT_EQ(bold.FamilyName(), regular.FamilyName());
 }
 
+TEST(FontEngine, MissingBoldAndItalicAreSynthesized) {
+    // A family installed with its regular face only.
+    const std::string family = "DejaVu Math TeX Gyre";
+    const TFontFace& regular = FaceOf(Req(family, -14));
+    if (regular.FamilyName() != family) GTEST_SKIP() << family << " is not installed";
+    const TFontFace& bold = FaceOf(Req(family, -14, true));
+    const TFontFace& italic = FaceOf(Req(family, -14, false, true));
+    EXPECT_EQ(bold.FileName(), regular.FileName());
+    EXPECT_EQ(italic.FileName(), regular.FileName());
+    EXPECT_GT(bold.TextWidth("Inspector"), regular.TextWidth("Inspector"));
+    const int h = regular.Metrics().Height; // a math face: a very tall cell
+    TSurface r(60, h, kWhite), b(60, h, kWhite), i(60, h, kWhite);
+    regular.DrawText(r, {0, 0, 60, h}, 2, 0, kBlack, "lIl");
+    bold.DrawText(b, {0, 0, 60, h}, 2, 0, kBlack, "lIl");
+    italic.DrawText(i, {0, 0, 60, h}, 2, 0, kBlack, "lIl");
+    EXPECT_GT(CountInk(r, kWhite), 20);
+    EXPECT_GT(CountInk(b, kWhite), CountInk(r, kWhite));
+    EXPECT_NE(i.Pixels, r.Pixels);
+}
+
 TEST(FontEngine, DrawingReturnsTheAdvanceAndUsesTheColour) {
     const TFontFace& f = FaceOf(Req("Arial", -11));
     TSurface s(80, 20, kWhite);
