@@ -9,7 +9,7 @@
 
 #include "Classes.h"
 #include "FontEngine.h"
-#include "IntegerConsts.h"
+#include "Reader.h"
 #include "Windows.h"
 
 class TStream;
