@@ -17,13 +17,15 @@ namespace {
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
     if (!out) throw EFCreateError("Cannot create file \"" + fileName + "\"");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw EWriteError("Cannot write file \"" + fileName + "\"");
 }
 
@@ -72,7 +74,8 @@ std::vector<uint8_t> EncodeBmp(const TSurface& s) {
             out.push_back(static_cast<uint8_t>(row[x] >> 8));
             out.push_back(static_cast<uint8_t>(row[x] >> 16));
         }
-        for (uint32_t pad = static_cast<uint32_t>(s.Width) * 3; pad < stride; ++pad) out.push_back(0);
+        for (uint32_t pad = static_cast<uint32_t>(s.Width) * 3; pad < stride; ++pad)
+            out.push_back(0);
     }
     return out;
 }
@@ -128,7 +131,8 @@ void TGraphic::LoadFromStream(TStream* stream) {
 #ifdef KVR_HAVE_STREAMS
     if (!stream) throw EInvalidGraphic("No stream to read the graphic from");
     const int64_t size = stream->Size() - stream->Position();
-    if (size < 0 || size > (int64_t(1) << 30)) throw EInvalidGraphic("The graphic's data is too large");
+    if (size < 0 || size > (int64_t(1) << 30))
+        throw EInvalidGraphic("The graphic's data is too large");
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (size) stream->ReadBuffer(bytes.data(), static_cast<int32_t>(size));
     LoadFromBytes(bytes.data(), bytes.size());
@@ -158,7 +162,9 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
     }
 }
 
-void TGraphic::SaveToFile(const std::string& fileName) { WriteFileBytes(fileName, SaveToBytes()); }
+void TGraphic::SaveToFile(const std::string& fileName) {
+    WriteFileBytes(fileName, SaveToBytes());
+}
 
 // ---- TBitmap
 
@@ -179,7 +185,9 @@ HBITMAP TBitmap::Handle() {
     return FHandle;
 }
 
-TSurface& TBitmap::Surface() { return *GetBitmapSurface(Handle()); }
+TSurface& TBitmap::Surface() {
+    return *GetBitmapSurface(Handle());
+}
 
 TPixel* TBitmap::ScanLine(int row) {
     TSurface& s = Surface();
@@ -214,16 +222,23 @@ TCanvas* TBitmap::Canvas() {
     return FCanvas;
 }
 
-int TBitmap::Width() const { return FHandle ? GetBitmapSurface(FHandle)->Width : 0; }
-int TBitmap::Height() const { return FHandle ? GetBitmapSurface(FHandle)->Height : 0; }
-bool TBitmap::Empty() const { return Width() == 0 || Height() == 0; }
+int TBitmap::Width() const {
+    return FHandle ? GetBitmapSurface(FHandle)->Width : 0;
+}
+int TBitmap::Height() const {
+    return FHandle ? GetBitmapSurface(FHandle)->Height : 0;
+}
+bool TBitmap::Empty() const {
+    return Width() == 0 || Height() == 0;
+}
 
 void TBitmap::SetSize(int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == Width() && height == Height()) return;
     if (static_cast<int64_t>(width) * height > (int64_t(1) << 28))
-        throw EOutOfResources("Bitmap of " + IntToStr(width) + " x " + IntToStr(height) + " is too large");
+        throw EOutOfResources("Bitmap of " + IntToStr(width) + " x " + IntToStr(height) +
+                              " is too large");
     TSurface& s = Surface();
     TSurface resized(width, height, White);
     for (int y = 0; y < std::min(height, s.Height); ++y)
@@ -232,8 +247,12 @@ void TBitmap::SetSize(int width, int height) {
     Changed();
 }
 
-void TBitmap::SetWidth(int width) { SetSize(width, Height()); }
-void TBitmap::SetHeight(int height) { SetSize(Width(), height); }
+void TBitmap::SetWidth(int width) {
+    SetSize(width, Height());
+}
+void TBitmap::SetHeight(int height) {
+    SetSize(Width(), height);
+}
 
 TColor TBitmap::TransparentColor() const {
     if (FTransparentMode == tmFixed && FTransparentColor != clDefault) return FTransparentColor;
@@ -291,12 +310,14 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     if (Transparent()) {
         const int32_t rgb = ColorToRGB(TransparentColor());
         const TPixel key = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-        kvr_detail::DrawSurface(dc, r, s, Rect(0, 0, s.Width, s.Height), nullptr, &key, "DrawBitmap");
+        kvr_detail::DrawSurface(dc, r, s, Rect(0, 0, s.Width, s.Height), nullptr, &key,
+                                "DrawBitmap");
     } else if (canvas->CopyMode() == SRCCOPY) {
-        kvr_detail::DrawSurface(dc, r, s, Rect(0, 0, s.Width, s.Height), nullptr, nullptr, "DrawBitmap");
+        kvr_detail::DrawSurface(dc, r, s, Rect(0, 0, s.Width, s.Height), nullptr, nullptr,
+                                "DrawBitmap");
     } else {
-        StretchBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, Canvas()->Handle(), 0, 0, s.Width, s.Height,
-                   canvas->CopyMode());
+        StretchBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, Canvas()->Handle(), 0, 0,
+                   s.Width, s.Height, canvas->CopyMode());
     }
 }
 
@@ -305,17 +326,31 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
     FreeContext();
     Surface() = std::move(image.Pixels);
     switch (image.BitsPerPixel) {
-    case 1: FPixelFormat = pf1bit; break;
-    case 4: FPixelFormat = pf4bit; break;
-    case 8: FPixelFormat = pf8bit; break;
-    case 16: FPixelFormat = pf16bit; break;
-    case 24: FPixelFormat = pf24bit; break;
-    default: FPixelFormat = pf32bit; break;
+    case 1:
+        FPixelFormat = pf1bit;
+        break;
+    case 4:
+        FPixelFormat = pf4bit;
+        break;
+    case 8:
+        FPixelFormat = pf8bit;
+        break;
+    case 16:
+        FPixelFormat = pf16bit;
+        break;
+    case 24:
+        FPixelFormat = pf24bit;
+        break;
+    default:
+        FPixelFormat = pf32bit;
+        break;
     }
     Changed();
 }
 
-std::vector<uint8_t> TBitmap::SaveToBytes() { return EncodeBmp(Surface()); }
+std::vector<uint8_t> TBitmap::SaveToBytes() {
+    return EncodeBmp(Surface());
+}
 
 void TBitmap::LoadFromResourceName(HINSTANCE instance, const std::string& name) {
     HBITMAP handle = LoadBitmap(instance, name);
@@ -327,7 +362,9 @@ void TBitmap::LoadFromResourceID(HINSTANCE instance, int id) {
     LoadFromResourceName(instance, "#" + IntToStr(id));
 }
 
-void TBitmap::SaveToPNG(const std::string& fileName) { SaveSurfaceToPNG(Surface(), fileName); }
+void TBitmap::SaveToPNG(const std::string& fileName) {
+    SaveSurfaceToPNG(Surface(), fileName);
+}
 
 void SaveSurfaceToPNG(const TSurface& surface, const std::string& fileName) {
     WriteFileBytes(fileName, EncodePng(surface));
@@ -337,7 +374,9 @@ void SaveSurfaceToPNG(const TSurface& surface, const std::string& fileName) {
 
 KVR_IMPLEMENT_CLASS(TIcon, TGraphic) {}
 
-TIcon::TIcon() { SetTransparent(true); }
+TIcon::TIcon() {
+    SetTransparent(true);
+}
 
 void TIcon::Assign(TPersistent* source) {
     if (TIcon* icon = dynamic_cast<TIcon*>(source)) {
@@ -480,7 +519,9 @@ TIcon* TPicture::Icon() {
 void TPicture::LoadFromFile(const std::string& fileName) {
     const std::string ext = Extension(fileName);
     TGraphicClass klass = FileFormatClass(ext);
-    if (!klass) throw EInvalidGraphic("Unknown picture file extension (." + ext + ") of \"" + fileName + "\"");
+    if (!klass)
+        throw EInvalidGraphic("Unknown picture file extension (." + ext + ") of \"" + fileName +
+                              "\"");
     TOwned<TGraphic> graphic(NewGraphic(klass));
     graphic->LoadFromFile(fileName);
     Take(graphic.release());

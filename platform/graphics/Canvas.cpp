@@ -38,7 +38,8 @@ void TCanvas::SetTrace(TDrawTrace* trace) {
 }
 
 void TCanvas::DeselectHandles() {
-    if (FHandle && (FState.Contains(csPenValid) || FState.Contains(csBrushValid) || FState.Contains(csFontValid))) {
+    if (FHandle && (FState.Contains(csPenValid) || FState.Contains(csBrushValid) ||
+                    FState.Contains(csFontValid))) {
         SelectObject(FHandle, GetStockObject(BLACK_PEN));
         SelectObject(FHandle, GetStockObject(HOLLOW_BRUSH));
         SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
@@ -66,7 +67,7 @@ void TCanvas::CreateFont() {
 }
 
 void TCanvas::CreatePen() {
-    static const int modes[] = {R2_BLACK,       R2_WHITE,     R2_NOP,         R2_NOT,
+    static const int modes[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,
                                 R2_COPYPEN,     R2_NOTCOPYPEN, R2_MERGEPENNOT, R2_MASKPENNOT,
                                 R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,    R2_NOTMERGEPEN,
                                 R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
@@ -223,8 +224,12 @@ TSize TCanvas::TextExtent(const std::string& text) {
     return size;
 }
 
-int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).cx; }
-int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).cy; }
+int TCanvas::TextWidth(const std::string& text) {
+    return TextExtent(text).cx;
+}
+int TCanvas::TextHeight(const std::string& text) {
+    return TextExtent(text).cy;
+}
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
     if (!graphic || graphic->Empty()) return;
@@ -247,8 +252,9 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     Changing();
     RequiredState({csHandleValid, csBrushValid});
     HDC src = source->Handle();
-    StretchBlt(FHandle, dest.Left, dest.Top, dest.Right - dest.Left, dest.Bottom - dest.Top, src, sourceRect.Left,
-               sourceRect.Top, sourceRect.Right - sourceRect.Left, sourceRect.Bottom - sourceRect.Top, FCopyMode);
+    StretchBlt(FHandle, dest.Left, dest.Top, dest.Right - dest.Left, dest.Bottom - dest.Top, src,
+               sourceRect.Left, sourceRect.Top, sourceRect.Right - sourceRect.Left,
+               sourceRect.Bottom - sourceRect.Top, FCopyMode);
     Changed();
 }
 

@@ -54,13 +54,13 @@ const TIdentMapEntry ColorMap[] = {
 };
 
 const TIdentMapEntry CursorMap[] = {
-    {crDefault, "crDefault"},     {crNone, "crNone"},         {crArrow, "crArrow"},
-    {crCross, "crCross"},         {crIBeam, "crIBeam"},       {crSizeNESW, "crSizeNESW"},
-    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+    {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
     {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
-    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},     {crVSplit, "crVSplit"},
-    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},   {crNo, "crNo"},
-    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},         {crHandPoint, "crHandPoint"},
+    {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+    {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
     {crSizeAll, "crSizeAll"},
 };
 
@@ -77,8 +77,12 @@ int32_t ColorToRGB(TColor color) {
     return color;
 }
 
-bool ColorToIdent(int32_t color, std::string& ident) { return IntToIdent(color, ident, ColorMap, ColorCount); }
-bool IdentToColor(const std::string& ident, int32_t& color) { return IdentToInt(ident, color, ColorMap, ColorCount); }
+bool ColorToIdent(int32_t color, std::string& ident) {
+    return IntToIdent(color, ident, ColorMap, ColorCount);
+}
+bool IdentToColor(const std::string& ident, int32_t& color) {
+    return IdentToInt(ident, color, ColorMap, ColorCount);
+}
 
 std::string ColorToString(TColor color) {
     std::string ident;
@@ -90,14 +94,18 @@ TColor StringToColor(const std::string& text) {
     int32_t color = 0;
     if (IdentToColor(text, color)) return color;
     if (TryStrToInt(text, color)) return color;
-    throw EConvertError("'" + text + "' is not a valid colour: expected a colour identifier or a number");
+    throw EConvertError("'" + text +
+                        "' is not a valid colour: expected a colour identifier or a number");
 }
 
 void GetColorValues(const std::function<void(const std::string&)>& proc) {
-    for (const TIdentMapEntry& e : ColorMap) proc(e.Name);
+    for (const TIdentMapEntry& e : ColorMap)
+        proc(e.Name);
 }
 
-bool CursorToIdent(int32_t cursor, std::string& ident) { return IntToIdent(cursor, ident, CursorMap, CursorCount); }
+bool CursorToIdent(int32_t cursor, std::string& ident) {
+    return IntToIdent(cursor, ident, CursorMap, CursorCount);
+}
 bool IdentToCursor(const std::string& ident, int32_t& cursor) {
     return IdentToInt(ident, cursor, CursorMap, CursorCount);
 }
@@ -111,17 +119,21 @@ std::string CursorToString(TCursor cursor) {
 TCursor StringToCursor(const std::string& text) {
     int32_t cursor = 0;
     if (IdentToCursor(text, cursor)) return static_cast<TCursor>(cursor);
-    if (TryStrToInt(text, cursor) && cursor >= -32768 && cursor <= 32767) return static_cast<TCursor>(cursor);
-    throw EConvertError("'" + text + "' is not a valid cursor: expected a cursor identifier or a number");
+    if (TryStrToInt(text, cursor) && cursor >= -32768 && cursor <= 32767)
+        return static_cast<TCursor>(cursor);
+    throw EConvertError("'" + text +
+                        "' is not a valid cursor: expected a cursor identifier or a number");
 }
 
 void GetCursorValues(const std::function<void(const std::string&)>& proc) {
-    for (const TIdentMapEntry& e : CursorMap) proc(e.Name);
+    for (const TIdentMapEntry& e : CursorMap)
+        proc(e.Name);
 }
 
 PTypeInfo TypeInfoTColor() {
     static const TTypeInfo info = [] {
-        TTypeInfo i = kvr_detail::MakeOrdinalTypeInfo(tkInteger, "TColor", otSLong, INT32_MIN, INT32_MAX);
+        TTypeInfo i =
+            kvr_detail::MakeOrdinalTypeInfo(tkInteger, "TColor", otSLong, INT32_MIN, INT32_MAX);
         i.Data.UnitName = "Graphics";
         return i;
     }();
@@ -136,13 +148,15 @@ PTypeInfo TypeInfoTCursor() {
         i.Data.UnitName = "Controls";
         return i;
     }();
-    static const bool registered = (RegisterIntegerConsts(&info, IdentToCursor, CursorToIdent), true);
+    static const bool registered =
+        (RegisterIntegerConsts(&info, IdentToCursor, CursorToIdent), true);
     (void)registered;
     return &info;
 }
 
 PTypeInfo TypeInfoTFontCharset() {
-    static const TTypeInfo info = kvr_detail::MakeOrdinalTypeInfo(tkInteger, "TFontCharset", otUByte, 0, 255);
+    static const TTypeInfo info =
+        kvr_detail::MakeOrdinalTypeInfo(tkInteger, "TFontCharset", otUByte, 0, 255);
     return &info;
 }
 

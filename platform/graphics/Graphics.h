@@ -17,7 +17,9 @@ class TStream;
 // ---- Colours. 0x00BBGGRR, or 0x800000nn for the system colour of COLOR_ index nn.
 using TColor = int32_t;
 
-constexpr TColor SysColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index)); }
+constexpr TColor SysColor(int index) {
+    return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index));
+}
 
 constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR);
 constexpr TColor clBackground = SysColor(COLOR_BACKGROUND);
@@ -85,12 +87,12 @@ PTypeInfo TypeInfoTColor(); // tkInteger "TColor", with the colour identifiers r
 
 // ---- Cursors.
 using TCursor = int16_t;
-constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -22,
-                  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
-                  crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15,
-                  crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
-                  crHandPoint = -21, crSizeAll = -22;
-std::string CursorToString(TCursor cursor); // identifier, else the number
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
+                  crSize = -22, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,
+                  crUpArrow = -10, crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14,
+                  crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19,
+                  crHelp = -20, crHandPoint = -21, crSizeAll = -22;
+std::string CursorToString(TCursor cursor);      // identifier, else the number
 TCursor StringToCursor(const std::string& text); // EConvertError for anything else
 bool CursorToIdent(int32_t cursor, std::string& ident);
 bool IdentToCursor(const std::string& ident, int32_t& cursor);
@@ -352,7 +354,8 @@ private:
 using TGraphicClass = TClass;
 
 KVR_ENUM(TTransparentMode, tmAuto, tmFixed)
-KVR_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom)
+KVR_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit,
+         pfCustom)
 
 class TBitmap : public TGraphic {
     KVR_CLASS(TBitmap, TGraphic)

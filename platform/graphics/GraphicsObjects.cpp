@@ -24,7 +24,9 @@ KVR_IMPLEMENT_CLASS(TFont, TGraphicsObject) {
     };
 }
 
-TFont::~TFont() { ReleaseHandle(); }
+TFont::~TFont() {
+    ReleaseHandle();
+}
 
 void TFont::ReleaseHandle() {
     if (FHandle) DeleteObject(FHandle);
@@ -64,8 +66,12 @@ void TFont::SetHeight(int height) {
     Changed();
 }
 
-int TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
-void TFont::SetSize(int size) { SetHeight(-MulDiv(size, FPixelsPerInch, 72)); }
+int TFont::Size() const {
+    return -MulDiv(FHeight, 72, FPixelsPerInch);
+}
+void TFont::SetSize(int size) {
+    SetHeight(-MulDiv(size, FPixelsPerInch, 72));
+}
 
 void TFont::SetStyle(TFontStyles style) {
     if (style == FStyle) return;
@@ -112,7 +118,9 @@ HFONT TFont::Handle() {
         log.lfUnderline = FStyle.Contains(fsUnderline);
         log.lfStrikeOut = FStyle.Contains(fsStrikeOut);
         log.lfCharSet = FCharset;
-        log.lfPitchAndFamily = FPitch == fpFixed ? FIXED_PITCH : FPitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+        log.lfPitchAndFamily = FPitch == fpFixed      ? FIXED_PITCH
+                               : FPitch == fpVariable ? VARIABLE_PITCH
+                                                      : DEFAULT_PITCH;
         std::strncpy(log.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
         FHandle = CreateFontIndirect(&log);
         // The engine gets the full name even when it is longer than a LOGFONT holds.
@@ -132,7 +140,9 @@ KVR_IMPLEMENT_CLASS(TPen, TGraphicsObject) {
     };
 }
 
-TPen::~TPen() { ReleaseHandle(); }
+TPen::~TPen() {
+    ReleaseHandle();
+}
 
 void TPen::ReleaseHandle() {
     if (FHandle) DeleteObject(FHandle);
@@ -181,7 +191,8 @@ void TPen::SetMode(TPenMode mode) {
 
 HPEN TPen::Handle() {
     if (!FHandle) {
-        static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
+        static const int styles[] = {PS_SOLID,      PS_DASH, PS_DOT,        PS_DASHDOT,
+                                     PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
         FHandle = CreatePen(styles[FStyle], FWidth, static_cast<COLORREF>(ColorToRGB(FColor)));
         auto* pen = static_cast<kvr_detail::TGdiPen*>(FHandle);
         pen->Named = true;
@@ -199,7 +210,9 @@ KVR_IMPLEMENT_CLASS(TBrush, TGraphicsObject) {
     };
 }
 
-TBrush::~TBrush() { ReleaseHandle(); }
+TBrush::~TBrush() {
+    ReleaseHandle();
+}
 
 void TBrush::ReleaseHandle() {
     if (FHandle) DeleteObject(FHandle);

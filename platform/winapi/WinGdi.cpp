@@ -48,7 +48,9 @@ TRect Intersect(const TRect& a, const TRect& b) {
     if (r.Right <= r.Left || r.Bottom <= r.Top) return {};
     return r;
 }
-bool Empty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+bool Empty(const TRect& r) {
+    return r.Right <= r.Left || r.Bottom <= r.Top;
+}
 
 TRect ToDevice(HDC dc, const TRect& r) {
     return {r.Left + dc->Dx(), r.Top + dc->Dy(), r.Right + dc->Dx(), r.Bottom + dc->Dy()};
@@ -57,22 +59,54 @@ TRect ToDevice(HDC dc, const TRect& r) {
 TPixel Rop2(int mode, TPixel dst, TPixel pen) {
     TPixel r;
     switch (mode) {
-    case R2_BLACK: r = 0; break;
-    case R2_WHITE: r = 0xFFFFFF; break;
-    case R2_NOP: r = dst; break;
-    case R2_NOT: r = ~dst; break;
-    case R2_NOTCOPYPEN: r = ~pen; break;
-    case R2_XORPEN: r = dst ^ pen; break;
-    case R2_NOTXORPEN: r = ~(dst ^ pen); break;
-    case R2_MASKPEN: r = dst & pen; break;
-    case R2_NOTMASKPEN: r = ~(dst & pen); break;
-    case R2_MERGEPEN: r = dst | pen; break;
-    case R2_NOTMERGEPEN: r = ~(dst | pen); break;
-    case R2_MASKNOTPEN: r = dst & ~pen; break;
-    case R2_MASKPENNOT: r = pen & ~dst; break;
-    case R2_MERGENOTPEN: r = dst | ~pen; break;
-    case R2_MERGEPENNOT: r = pen | ~dst; break;
-    default: r = pen; break;
+    case R2_BLACK:
+        r = 0;
+        break;
+    case R2_WHITE:
+        r = 0xFFFFFF;
+        break;
+    case R2_NOP:
+        r = dst;
+        break;
+    case R2_NOT:
+        r = ~dst;
+        break;
+    case R2_NOTCOPYPEN:
+        r = ~pen;
+        break;
+    case R2_XORPEN:
+        r = dst ^ pen;
+        break;
+    case R2_NOTXORPEN:
+        r = ~(dst ^ pen);
+        break;
+    case R2_MASKPEN:
+        r = dst & pen;
+        break;
+    case R2_NOTMASKPEN:
+        r = ~(dst & pen);
+        break;
+    case R2_MERGEPEN:
+        r = dst | pen;
+        break;
+    case R2_NOTMERGEPEN:
+        r = ~(dst | pen);
+        break;
+    case R2_MASKNOTPEN:
+        r = dst & ~pen;
+        break;
+    case R2_MASKPENNOT:
+        r = pen & ~dst;
+        break;
+    case R2_MERGENOTPEN:
+        r = dst | ~pen;
+        break;
+    case R2_MERGEPENNOT:
+        r = pen | ~dst;
+        break;
+    default:
+        r = pen;
+        break;
     }
     return r & 0xFFFFFF;
 }
@@ -80,13 +114,20 @@ TPixel Rop2(int mode, TPixel dst, TPixel pen) {
 // The 8 x 8 hatch patterns: bit x of row y set where the hatch line is.
 uint8_t HatchRow(int hatch, int y) {
     switch (hatch) {
-    case HS_HORIZONTAL: return y == 7 ? 0xFF : 0x00;
-    case HS_VERTICAL: return 0x80;
-    case HS_FDIAGONAL: return static_cast<uint8_t>(1u << y);
-    case HS_BDIAGONAL: return static_cast<uint8_t>(1u << (7 - y));
-    case HS_CROSS: return y == 7 ? 0xFF : 0x80;
-    case HS_DIAGCROSS: return static_cast<uint8_t>((1u << y) | (1u << (7 - y)));
-    default: return 0;
+    case HS_HORIZONTAL:
+        return y == 7 ? 0xFF : 0x00;
+    case HS_VERTICAL:
+        return 0x80;
+    case HS_FDIAGONAL:
+        return static_cast<uint8_t>(1u << y);
+    case HS_BDIAGONAL:
+        return static_cast<uint8_t>(1u << (7 - y));
+    case HS_CROSS:
+        return y == 7 ? 0xFF : 0x80;
+    case HS_DIAGCROSS:
+        return static_cast<uint8_t>((1u << y) | (1u << (7 - y)));
+    default:
+        return 0;
     }
 }
 
@@ -102,7 +143,9 @@ void FillBrush(HDC dc, const TRect& r, const TGdiBrush* brush) {
     if (!brush || Empty(r)) return;
     TSurface& s = *dc->Surface;
     switch (brush->Style) {
-    case BS_SOLID: FillSolid(s, r, ToPixel(brush->Color)); break;
+    case BS_SOLID:
+        FillSolid(s, r, ToPixel(brush->Color));
+        break;
     case BS_HATCHED: {
         const TPixel fg = ToPixel(brush->Color);
         const TPixel bg = ToPixel(dc->BkColor);
@@ -135,7 +178,8 @@ void FillBrush(HDC dc, const TRect& r, const TGdiBrush* brush) {
         }
         break;
     }
-    default: break; // BS_NULL
+    default:
+        break; // BS_NULL
     }
 }
 
@@ -154,20 +198,26 @@ void PlotPen(HDC dc, const TRect& clip, int x, int y, int width, TPixel color) {
         if (dc->Rop2 == R2_COPYPEN)
             std::fill(row + r.Left, row + r.Right, color);
         else
-            for (int px = r.Left; px < r.Right; ++px) row[px] = Rop2(dc->Rop2, row[px], color);
+            for (int px = r.Left; px < r.Right; ++px)
+                row[px] = Rop2(dc->Rop2, row[px], color);
     }
 }
 
 // Dash patterns of the styled pens, on and off lengths in pixels.
 const std::vector<int>& DashPattern(int style) {
-    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3},
-        solid{};
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3}, solid{};
     switch (style) {
-    case PS_DASH: return dash;
-    case PS_DOT: return dot;
-    case PS_DASHDOT: return dashDot;
-    case PS_DASHDOTDOT: return dashDotDot;
-    default: return solid;
+    case PS_DASH:
+        return dash;
+    case PS_DOT:
+        return dot;
+    case PS_DASHDOT:
+        return dashDot;
+    case PS_DASHDOTDOT:
+        return dashDotDot;
+    default:
+        return solid;
     }
 }
 
@@ -182,7 +232,8 @@ void PenLine(HDC dc, int x0, int y0, int x1, int y1) {
     const int width = std::max(1, pen->Width);
     const std::vector<int>& dashes = width == 1 ? DashPattern(pen->Style) : DashPattern(PS_SOLID);
     int total = 0;
-    for (int d : dashes) total += d;
+    for (int d : dashes)
+        total += d;
     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     const int steps = std::max(dx, dy);
@@ -192,7 +243,8 @@ void PenLine(HDC dc, int x0, int y0, int x1, int y1) {
         bool on = true;
         if (total) {
             int phase = i % total, segment = 0;
-            while (phase >= dashes[static_cast<size_t>(segment)]) phase -= dashes[static_cast<size_t>(segment++)];
+            while (phase >= dashes[static_cast<size_t>(segment)])
+                phase -= dashes[static_cast<size_t>(segment++)];
             on = segment % 2 == 0;
         }
         if (on)
@@ -331,54 +383,84 @@ void FreeDC(HDC dc) {
     delete dc;
 }
 
-bool Traced(HDC dc) { return dc && dc->Trace; }
+bool Traced(HDC dc) {
+    return dc && dc->Trace;
+}
 
 std::string R4(int a, int b, int c, int d) {
-    return std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," + std::to_string(d);
+    return std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+           std::to_string(d);
 }
 
 const char* BlitRopName(DWORD rop) {
     switch (rop) {
-    case SRCCOPY: return "SRCCOPY";
-    case SRCPAINT: return "SRCPAINT";
-    case SRCAND: return "SRCAND";
-    case SRCINVERT: return "SRCINVERT";
-    case NOTSRCCOPY: return "NOTSRCCOPY";
-    case PATCOPY: return "PATCOPY";
-    case PATINVERT: return "PATINVERT";
-    case DSTINVERT: return "DSTINVERT";
-    case BLACKNESS: return "BLACKNESS";
-    case WHITENESS: return "WHITENESS";
-    default: return "ROP";
+    case SRCCOPY:
+        return "SRCCOPY";
+    case SRCPAINT:
+        return "SRCPAINT";
+    case SRCAND:
+        return "SRCAND";
+    case SRCINVERT:
+        return "SRCINVERT";
+    case NOTSRCCOPY:
+        return "NOTSRCCOPY";
+    case PATCOPY:
+        return "PATCOPY";
+    case PATINVERT:
+        return "PATINVERT";
+    case DSTINVERT:
+        return "DSTINVERT";
+    case BLACKNESS:
+        return "BLACKNESS";
+    case WHITENESS:
+        return "WHITENESS";
+    default:
+        return "ROP";
     }
 }
 
 TPixel BlitOp(DWORD rop, TPixel dst, TPixel src, TPixel pat) {
     switch (rop) {
-    case SRCCOPY: return src;
-    case SRCPAINT: return dst | src;
-    case SRCAND: return dst & src;
-    case SRCINVERT: return dst ^ src;
-    case SRCERASE: return src & ~dst & 0xFFFFFF;
-    case NOTSRCCOPY: return ~src & 0xFFFFFF;
-    case NOTSRCERASE: return ~(dst | src) & 0xFFFFFF;
-    case MERGEPAINT: return (dst | ~src) & 0xFFFFFF;
-    case PATCOPY: return pat;
-    case PATINVERT: return dst ^ pat;
-    case DSTINVERT: return ~dst & 0xFFFFFF;
-    case BLACKNESS: return 0;
-    case WHITENESS: return 0xFFFFFF;
-    default: return src;
+    case SRCCOPY:
+        return src;
+    case SRCPAINT:
+        return dst | src;
+    case SRCAND:
+        return dst & src;
+    case SRCINVERT:
+        return dst ^ src;
+    case SRCERASE:
+        return src & ~dst & 0xFFFFFF;
+    case NOTSRCCOPY:
+        return ~src & 0xFFFFFF;
+    case NOTSRCERASE:
+        return ~(dst | src) & 0xFFFFFF;
+    case MERGEPAINT:
+        return (dst | ~src) & 0xFFFFFF;
+    case PATCOPY:
+        return pat;
+    case PATINVERT:
+        return dst ^ pat;
+    case DSTINVERT:
+        return ~dst & 0xFFFFFF;
+    case BLACKNESS:
+        return 0;
+    case WHITENESS:
+        return 0xFFFFFF;
+    default:
+        return src;
     }
 }
 
 // Draws text with the DC's font, colours and background mode; device coordinates.
-int DrawTextRun(HDC dc, int x, int y, const TRect* clipRect, const char* text, size_t count, const int* dx) {
+int DrawTextRun(HDC dc, int x, int y, const TRect* clipRect, const char* text, size_t count,
+                const int* dx) {
     const TFontFace& face = dc->Font->GetFace();
     std::string_view run(text, count);
     int width = 0;
     if (dx)
-        for (size_t i = 0; i < count; ++i) width += dx[i];
+        for (size_t i = 0; i < count; ++i)
+            width += dx[i];
     else
         width = face.TextWidth(run);
     const TFontMetrics& m = face.Metrics();
@@ -396,7 +478,8 @@ int DrawTextRun(HDC dc, int x, int y, const TRect* clipRect, const char* text, s
     if (clipRect) clip = Intersect(clip, *clipRect);
     if (Empty(clip)) return width;
     if (dc->BkMode == OPAQUE)
-        FillSolid(*dc->Surface, Intersect(TRect{x, y, x + width, y + m.Height}, clip), ToPixel(dc->BkColor));
+        FillSolid(*dc->Surface, Intersect(TRect{x, y, x + width, y + m.Height}, clip),
+                  ToPixel(dc->BkColor));
     const TIntRect c{clip.Left, clip.Top, clip.Right, clip.Bottom};
     const TPixel color = ToPixel(dc->TextColor);
     if (!dx) {
@@ -427,9 +510,15 @@ const TFontFace& TGdiFont::GetFace() {
     return *Face;
 }
 
-TGdiBitmap* AsBitmap(HGDIOBJ object) { return dynamic_cast<TGdiBitmap*>(object); }
-TGdiFont* AsFont(HGDIOBJ object) { return dynamic_cast<TGdiFont*>(object); }
-TGdiBrush* AsBrush(HGDIOBJ object) { return dynamic_cast<TGdiBrush*>(object); }
+TGdiBitmap* AsBitmap(HGDIOBJ object) {
+    return dynamic_cast<TGdiBitmap*>(object);
+}
+TGdiFont* AsFont(HGDIOBJ object) {
+    return dynamic_cast<TGdiFont*>(object);
+}
+TGdiBrush* AsBrush(HGDIOBJ object) {
+    return dynamic_cast<TGdiBrush*>(object);
+}
 
 void NameTextColor(HDC dc, int32_t color) {
     dc->TextColorNamed = true;
@@ -437,10 +526,12 @@ void NameTextColor(HDC dc, int32_t color) {
 }
 
 void DrawSurface(HDC dc, const TRect& dst, const TSurface& src, const TRect& srcRect,
-                 const std::vector<uint8_t>* mask, const TPixel* transparentColor, const char* traceName) {
+                 const std::vector<uint8_t>* mask, const TPixel* transparentColor,
+                 const char* traceName) {
     if (!dc) return;
     if (traceName && Traced(dc))
-        TraceLine(dc, std::string(traceName) + "(" + R4(dst.Left, dst.Top, dst.Right, dst.Bottom) + ")");
+        TraceLine(dc, std::string(traceName) + "(" + R4(dst.Left, dst.Top, dst.Right, dst.Bottom) +
+                          ")");
     const int w = dst.Right - dst.Left, h = dst.Bottom - dst.Top;
     const int sw = srcRect.Right - srcRect.Left, sh = srcRect.Bottom - srcRect.Top;
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
@@ -453,7 +544,8 @@ void DrawSurface(HDC dc, const TRect& dst, const TSurface& src, const TRect& src
         const int sy = srcRect.Top + static_cast<int>(static_cast<int64_t>(y - d.Top) * sh / h);
         if (sy < 0 || sy >= src.Height) continue;
         const TPixel* srow = src.Row(sy);
-        const uint8_t* mrow = useMask ? mask->data() + static_cast<size_t>(sy) * src.Width : nullptr;
+        const uint8_t* mrow =
+            useMask ? mask->data() + static_cast<size_t>(sy) * src.Width : nullptr;
         TPixel* row = out.Row(y);
         if (sw == w && !mrow && !transparentColor) {
             int x0 = clip.Left, sx0 = srcRect.Left + (clip.Left - d.Left);
@@ -463,11 +555,13 @@ void DrawSurface(HDC dc, const TRect& dst, const TSurface& src, const TRect& src
                 sx0 = 0;
             }
             x1 = std::min(x1, x0 + (src.Width - sx0));
-            if (x1 > x0) std::memcpy(row + x0, srow + sx0, static_cast<size_t>(x1 - x0) * sizeof(TPixel));
+            if (x1 > x0)
+                std::memcpy(row + x0, srow + sx0, static_cast<size_t>(x1 - x0) * sizeof(TPixel));
             continue;
         }
         for (int x = clip.Left; x < clip.Right; ++x) {
-            const int sx = srcRect.Left + static_cast<int>(static_cast<int64_t>(x - d.Left) * sw / w);
+            const int sx =
+                srcRect.Left + static_cast<int>(static_cast<int64_t>(x - d.Left) * sw / w);
             if (sx < 0 || sx >= src.Width) continue;
             if (mrow) {
                 const unsigned a = mrow[sx];
@@ -497,14 +591,18 @@ std::string TraceBrush(const TGdiBrush* brush) {
     if (!brush) return "none";
     const std::string color = TraceColor(brush->Color, brush->Named, brush->Name);
     switch (brush->Style) {
-    case BS_NULL: return "bsClear";
+    case BS_NULL:
+        return "bsClear";
     case BS_HATCHED: {
-        static const char* const names[] = {"bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal", "bsCross",
-                                            "bsDiagCross"};
-        return std::string(brush->Hatch >= 0 && brush->Hatch < 6 ? names[brush->Hatch] : "hatch") + "," + color;
+        static const char* const names[] = {"bsHorizontal", "bsVertical", "bsFDiagonal",
+                                            "bsBDiagonal",  "bsCross",    "bsDiagCross"};
+        return std::string(brush->Hatch >= 0 && brush->Hatch < 6 ? names[brush->Hatch] : "hatch") +
+               "," + color;
     }
-    case BS_PATTERN: return "pattern";
-    default: return color;
+    case BS_PATTERN:
+        return "pattern";
+    default:
+        return color;
     }
 }
 
@@ -524,29 +622,38 @@ std::string TraceText(const char* text, size_t count) {
     return out + "\"";
 }
 
-void TraceLine(HDC dc, std::string line) { dc->Trace->Lines.push_back(std::move(line)); }
+void TraceLine(HDC dc, std::string line) {
+    dc->Trace->Lines.push_back(std::move(line));
+}
 
 } // namespace kvr_detail
 
 std::string TDrawTrace::Text() const {
     std::string out;
-    for (const std::string& line : Lines) out += line + "\n";
+    for (const std::string& line : Lines)
+        out += line + "\n";
     return out;
 }
 
 void SetDrawTrace(HDC dc, TDrawTrace* trace) {
     if (dc) dc->Trace = trace;
 }
-TDrawTrace* GetDrawTrace(HDC dc) { return dc ? dc->Trace : nullptr; }
-TSurface* GetDCSurface(HDC dc) { return dc ? dc->Surface : nullptr; }
+TDrawTrace* GetDrawTrace(HDC dc) {
+    return dc ? dc->Trace : nullptr;
+}
+TSurface* GetDCSurface(HDC dc) {
+    return dc ? dc->Surface : nullptr;
+}
 
 // ---- Objects.
 
-HFONT CreateFontIndirect(const LOGFONT* logFont) { return logFont ? MakeFont(*logFont) : nullptr; }
+HFONT CreateFontIndirect(const LOGFONT* logFont) {
+    return logFont ? MakeFont(*logFont) : nullptr;
+}
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                 DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
+                 DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                 DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName) {
     LOGFONT log = MakeLogFont(faceName ? faceName : "", height, weight);
     log.lfWidth = width;
     log.lfEscapement = escapement;
@@ -593,9 +700,12 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* logBrush) {
         b->Style = BS_NULL;
         return b;
     }
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(logBrush->lbHatch), logBrush->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(logBrush->lbHatch));
-    default: return CreateSolidBrush(logBrush->lbColor);
+    case BS_HATCHED:
+        return CreateHatchBrush(static_cast<int>(logBrush->lbHatch), logBrush->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(logBrush->lbHatch));
+    default:
+        return CreateSolidBrush(logBrush->lbColor);
     }
 }
 
@@ -607,7 +717,8 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     return p;
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT /*planes*/, UINT /*bitsPerPixel*/, const void* bits) {
+HBITMAP CreateBitmap(int width, int height, UINT /*planes*/, UINT /*bitsPerPixel*/,
+                     const void* bits) {
     if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > (1 << 28)) return nullptr;
     TGdiBitmap* b = NewObject<TGdiBitmap>();
     b->Surface = TSurface(width, height, 0);
@@ -625,7 +736,9 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     r->Bounds = {left, top, right, bottom};
     return r;
 }
-HRGN CreateRectRgnIndirect(const TRect* r) { return r ? CreateRectRgn(r->Left, r->Top, r->Right, r->Bottom) : nullptr; }
+HRGN CreateRectRgnIndirect(const TRect* r) {
+    return r ? CreateRectRgn(r->Left, r->Top, r->Right, r->Bottom) : nullptr;
+}
 
 HGDIOBJ GetStockObject(int index) {
     if (index < 0 || index >= 18) return nullptr;
@@ -695,7 +808,9 @@ HDC GetDC(HWND window) {
     return NewDC(HDC__::kScreen, &ScreenSurface());
 }
 
-void SetWindowDCHook(TWindowDCHook hook) { WindowDCHook = hook; }
+void SetWindowDCHook(TWindowDCHook hook) {
+    WindowDCHook = hook;
+}
 
 int ReleaseDC(HWND /*window*/, HDC dc) {
     if (!dc || !LiveDCs().count(dc)) return 0;
@@ -703,7 +818,9 @@ int ReleaseDC(HWND /*window*/, HDC dc) {
     return 1;
 }
 
-HDC CreateCompatibleDC(HDC /*dc*/) { return NewDC(HDC__::kMemory, nullptr); }
+HDC CreateCompatibleDC(HDC /*dc*/) {
+    return NewDC(HDC__::kMemory, nullptr);
+}
 
 BOOL DeleteDC(HDC dc) {
     if (!dc || !LiveDCs().count(dc)) return FALSE;
@@ -711,13 +828,16 @@ BOOL DeleteDC(HDC dc) {
     return TRUE;
 }
 
-HDC CreateSurfaceDC(TSurface* surface) { return NewDC(HDC__::kSurface, surface); }
+HDC CreateSurfaceDC(TSurface* surface) {
+    return NewDC(HDC__::kSurface, surface);
+}
 
 int SaveDC(HDC dc) {
     if (!dc) return 0;
-    dc->Saved.push_back({dc->Font, dc->Brush, dc->Pen, dc->Bitmap, dc->BkColor, dc->TextColor, dc->BkMode,
-                         dc->Rop2, dc->TextAlign, dc->Pos, dc->WindowOrg, dc->ViewportOrg, dc->BrushOrg,
-                         dc->HasClip, dc->Clip, dc->TextColorNamed, dc->TextColorName});
+    dc->Saved.push_back({dc->Font, dc->Brush, dc->Pen, dc->Bitmap, dc->BkColor, dc->TextColor,
+                         dc->BkMode, dc->Rop2, dc->TextAlign, dc->Pos, dc->WindowOrg,
+                         dc->ViewportOrg, dc->BrushOrg, dc->HasClip, dc->Clip, dc->TextColorNamed,
+                         dc->TextColorName});
     dc->Font->Selected++;
     dc->Brush->Selected++;
     dc->Pen->Selected++;
@@ -803,11 +923,16 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     if (!dc) return nullptr;
     switch (type) {
-    case OBJ_PEN: return dc->Pen;
-    case OBJ_BRUSH: return dc->Brush;
-    case OBJ_FONT: return dc->Font;
-    case OBJ_BITMAP: return dc->Bitmap;
-    default: return nullptr;
+    case OBJ_PEN:
+        return dc->Pen;
+    case OBJ_BRUSH:
+        return dc->Brush;
+    case OBJ_FONT:
+        return dc->Font;
+    case OBJ_BITMAP:
+        return dc->Bitmap;
+    default:
+        return nullptr;
     }
 }
 
@@ -817,14 +942,18 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
     dc->BkColor = color & 0xFFFFFF;
     return old;
 }
-COLORREF GetBkColor(HDC dc) { return dc ? dc->BkColor : CLR_INVALID; }
+COLORREF GetBkColor(HDC dc) {
+    return dc ? dc->BkColor : CLR_INVALID;
+}
 int SetBkMode(HDC dc, int mode) {
     if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
     const int old = dc->BkMode;
     dc->BkMode = mode;
     return old;
 }
-int GetBkMode(HDC dc) { return dc ? dc->BkMode : 0; }
+int GetBkMode(HDC dc) {
+    return dc ? dc->BkMode : 0;
+}
 COLORREF SetTextColor(HDC dc, COLORREF color) {
     if (!dc) return CLR_INVALID;
     const COLORREF old = dc->TextColor;
@@ -832,21 +961,27 @@ COLORREF SetTextColor(HDC dc, COLORREF color) {
     dc->TextColorNamed = false;
     return old;
 }
-COLORREF GetTextColor(HDC dc) { return dc ? dc->TextColor : CLR_INVALID; }
+COLORREF GetTextColor(HDC dc) {
+    return dc ? dc->TextColor : CLR_INVALID;
+}
 int SetROP2(HDC dc, int mode) {
     if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
     const int old = dc->Rop2;
     dc->Rop2 = mode;
     return old;
 }
-int GetROP2(HDC dc) { return dc ? dc->Rop2 : 0; }
+int GetROP2(HDC dc) {
+    return dc ? dc->Rop2 : 0;
+}
 UINT SetTextAlign(HDC dc, UINT align) {
     if (!dc) return 0xFFFFFFFF;
     const UINT old = dc->TextAlign;
     dc->TextAlign = align;
     return old;
 }
-UINT GetTextAlign(HDC dc) { return dc ? dc->TextAlign : 0xFFFFFFFF; }
+UINT GetTextAlign(HDC dc) {
+    return dc ? dc->TextAlign : 0xFFFFFFFF;
+}
 
 namespace {
 BOOL SetOrigin(TPoint& field, int x, int y, TPoint* previous) {
@@ -856,8 +991,12 @@ BOOL SetOrigin(TPoint& field, int x, int y, TPoint* previous) {
 }
 } // namespace
 
-BOOL SetBrushOrgEx(HDC dc, int x, int y, TPoint* previous) { return dc ? SetOrigin(dc->BrushOrg, x, y, previous) : FALSE; }
-BOOL SetWindowOrgEx(HDC dc, int x, int y, TPoint* previous) { return dc ? SetOrigin(dc->WindowOrg, x, y, previous) : FALSE; }
+BOOL SetBrushOrgEx(HDC dc, int x, int y, TPoint* previous) {
+    return dc ? SetOrigin(dc->BrushOrg, x, y, previous) : FALSE;
+}
+BOOL SetWindowOrgEx(HDC dc, int x, int y, TPoint* previous) {
+    return dc ? SetOrigin(dc->WindowOrg, x, y, previous) : FALSE;
+}
 BOOL SetViewportOrgEx(HDC dc, int x, int y, TPoint* previous) {
     return dc ? SetOrigin(dc->ViewportOrg, x, y, previous) : FALSE;
 }
@@ -872,10 +1011,12 @@ BOOL GetViewportOrgEx(HDC dc, TPoint* origin) {
     return TRUE;
 }
 BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, TPoint* previous) {
-    return dc ? SetOrigin(dc->ViewportOrg, dc->ViewportOrg.X + dx, dc->ViewportOrg.Y + dy, previous) : FALSE;
+    return dc ? SetOrigin(dc->ViewportOrg, dc->ViewportOrg.X + dx, dc->ViewportOrg.Y + dy, previous)
+              : FALSE;
 }
 BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, TPoint* previous) {
-    return dc ? SetOrigin(dc->WindowOrg, dc->WindowOrg.X + dx, dc->WindowOrg.Y + dy, previous) : FALSE;
+    return dc ? SetOrigin(dc->WindowOrg, dc->WindowOrg.X + dx, dc->WindowOrg.Y + dy, previous)
+              : FALSE;
 }
 
 // ---- Clipping.
@@ -942,7 +1083,9 @@ int SelectClipRgn(HDC dc, HRGN region) {
 int FillRect(HDC dc, const TRect* r, HBRUSH brush) {
     if (!dc || !r) return 0;
     TGdiBrush* b = static_cast<TGdiBrush*>(brush);
-    if (Traced(dc)) TraceLine(dc, "FillRect(" + R4(r->Left, r->Top, r->Right, r->Bottom) + ") brush=" + TraceBrush(b));
+    if (Traced(dc))
+        TraceLine(dc, "FillRect(" + R4(r->Left, r->Top, r->Right, r->Bottom) +
+                          ") brush=" + TraceBrush(b));
     FillBrushClipped(dc, ToDevice(dc, *r), b);
     return 1;
 }
@@ -950,7 +1093,9 @@ int FillRect(HDC dc, const TRect* r, HBRUSH brush) {
 int FrameRect(HDC dc, const TRect* r, HBRUSH brush) {
     if (!dc || !r) return 0;
     TGdiBrush* b = static_cast<TGdiBrush*>(brush);
-    if (Traced(dc)) TraceLine(dc, "FrameRect(" + R4(r->Left, r->Top, r->Right, r->Bottom) + ") brush=" + TraceBrush(b));
+    if (Traced(dc))
+        TraceLine(dc, "FrameRect(" + R4(r->Left, r->Top, r->Right, r->Bottom) +
+                          ") brush=" + TraceBrush(b));
     const TRect d = ToDevice(dc, *r);
     if (Empty(d)) return 1;
     FillBrushClipped(dc, {d.Left, d.Top, d.Right, d.Top + 1}, b);
@@ -966,14 +1111,16 @@ BOOL InvertRect(HDC dc, const TRect* r) {
     const TRect c = Intersect(ToDevice(dc, *r), dc->DeviceClip());
     for (int y = c.Top; y < c.Bottom; ++y) {
         TPixel* row = dc->Surface->Row(y);
-        for (int x = c.Left; x < c.Right; ++x) row[x] = ~row[x] & 0xFFFFFF;
+        for (int x = c.Left; x < c.Right; ++x)
+            row[x] = ~row[x] & 0xFFFFFF;
     }
     return TRUE;
 }
 
 BOOL DrawFocusRect(HDC dc, const TRect* r) {
     if (!dc || !r) return FALSE;
-    if (Traced(dc)) TraceLine(dc, "DrawFocusRect(" + R4(r->Left, r->Top, r->Right, r->Bottom) + ")");
+    if (Traced(dc))
+        TraceLine(dc, "DrawFocusRect(" + R4(r->Left, r->Top, r->Right, r->Bottom) + ")");
     const TRect d = ToDevice(dc, *r);
     const TRect c = dc->DeviceClip();
     auto flip = [&](int x, int y) {
@@ -985,11 +1132,13 @@ BOOL DrawFocusRect(HDC dc, const TRect* r) {
     // A dotted frame drawn by inverting every other pixel.
     for (int x = d.Left; x < d.Right; ++x) {
         if (((x - d.Left) & 1) == 0) flip(x, d.Top);
-        if (((x - d.Left + d.Bottom - 1 - d.Top) & 1) == 0 && d.Bottom - 1 > d.Top) flip(x, d.Bottom - 1);
+        if (((x - d.Left + d.Bottom - 1 - d.Top) & 1) == 0 && d.Bottom - 1 > d.Top)
+            flip(x, d.Bottom - 1);
     }
     for (int y = d.Top + 1; y < d.Bottom - 1; ++y) {
         if (((y - d.Top) & 1) == 0) flip(d.Left, y);
-        if (((y - d.Top + d.Right - 1 - d.Left) & 1) == 0 && d.Right - 1 > d.Left) flip(d.Right - 1, y);
+        if (((y - d.Top + d.Right - 1 - d.Left) & 1) == 0 && d.Right - 1 > d.Left)
+            flip(d.Right - 1, y);
     }
     return TRUE;
 }
@@ -997,8 +1146,9 @@ BOOL DrawFocusRect(HDC dc, const TRect* r) {
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (!dc) return FALSE;
     if (Traced(dc))
-        TraceLine(dc, "Rectangle(" + R4(left, top, right, bottom) + ") pen=" +
-                          TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name) + " brush=" + TraceBrush(dc->Brush));
+        TraceLine(dc, "Rectangle(" + R4(left, top, right, bottom) +
+                          ") pen=" + TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name) +
+                          " brush=" + TraceBrush(dc->Brush));
     TRect d = ToDevice(dc, {left, top, right, bottom});
     if (d.Right < d.Left) std::swap(d.Left, d.Right);
     if (d.Bottom < d.Top) std::swap(d.Top, d.Bottom);
@@ -1015,7 +1165,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
         PenLine(dc, d.Right - 1, d.Top, d.Right - 1, d.Bottom - 1);
         PenLine(dc, d.Right - 1, d.Bottom - 1, d.Left, d.Bottom - 1);
         PenLine(dc, d.Left, d.Bottom - 1, d.Left, d.Top);
-        if (d.Right - d.Left == 1 || d.Bottom - d.Top == 1) PenLine(dc, d.Left, d.Top, d.Left + 1, d.Top);
+        if (d.Right - d.Left == 1 || d.Bottom - d.Top == 1)
+            PenLine(dc, d.Left, d.Top, d.Left + 1, d.Top);
     } else {
         const TRect clip = dc->DeviceClip();
         const TPixel color = ToPixel(pen->Color);
@@ -1087,8 +1238,8 @@ BOOL MoveToEx(HDC dc, int x, int y, TPoint* previous) {
 BOOL LineTo(HDC dc, int x, int y) {
     if (!dc) return FALSE;
     if (Traced(dc))
-        TraceLine(dc, "LineTo(" + R4(dc->Pos.X, dc->Pos.Y, x, y) + ") pen=" +
-                          TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name));
+        TraceLine(dc, "LineTo(" + R4(dc->Pos.X, dc->Pos.Y, x, y) +
+                          ") pen=" + TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name));
     PenLine(dc, dc->Pos.X + dc->Dx(), dc->Pos.Y + dc->Dy(), x + dc->Dx(), y + dc->Dy());
     dc->Pos = {x, y};
     return TRUE;
@@ -1099,7 +1250,8 @@ BOOL Polyline(HDC dc, const TPoint* points, int count) {
     if (Traced(dc)) {
         std::string line = "Polyline(";
         for (int i = 0; i < count; ++i)
-            line += (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
+            line +=
+                (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
         TraceLine(dc, line + ")");
     }
     for (int i = 0; i + 1 < count; ++i)
@@ -1113,7 +1265,8 @@ BOOL Polygon(HDC dc, const TPoint* points, int count) {
     if (Traced(dc)) {
         std::string line = "Polygon(";
         for (int i = 0; i < count; ++i)
-            line += (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
+            line +=
+                (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
         TraceLine(dc, line + ") pen=" + TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name) +
                           " brush=" + TraceBrush(dc->Brush));
     }
@@ -1153,7 +1306,8 @@ BOOL Polygon(HDC dc, const TPoint* points, int count) {
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     if (!dc) return FALSE;
-    if (Traced(dc)) TraceLine(dc, "PatBlt(" + R4(x, y, width, height) + "," + BlitRopName(rop) + ")");
+    if (Traced(dc))
+        TraceLine(dc, "PatBlt(" + R4(x, y, width, height) + "," + BlitRopName(rop) + ")");
     TRect d = ToDevice(dc, {x, y, x + width, y + height});
     if (d.Right < d.Left) std::swap(d.Left, d.Right);
     if (d.Bottom < d.Top) std::swap(d.Top, d.Bottom);
@@ -1165,7 +1319,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     const TPixel pat = ToPixel(dc->Brush->Color);
     for (int py = d.Top; py < d.Bottom; ++py) {
         TPixel* row = dc->Surface->Row(py);
-        for (int px = d.Left; px < d.Right; ++px) row[px] = BlitOp(rop, row[px], row[px], pat);
+        for (int px = d.Left; px < d.Right; ++px)
+            row[px] = BlitOp(rop, row[px], row[px], pat);
     }
     return TRUE;
 }
@@ -1173,7 +1328,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     if (!dc) return CLR_INVALID;
     if (Traced(dc))
-        TraceLine(dc, "SetPixel(" + std::to_string(x) + "," + std::to_string(y) + "," + TraceColor(color, false, 0) + ")");
+        TraceLine(dc, "SetPixel(" + std::to_string(x) + "," + std::to_string(y) + "," +
+                          TraceColor(color, false, 0) + ")");
     const int dx = x + dc->Dx(), dy = y + dc->Dy();
     const TRect c = dc->DeviceClip();
     if (dx < c.Left || dy < c.Top || dx >= c.Right || dy >= c.Bottom) return CLR_INVALID;
@@ -1190,10 +1346,10 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 }
 
 namespace {
-BOOL Blit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
-          DWORD rop) {
-    const bool usesSource = rop != PATCOPY && rop != PATINVERT && rop != DSTINVERT && rop != BLACKNESS &&
-                            rop != WHITENESS;
+BOOL Blit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
+          int srcHeight, DWORD rop) {
+    const bool usesSource = rop != PATCOPY && rop != PATINVERT && rop != DSTINVERT &&
+                            rop != BLACKNESS && rop != WHITENESS;
     if (usesSource && (!src || !src->Surface)) return FALSE;
     if (width == 0 || height == 0) return TRUE;
     // Mirroring by negative sizes on either side.
@@ -1227,7 +1383,8 @@ BOOL Blit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int s
         const int sy = sy0 + sdy + static_cast<int>(static_cast<int64_t>(ry) * sh / h);
         TPixel* row = out.Row(py);
         if (!usesSource) {
-            for (int px = clip.Left; px < clip.Right; ++px) row[px] = BlitOp(rop, row[px], 0, pat);
+            for (int px = clip.Left; px < clip.Right; ++px)
+                row[px] = BlitOp(rop, row[px], 0, pat);
             continue;
         }
         if (sy < 0 || sy >= in->Height) continue;
@@ -1258,17 +1415,17 @@ BOOL Blit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int s
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     if (!dst) return FALSE;
     if (Traced(dst))
-        TraceLine(dst, "BitBlt(" + R4(x, y, width, height) + "," + std::to_string(srcX) + "," + std::to_string(srcY) +
-                           "," + BlitRopName(rop) + ")");
+        TraceLine(dst, "BitBlt(" + R4(x, y, width, height) + "," + std::to_string(srcX) + "," +
+                           std::to_string(srcY) + "," + BlitRopName(rop) + ")");
     return Blit(dst, x, y, width, height, src, srcX, srcY, width, height, rop);
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD rop) {
     if (!dst) return FALSE;
     if (Traced(dst))
-        TraceLine(dst, "StretchBlt(" + R4(x, y, width, height) + "," + R4(srcX, srcY, srcWidth, srcHeight) + "," +
-                           BlitRopName(rop) + ")");
+        TraceLine(dst, "StretchBlt(" + R4(x, y, width, height) + "," +
+                           R4(srcX, srcY, srcWidth, srcHeight) + "," + BlitRopName(rop) + ")");
     return Blit(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
 }
 
@@ -1288,15 +1445,18 @@ std::string TraceFont(HDC dc) {
 } // namespace
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
-    return ExtTextOut(dc, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count), nullptr);
+    return ExtTextOut(dc, x, y, 0, nullptr, text, count < 0 ? 0 : static_cast<UINT>(count),
+                      nullptr);
 }
 
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* r, LPCSTR text, UINT count, const int* dx) {
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* r, LPCSTR text, UINT count,
+                const int* dx) {
     if (!dc || (!text && count)) return FALSE;
     if (Traced(dc)) {
         std::string line;
         if (options == 0 && !r) {
-            line = "TextOut(" + std::to_string(x) + "," + std::to_string(y) + "," + TraceText(text, count) + ")";
+            line = "TextOut(" + std::to_string(x) + "," + std::to_string(y) + "," +
+                   TraceText(text, count) + ")";
         } else {
             std::string opts;
             if (options & ETO_CLIPPED) opts = "ETO_CLIPPED";
@@ -1307,7 +1467,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* r, LPCSTR text,
             line += "," + TraceText(text, count) + ")";
         }
         if (count) line += TraceFont(dc);
-        if (options & ETO_OPAQUE || dc->BkMode == OPAQUE) line += " bk=" + TraceColor(dc->BkColor, false, 0);
+        if (options & ETO_OPAQUE || dc->BkMode == OPAQUE)
+            line += " bk=" + TraceColor(dc->BkColor, false, 0);
         TraceLine(dc, line);
     }
     const bool updateCP = dc->TextAlign & TA_UPDATECP;
@@ -1324,8 +1485,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* r, LPCSTR text,
         // With ETO_OPAQUE the rectangle is already the background.
         const int mode = dc->BkMode;
         if (r && (options & ETO_OPAQUE)) dc->BkMode = TRANSPARENT;
-        width = DrawTextRun(dc, x + dc->Dx(), y + dc->Dy(), r && (options & ETO_CLIPPED) ? &device : nullptr, text,
-                            count, dx);
+        width = DrawTextRun(dc, x + dc->Dx(), y + dc->Dy(),
+                            r && (options & ETO_CLIPPED) ? &device : nullptr, text, count, dx);
         dc->BkMode = mode;
     }
     if (updateCP) dc->Pos.X += width;
@@ -1368,7 +1529,8 @@ struct TTextLine {
     int Prefix = -1; // index of the underlined character
 };
 
-std::vector<TTextLine> SplitText(const TFontFace& face, std::string_view text, UINT format, int width) {
+std::vector<TTextLine> SplitText(const TFontFace& face, std::string_view text, UINT format,
+                                 int width) {
     std::vector<TTextLine> lines;
     auto strip = [&](std::string_view raw) {
         TTextLine line;
@@ -1406,7 +1568,8 @@ std::vector<TTextLine> SplitText(const TFontFace& face, std::string_view text, U
     }
     for (std::string_view p : paragraphs) {
         TTextLine whole = strip(p);
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) || face.TextWidth(whole.Text) <= width) {
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE) ||
+            face.TextWidth(whole.Text) <= width) {
             lines.push_back(std::move(whole));
             continue;
         }
@@ -1416,7 +1579,8 @@ std::vector<TTextLine> SplitText(const TFontFace& face, std::string_view text, U
         const std::string& t = whole.Text;
         while (i < t.size()) {
             size_t j = i;
-            while (j < t.size() && t[j] != ' ') ++j;
+            while (j < t.size() && t[j] != ' ')
+                ++j;
             const std::string word = t.substr(i, j - i);
             const std::string candidate = current.empty() ? word : current + " " + word;
             if (!current.empty() && face.TextWidth(candidate) > width) {
@@ -1426,7 +1590,8 @@ std::vector<TTextLine> SplitText(const TFontFace& face, std::string_view text, U
                 current = candidate;
             }
             i = j;
-            while (i < t.size() && t[i] == ' ') ++i;
+            while (i < t.size() && t[i] == ' ')
+                ++i;
         }
         lines.push_back({current, -1});
     }
@@ -1438,8 +1603,9 @@ int DrawText(HDC dc, LPCSTR text, int count, TRect* r, UINT format) {
     if (!dc || !r || !text) return 0;
     const std::string_view all(text, count < 0 ? std::strlen(text) : static_cast<size_t>(count));
     if (Traced(dc) && !(format & DT_CALCRECT))
-        TraceLine(dc, "DrawText(" + R4(r->Left, r->Top, r->Right, r->Bottom) + "," + TraceText(all.data(), all.size()) +
-                          ",$" + IntToHex(format, 4) + ")" + TraceFont(dc));
+        TraceLine(dc, "DrawText(" + R4(r->Left, r->Top, r->Right, r->Bottom) + "," +
+                          TraceText(all.data(), all.size()) + ",$" + IntToHex(format, 4) + ")" +
+                          TraceFont(dc));
     const TFontFace& face = dc->Font->GetFace();
     const int lineHeight = face.Metrics().Height;
     std::vector<TTextLine> lines = SplitText(face, all, format, r->Right - r->Left);
@@ -1447,14 +1613,16 @@ int DrawText(HDC dc, LPCSTR text, int count, TRect* r, UINT format) {
         for (TTextLine& line : lines) {
             if (face.TextWidth(line.Text) <= r->Right - r->Left) continue;
             std::string t = line.Text;
-            while (!t.empty() && face.TextWidth(t + "...") > r->Right - r->Left) t.pop_back();
+            while (!t.empty() && face.TextWidth(t + "...") > r->Right - r->Left)
+                t.pop_back();
             line.Text = t + "...";
             line.Prefix = -1;
         }
     const int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
         int width = 0;
-        for (const TTextLine& line : lines) width = std::max(width, face.TextWidth(line.Text));
+        for (const TTextLine& line : lines)
+            width = std::max(width, face.TextWidth(line.Text));
         r->Right = r->Left + width;
         r->Bottom = r->Top + height;
         return height;
@@ -1476,11 +1644,13 @@ int DrawText(HDC dc, LPCSTR text, int count, TRect* r, UINT format) {
             x = r->Left + (r->Right - r->Left - w) / 2;
         else if (format & DT_RIGHT)
             x = r->Right - w;
-        DrawTextRun(dc, x + dc->Dx(), y + dc->Dy(), (format & DT_NOCLIP) ? nullptr : &device, line.Text.data(),
-                    line.Text.size(), nullptr);
+        DrawTextRun(dc, x + dc->Dx(), y + dc->Dy(), (format & DT_NOCLIP) ? nullptr : &device,
+                    line.Text.data(), line.Text.size(), nullptr);
         if (line.Prefix >= 0) {
-            const int ux = x + face.TextWidth(std::string_view(line.Text).substr(0, static_cast<size_t>(line.Prefix)));
-            const int uw = face.TextWidth(std::string_view(line.Text).substr(static_cast<size_t>(line.Prefix), 1));
+            const int ux = x + face.TextWidth(std::string_view(line.Text).substr(
+                                   0, static_cast<size_t>(line.Prefix)));
+            const int uw = face.TextWidth(
+                std::string_view(line.Text).substr(static_cast<size_t>(line.Prefix), 1));
             const int uy = y + face.Metrics().Ascent + 1;
             TRect u = ToDevice(dc, {ux, uy, ux + uw, uy + 1});
             u = Intersect(u, dc->DeviceClip());

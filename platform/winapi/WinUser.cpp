@@ -25,7 +25,9 @@ BOOL SetRect(TRect* r, int left, int top, int right, int bottom) {
     *r = {left, top, right, bottom};
     return TRUE;
 }
-BOOL SetRectEmpty(TRect* r) { return SetRect(r, 0, 0, 0, 0); }
+BOOL SetRectEmpty(TRect* r) {
+    return SetRect(r, 0, 0, 0, 0);
+}
 BOOL CopyRect(TRect* dst, const TRect* src) {
     if (!dst || !src) return FALSE;
     *dst = *src;
@@ -47,7 +49,9 @@ BOOL OffsetRect(TRect* r, int dx, int dy) {
     r->Bottom += dy;
     return TRUE;
 }
-BOOL IsRectEmpty(const TRect* r) { return !r || r->Right <= r->Left || r->Bottom <= r->Top; }
+BOOL IsRectEmpty(const TRect* r) {
+    return !r || r->Right <= r->Left || r->Bottom <= r->Top;
+}
 BOOL IntersectRect(TRect* dst, const TRect* a, const TRect* b) {
     if (!dst || !a || !b) return FALSE;
     TRect r{std::max(a->Left, b->Left), std::max(a->Top, b->Top), std::min(a->Right, b->Right),
@@ -71,7 +75,9 @@ BOOL UnionRect(TRect* dst, const TRect* a, const TRect* b) {
     }
     return !IsRectEmpty(dst);
 }
-BOOL EqualRect(const TRect* a, const TRect* b) { return a && b && *a == *b; }
+BOOL EqualRect(const TRect* a, const TRect* b) {
+    return a && b && *a == *b;
+}
 BOOL PtInRect(const TRect* r, TPoint p) {
     return r && p.X >= r->Left && p.X < r->Right && p.Y >= r->Top && p.Y < r->Bottom;
 }
@@ -111,27 +117,65 @@ COLORREF GetSysColor(int index) {
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: return ScreenWidth;
-    case SM_CYSCREEN: return ScreenHeight;
-    case SM_CYFULLSCREEN: return ScreenHeight - 18;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 16;
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return 16;
-    case SM_CYCAPTION: return 18;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 19;
-    case SM_CXMIN: return 112;
-    case SM_CYMIN: return 27;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
-    case SM_CYSMCAPTION: return 15;
-    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
-    default: return 0;
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+        return ScreenWidth;
+    case SM_CYSCREEN:
+        return ScreenHeight;
+    case SM_CYFULLSCREEN:
+        return ScreenHeight - 18;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+        return 16;
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+        return 16;
+    case SM_CYCAPTION:
+        return 18;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+        return 16;
+    case SM_CYMENU:
+        return 19;
+    case SM_CXMIN:
+        return 112;
+    case SM_CYMIN:
+        return 27;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+        return 18;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING:
+        return 75;
+    case SM_CYSMCAPTION:
+        return 15;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+        return 13;
+    default:
+        return 0;
     }
 }
 
@@ -153,7 +197,8 @@ struct TPainter {
         t = std::max(t, Clip.Top);
         r = std::min(r, Clip.Right);
         b = std::min(b, Clip.Bottom);
-        for (int y = t; y < b; ++y) std::fill(S.Row(y) + l, S.Row(y) + std::max(l, r), p);
+        for (int y = t; y < b; ++y)
+            std::fill(S.Row(y) + l, S.Row(y) + std::max(l, r), p);
     }
     void Plot(int x, int y, TPixel p) const {
         if (x >= Clip.Left && x < Clip.Right && y >= Clip.Top && y < Clip.Bottom) S.Row(y)[x] = p;
@@ -164,8 +209,10 @@ struct TPainter {
 // sides own the top-right and bottom-left corners.
 void Ring(const TPainter& p, TRect& r, UINT flags, TPixel tl, TPixel br) {
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-    if (flags & BF_TOP) p.Fill(r.Left, r.Top, (flags & BF_RIGHT) ? r.Right - 1 : r.Right, r.Top + 1, tl);
-    if (flags & BF_LEFT) p.Fill(r.Left, r.Top, r.Left + 1, (flags & BF_BOTTOM) ? r.Bottom - 1 : r.Bottom, tl);
+    if (flags & BF_TOP)
+        p.Fill(r.Left, r.Top, (flags & BF_RIGHT) ? r.Right - 1 : r.Right, r.Top + 1, tl);
+    if (flags & BF_LEFT)
+        p.Fill(r.Left, r.Top, r.Left + 1, (flags & BF_BOTTOM) ? r.Bottom - 1 : r.Bottom, tl);
     if (flags & BF_BOTTOM) p.Fill(r.Left, r.Bottom - 1, r.Right, r.Bottom, br);
     if (flags & BF_RIGHT) p.Fill(r.Right - 1, r.Top, r.Right, r.Bottom, br);
     if (flags & BF_LEFT) ++r.Left;
@@ -219,16 +266,19 @@ void PaintEdge(const TPainter& p, TRect& r, UINT edge, UINT flags) {
         const bool rising = (flags & (BF_TOP | BF_RIGHT)) == (BF_TOP | BF_RIGHT) ||
                             (flags & (BF_BOTTOM | BF_LEFT)) == (BF_BOTTOM | BF_LEFT);
         for (int i = 0; i < n; ++i)
-            p.Plot(r.Left + i, rising ? r.Bottom - 1 - i : r.Top + i, c.HasOuter ? c.OuterBR : c.InnerBR);
+            p.Plot(r.Left + i, rising ? r.Bottom - 1 - i : r.Top + i,
+                   c.HasOuter ? c.OuterBR : c.InnerBR);
         return;
     }
     if (c.HasOuter) Ring(p, r, flags, c.OuterTL, c.OuterBR);
     if (c.HasInner) Ring(p, r, flags, c.InnerTL, c.InnerBR);
     if (flags & BF_MIDDLE)
-        p.Fill(r.Left, r.Top, r.Right, r.Bottom, SysPixel((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
+        p.Fill(r.Left, r.Top, r.Right, r.Bottom,
+               SysPixel((flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE));
 }
 
-std::string FlagNames(UINT value, std::initializer_list<std::pair<UINT, const char*>> names, const char* zero) {
+std::string FlagNames(UINT value, std::initializer_list<std::pair<UINT, const char*>> names,
+                      const char* zero) {
     std::string out;
     for (const auto& [bits, name] : names)
         if (bits && (value & bits) == bits) {
@@ -241,33 +291,49 @@ std::string FlagNames(UINT value, std::initializer_list<std::pair<UINT, const ch
 
 std::string EdgeName(UINT edge) {
     return FlagNames(edge,
-                     {{EDGE_RAISED, "EDGE_RAISED"}, {EDGE_SUNKEN, "EDGE_SUNKEN"}, {EDGE_ETCHED, "EDGE_ETCHED"},
-                      {EDGE_BUMP, "EDGE_BUMP"}, {BDR_RAISEDOUTER, "BDR_RAISEDOUTER"},
-                      {BDR_SUNKENOUTER, "BDR_SUNKENOUTER"}, {BDR_RAISEDINNER, "BDR_RAISEDINNER"},
+                     {{EDGE_RAISED, "EDGE_RAISED"},
+                      {EDGE_SUNKEN, "EDGE_SUNKEN"},
+                      {EDGE_ETCHED, "EDGE_ETCHED"},
+                      {EDGE_BUMP, "EDGE_BUMP"},
+                      {BDR_RAISEDOUTER, "BDR_RAISEDOUTER"},
+                      {BDR_SUNKENOUTER, "BDR_SUNKENOUTER"},
+                      {BDR_RAISEDINNER, "BDR_RAISEDINNER"},
                       {BDR_SUNKENINNER, "BDR_SUNKENINNER"}},
                      "0");
 }
 
 std::string EdgeFlagsName(UINT flags) {
     return FlagNames(flags,
-                     {{BF_RECT, "BF_RECT"}, {BF_LEFT, "BF_LEFT"}, {BF_TOP, "BF_TOP"}, {BF_RIGHT, "BF_RIGHT"},
-                      {BF_BOTTOM, "BF_BOTTOM"}, {BF_DIAGONAL, "BF_DIAGONAL"}, {BF_MIDDLE, "BF_MIDDLE"},
-                      {BF_SOFT, "BF_SOFT"}, {BF_ADJUST, "BF_ADJUST"}, {BF_FLAT, "BF_FLAT"}, {BF_MONO, "BF_MONO"}},
+                     {{BF_RECT, "BF_RECT"},
+                      {BF_LEFT, "BF_LEFT"},
+                      {BF_TOP, "BF_TOP"},
+                      {BF_RIGHT, "BF_RIGHT"},
+                      {BF_BOTTOM, "BF_BOTTOM"},
+                      {BF_DIAGONAL, "BF_DIAGONAL"},
+                      {BF_MIDDLE, "BF_MIDDLE"},
+                      {BF_SOFT, "BF_SOFT"},
+                      {BF_ADJUST, "BF_ADJUST"},
+                      {BF_FLAT, "BF_FLAT"},
+                      {BF_MONO, "BF_MONO"}},
                      "0");
 }
 
 std::string R4(const TRect& r) {
-    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
-           std::to_string(r.Bottom);
+    return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) +
+           "," + std::to_string(r.Bottom);
 }
 
-TRect DeviceRect(HDC dc, const TRect& r) { return {r.Left + dc->Dx(), r.Top + dc->Dy(), r.Right + dc->Dx(), r.Bottom + dc->Dy()}; }
+TRect DeviceRect(HDC dc, const TRect& r) {
+    return {r.Left + dc->Dx(), r.Top + dc->Dy(), r.Right + dc->Dx(), r.Bottom + dc->Dy()};
+}
 
 } // namespace
 
 BOOL DrawEdge(HDC dc, TRect* r, UINT edge, UINT flags) {
     if (!dc || !r) return FALSE;
-    if (dc->Trace) TraceLine(dc, "DrawEdge(" + R4(*r) + "," + EdgeName(edge) + "," + EdgeFlagsName(flags) + ")");
+    if (dc->Trace)
+        TraceLine(dc,
+                  "DrawEdge(" + R4(*r) + "," + EdgeName(edge) + "," + EdgeFlagsName(flags) + ")");
     TRect d = DeviceRect(dc, *r);
     PaintEdge(TPainter{*dc->Surface, dc->DeviceClip()}, d, edge, flags);
     if ((flags & BF_ADJUST) && !(flags & BF_DIAGONAL))
@@ -298,10 +364,12 @@ void PaintCheckBox(TControlImage& img, int s, UINT state) {
     if (state & DFCS_MONO) flags |= BF_MONO;
     PaintEdge(p, r, EDGE_SUNKEN, flags);
     const bool threeState = (state & 0x1F) == DFCS_BUTTON3STATE;
-    const bool grey = (state & (DFCS_INACTIVE | DFCS_PUSHED)) || (threeState && (state & DFCS_CHECKED));
+    const bool grey =
+        (state & (DFCS_INACTIVE | DFCS_PUSHED)) || (threeState && (state & DFCS_CHECKED));
     p.Fill(r.Left, r.Top, r.Right, r.Bottom, SysPixel(grey ? COLOR_BTNFACE : COLOR_WINDOW));
     if (!(state & DFCS_CHECKED)) return;
-    const TPixel mark = SysPixel((state & DFCS_INACTIVE) || threeState ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
+    const TPixel mark =
+        SysPixel((state & DFCS_INACTIVE) || threeState ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
     const int m = std::max(1, s - 6);
     for (int y = 0; y < m; ++y)
         for (int x = 0; x < m; ++x)
@@ -342,19 +410,25 @@ void PaintButtonFace(const TPainter& p, TRect& r, UINT state) {
             p.Fill(r.Left, r.Top, r.Right, r.Bottom, SysPixel(COLOR_BTNFACE));
         }
     } else {
-        PaintEdge(p, r, EDGE_RAISED, BF_RECT | BF_SOFT | BF_MIDDLE | ((state & DFCS_FLAT) ? UINT(BF_FLAT) : 0u));
+        PaintEdge(p, r, EDGE_RAISED,
+                  BF_RECT | BF_SOFT | BF_MIDDLE | ((state & DFCS_FLAT) ? UINT(BF_FLAT) : 0u));
     }
 }
 
 // A filled triangle of height t pointing in a direction, its base 2t - 1 wide.
 void Arrow(const TPainter& p, int cx, int cy, int t, UINT direction, TPixel color) {
     for (int i = 0; i < t; ++i) {
-        const int half = (direction == DFCS_SCROLLUP || direction == DFCS_SCROLLLEFT) ? i : t - 1 - i;
+        const int half =
+            (direction == DFCS_SCROLLUP || direction == DFCS_SCROLLLEFT) ? i : t - 1 - i;
         switch (direction) {
         case DFCS_SCROLLUP:
         case DFCS_SCROLLDOWN:
-        case DFCS_SCROLLCOMBOBOX: p.Fill(cx - half, cy + i, cx + half + 1, cy + i + 1, color); break;
-        default: p.Fill(cx + i, cy - half, cx + i + 1, cy + half + 1, color); break;
+        case DFCS_SCROLLCOMBOBOX:
+            p.Fill(cx - half, cy + i, cx + half + 1, cy + i + 1, color);
+            break;
+        default:
+            p.Fill(cx + i, cy - half, cx + i + 1, cy + half + 1, color);
+            break;
         }
     }
 }
@@ -367,14 +441,17 @@ void PaintScroll(TControlImage& img, int w, int h, UINT state) {
     if (direction == DFCS_SCROLLSIZEGRIP) {
         for (int i = 0; i < std::min(w, h); i += 4) {
             for (int k = 0; k < 2; ++k)
-                for (int j = 0; j <= i + k && j < w; ++j) p.Plot(w - 1 - j, h - 1 - (i + k) + j, SysPixel(k ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
+                for (int j = 0; j <= i + k && j < w; ++j)
+                    p.Plot(w - 1 - j, h - 1 - (i + k) + j,
+                           SysPixel(k ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT));
         }
         return;
     }
     PaintButtonFace(p, r, state);
     const int t = std::max(1, (std::min(w, h) - 4) / 3);
     const int shift = (state & DFCS_PUSHED) ? 1 : 0;
-    const bool vertical = direction == DFCS_SCROLLUP || direction == DFCS_SCROLLDOWN || direction == DFCS_SCROLLCOMBOBOX;
+    const bool vertical = direction == DFCS_SCROLLUP || direction == DFCS_SCROLLDOWN ||
+                          direction == DFCS_SCROLLCOMBOBOX;
     int cx, cy;
     if (vertical) {
         cx = (w - 1) / 2;
@@ -406,7 +483,8 @@ const TControlImage& ControlImage(UINT type, UINT state, int w, int h) {
     auto* img = new TControlImage; // kept for the process
     if (type == DFC_BUTTON) {
         const UINT kind = state & 0x1F;
-        if (kind == DFCS_BUTTONRADIO || kind == DFCS_BUTTONRADIOIMAGE || kind == DFCS_BUTTONRADIOMASK)
+        if (kind == DFCS_BUTTONRADIO || kind == DFCS_BUTTONRADIOIMAGE ||
+            kind == DFCS_BUTTONRADIOMASK)
             PaintRadio(*img, std::min(w, h), state);
         else if (kind == DFCS_BUTTONPUSH) {
             img->Pixels = TSurface(w, h, SysPixel(COLOR_BTNFACE));
@@ -437,7 +515,8 @@ void BlitImage(HDC dc, const TControlImage& img, int x, int y) {
         if (img.Mask.empty()) {
             std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * sizeof(TPixel));
         } else {
-            const uint8_t* m = img.Mask.data() + static_cast<size_t>(py - y) * img.Pixels.Width + (x0 - x);
+            const uint8_t* m =
+                img.Mask.data() + static_cast<size_t>(py - y) * img.Pixels.Width + (x0 - x);
             for (int i = 0; i < x1 - x0; ++i)
                 if (m[i]) dst[i] = src[i];
         }
@@ -446,11 +525,16 @@ void BlitImage(HDC dc, const TControlImage& img, int x, int y) {
 
 std::string DfcTypeName(UINT type) {
     switch (type) {
-    case DFC_CAPTION: return "DFC_CAPTION";
-    case DFC_MENU: return "DFC_MENU";
-    case DFC_SCROLL: return "DFC_SCROLL";
-    case DFC_BUTTON: return "DFC_BUTTON";
-    default: return std::to_string(type);
+    case DFC_CAPTION:
+        return "DFC_CAPTION";
+    case DFC_MENU:
+        return "DFC_MENU";
+    case DFC_SCROLL:
+        return "DFC_SCROLL";
+    case DFC_BUTTON:
+        return "DFC_BUTTON";
+    default:
+        return std::to_string(type);
     }
 }
 
@@ -459,31 +543,60 @@ std::string DfcStateName(UINT type, UINT state) {
     const UINT low = type == DFC_BUTTON ? (state & 0x1F) : (state & 0xFF);
     if (type == DFC_BUTTON) {
         switch (low) {
-        case DFCS_BUTTONCHECK: kind = "DFCS_BUTTONCHECK"; break;
-        case DFCS_BUTTONRADIOIMAGE: kind = "DFCS_BUTTONRADIOIMAGE"; break;
-        case DFCS_BUTTONRADIOMASK: kind = "DFCS_BUTTONRADIOMASK"; break;
-        case DFCS_BUTTONRADIO: kind = "DFCS_BUTTONRADIO"; break;
-        case DFCS_BUTTON3STATE: kind = "DFCS_BUTTON3STATE"; break;
-        case DFCS_BUTTONPUSH: kind = "DFCS_BUTTONPUSH"; break;
-        default: kind = "$" + IntToHex(low, 2);
+        case DFCS_BUTTONCHECK:
+            kind = "DFCS_BUTTONCHECK";
+            break;
+        case DFCS_BUTTONRADIOIMAGE:
+            kind = "DFCS_BUTTONRADIOIMAGE";
+            break;
+        case DFCS_BUTTONRADIOMASK:
+            kind = "DFCS_BUTTONRADIOMASK";
+            break;
+        case DFCS_BUTTONRADIO:
+            kind = "DFCS_BUTTONRADIO";
+            break;
+        case DFCS_BUTTON3STATE:
+            kind = "DFCS_BUTTON3STATE";
+            break;
+        case DFCS_BUTTONPUSH:
+            kind = "DFCS_BUTTONPUSH";
+            break;
+        default:
+            kind = "$" + IntToHex(low, 2);
         }
     } else if (type == DFC_SCROLL) {
         switch (low) {
-        case DFCS_SCROLLUP: kind = "DFCS_SCROLLUP"; break;
-        case DFCS_SCROLLDOWN: kind = "DFCS_SCROLLDOWN"; break;
-        case DFCS_SCROLLLEFT: kind = "DFCS_SCROLLLEFT"; break;
-        case DFCS_SCROLLRIGHT: kind = "DFCS_SCROLLRIGHT"; break;
-        case DFCS_SCROLLCOMBOBOX: kind = "DFCS_SCROLLCOMBOBOX"; break;
-        case DFCS_SCROLLSIZEGRIP: kind = "DFCS_SCROLLSIZEGRIP"; break;
-        default: kind = "$" + IntToHex(low, 2);
+        case DFCS_SCROLLUP:
+            kind = "DFCS_SCROLLUP";
+            break;
+        case DFCS_SCROLLDOWN:
+            kind = "DFCS_SCROLLDOWN";
+            break;
+        case DFCS_SCROLLLEFT:
+            kind = "DFCS_SCROLLLEFT";
+            break;
+        case DFCS_SCROLLRIGHT:
+            kind = "DFCS_SCROLLRIGHT";
+            break;
+        case DFCS_SCROLLCOMBOBOX:
+            kind = "DFCS_SCROLLCOMBOBOX";
+            break;
+        case DFCS_SCROLLSIZEGRIP:
+            kind = "DFCS_SCROLLSIZEGRIP";
+            break;
+        default:
+            kind = "$" + IntToHex(low, 2);
         }
     } else {
         kind = "$" + IntToHex(low, 2);
     }
     const std::string rest = FlagNames(state & ~(type == DFC_BUTTON ? 0x1Fu : 0xFFu),
-                                       {{DFCS_INACTIVE, "DFCS_INACTIVE"}, {DFCS_PUSHED, "DFCS_PUSHED"},
-                                        {DFCS_CHECKED, "DFCS_CHECKED"}, {DFCS_ADJUSTRECT, "DFCS_ADJUSTRECT"},
-                                        {DFCS_FLAT, "DFCS_FLAT"}, {DFCS_MONO, "DFCS_MONO"}},
+                                       {{DFCS_INACTIVE, "DFCS_INACTIVE"},
+                                        {DFCS_PUSHED, "DFCS_PUSHED"},
+                                        {DFCS_CHECKED, "DFCS_CHECKED"},
+                                        {DFCS_ADJUSTRECT, "DFCS_ADJUSTRECT"},
+                                        {DFCS_FLAT, "DFCS_FLAT"},
+                                        {DFCS_MONO, "DFCS_MONO"}},
                                        "");
     return rest.empty() ? kind : kind + "|" + rest;
 }
@@ -492,7 +605,9 @@ std::string DfcStateName(UINT type, UINT state) {
 
 BOOL DrawFrameControl(HDC dc, TRect* r, UINT type, UINT state) {
     if (!dc || !r) return FALSE;
-    if (dc->Trace) TraceLine(dc, "DrawFrameControl(" + R4(*r) + "," + DfcTypeName(type) + "," + DfcStateName(type, state) + ")");
+    if (dc->Trace)
+        TraceLine(dc, "DrawFrameControl(" + R4(*r) + "," + DfcTypeName(type) + "," +
+                          DfcStateName(type, state) + ")");
     const int w = r->Right - r->Left, h = r->Bottom - r->Top;
     if (w <= 0 || h <= 0) return TRUE;
     const UINT key = state & ~DFCS_ADJUSTRECT;
@@ -549,18 +664,25 @@ int ResourceId(const std::string& name) {
 HBITMAP LoadBitmap(HINSTANCE instance, const std::string& name) {
     if (instance == 0) {
         switch (ResourceId(name)) {
-        case OBM_CHECKBOXES: return CheckBoxStrip();
-        case OBM_UPARROW: return ScrollBitmap(DFCS_SCROLLUP);
-        case OBM_DNARROW: return ScrollBitmap(DFCS_SCROLLDOWN);
-        case OBM_LFARROW: return ScrollBitmap(DFCS_SCROLLLEFT);
-        case OBM_RGARROW: return ScrollBitmap(DFCS_SCROLLRIGHT);
-        case OBM_COMBO: return ScrollBitmap(DFCS_SCROLLCOMBOBOX);
+        case OBM_CHECKBOXES:
+            return CheckBoxStrip();
+        case OBM_UPARROW:
+            return ScrollBitmap(DFCS_SCROLLUP);
+        case OBM_DNARROW:
+            return ScrollBitmap(DFCS_SCROLLDOWN);
+        case OBM_LFARROW:
+            return ScrollBitmap(DFCS_SCROLLLEFT);
+        case OBM_RGARROW:
+            return ScrollBitmap(DFCS_SCROLLRIGHT);
+        case OBM_COMBO:
+            return ScrollBitmap(DFCS_SCROLLCOMBOBOX);
         case OBM_CHECK: {
             TControlImage img;
             PaintCheckBox(img, 13, DFCS_CHECKED);
             return NewBitmap(std::move(img.Pixels));
         }
-        default: return nullptr;
+        default:
+            return nullptr;
         }
     }
 #if __has_include("Resources.h")
