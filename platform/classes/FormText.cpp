@@ -89,6 +89,16 @@ bool IsIdentChar(char c) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+// ASCII case-insensitive equality with a lower-case word, without building copies.
+bool IsKeyword(const std::string& text, const char* word) {
+    size_t i = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (word[i] == 0 || c != word[i]) return false;
+    }
+    return word[i] == 0;
+}
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -346,7 +356,7 @@ private:
     const TToken& Tok() const { return Lex.Tok(); }
 
     bool IsWord(const char* word) const {
-        return Tok().Kind == TTok::Ident && SameText(Tok().Text, word);
+        return Tok().Kind == TTok::Ident && IsKeyword(Tok().Text, word);
     }
     bool IsSym(char c) const { return Tok().Kind == TTok::Symbol && Tok().Sym == c; }
     bool IsHeaderWord() const {
@@ -447,12 +457,17 @@ private:
         }
         if (!IsSym('=')) Expected("'=' after property name '" + prop.Name + "'");
         Lex.Advance();
-        prop.Value = ParseValue(depth + 1, "a value for property '" + prop.Name + "'");
+        prop.Value = ParseValue(depth + 1, &prop.Name);
         return prop;
     }
 
-    TFormValue ParseValue(int depth, const std::string& what) {
+    // `property` names the property whose value this is; list items have none.
+    TFormValue ParseValue(int depth, const std::string* property) {
         CheckDepth(depth);
+        auto what = [&] {
+            return property ? "a value for property '" + *property + "'"
+                            : std::string("a list item or ')'");
+        };
         TFormValue v;
         v.Line = Tok().Line;
         switch (Tok().Kind) {
@@ -481,7 +496,7 @@ private:
             }
             return v;
         case TTok::Ident:
-            if (!IsName()) Expected(what);
+            if (!IsName()) Expected(what());
             v.Kind = TFormValueKind::Identifier;
             v.Str = Tok().Text;
             Lex.Advance();
@@ -496,7 +511,7 @@ private:
         case TTok::Symbol:
             break;
         case TTok::End:
-            Expected(what);
+            Expected(what());
         }
         switch (Tok().Sym) {
         case '[':
@@ -525,7 +540,7 @@ private:
                 if (Tok().Kind == TTok::End)
                     Lex.Fail(Tok().Line, "expected ')' to close the list begun at line " +
                                              IntToStr(v.Line) + ", found end of text");
-                v.Items.push_back(ParseValue(depth + 1, "a list item or ')'"));
+                v.Items.push_back(ParseValue(depth + 1, nullptr));
             }
             Lex.Advance();
             return v;
@@ -553,7 +568,7 @@ private:
             Lex.Advance();
             return v;
         default:
-            Expected(what);
+            Expected(what());
         }
     }
 

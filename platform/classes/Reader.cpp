@@ -1,6 +1,7 @@
 #include "Reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 
@@ -139,6 +140,23 @@ const TDefinedProperty* FindDefined(const std::vector<TDefinedProperty>& list,
                                     const std::string& name) {
     for (const TDefinedProperty& d : list)
         if (SameText(d.Name, name)) return &d;
+    return nullptr;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x != y && std::toupper(x) != std::toupper(y)) return false;
+    }
+    return true;
+}
+
+// GetPropInfo without building upper-case copies: reading looks up every property by name.
+const TPropInfo* FindProp(const TObject* instance, const std::string& name) {
+    for (TClass c = instance->ClassType(); c; c = c->Parent)
+        for (const TPropInfo& p : c->Properties)
+            if (SameName(p.Name, name)) return &p;
     return nullptr;
 }
 
@@ -325,7 +343,7 @@ private:
     // The root publishes its component fields as object properties named after them.
     void SetRootField(const TFormObjectNode& node, TComponent* child) {
         if (node.Name.empty()) return;
-        const TPropInfo* field = GetPropInfo(Root, node.Name);
+        const TPropInfo* field = FindProp(Root, node.Name);
         if (!field || PropType(field) != tkClass || !field->SetObj) return;
         TClass fieldClass = GetTypeData(field->PropType)->ClassType();
         if (fieldClass && !child->InheritsFrom(fieldClass))
@@ -351,7 +369,7 @@ private:
                 SetValue(target, segment, p);
                 return;
             }
-            const TPropInfo* prop = GetPropInfo(target, segment);
+            const TPropInfo* prop = FindProp(target, segment);
             if (!prop) Fail(p.Line, "Property " + p.Name.substr(0, dot) + " does not exist");
             if (PropType(prop) != tkClass || !prop->GetObj)
                 Fail(p.Line, "Property " + p.Name.substr(0, dot) + " is not an object");
@@ -365,7 +383,7 @@ private:
     }
 
     void SetValue(TObject* target, const std::string& name, const TFormProperty& p) {
-        const TPropInfo* prop = GetPropInfo(target, name);
+        const TPropInfo* prop = FindProp(target, name);
         const TFormValue& v = p.Value;
         if (!prop) {
             auto defined = GetDefinedProperties(target->ClassType());

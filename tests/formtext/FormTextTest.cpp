@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "FormText.h"
 
 namespace {
@@ -259,4 +262,26 @@ TEST(FormText, QuotingAndSingleLineValues) {
     EXPECT_EQ(FormValueToText(ValueOf("('a' 1 [x])")), "('a' 1 [x])");
     EXPECT_EQ(FormValueToText(ValueOf("<item A = 1 end>")), "< item A = 1 end >");
     EXPECT_EQ(FormValueToText(ValueOf("{ 0102 }")), "{0102}");
+}
+
+TEST(FormText, PrintingTheSeedFormsIsAFixedPoint) {
+    namespace fs = std::filesystem;
+    int parsed = 0;
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(KVR_TEST_DATA) / "../../fuzz/formreader/corpus")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().string());
+        TFormObjectNode tree;
+        try {
+            tree = ParseFormText(text, {entry.path().filename().string(), false});
+        } catch (const EReadError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(entry.path().filename().string() + ":", 0), 0u);
+            continue;
+        }
+        ++parsed;
+        std::string printed = PrintFormText(tree);
+        EXPECT_EQ(PrintFormText(ParseFormText(printed, {"printed", false})), printed);
+    }
+    EXPECT_GE(parsed, 3);
 }

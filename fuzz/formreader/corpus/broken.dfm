@@ -1,0 +1,4 @@
+object Form: TFuzzForm
+  Caption = 'unterminated
+  Left 1
+end

@@ -1,0 +1,5 @@
+object Form: TFuzzForm
+  Left = 1
+  Tiny = 300
+  OnClick = Nothing
+end
