@@ -1,0 +1,105 @@
+#include "Designer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "Reader.h"
+#include "Writer.h"
+
+TFormDesigner::TFormDesigner(TComponent* root) : FRoot(root) {
+    if (FRoot) {
+        FRoot->SetDesigning(true);
+        FRootClassName = FRoot->ClassName();
+    }
+}
+
+TFormDesigner::~TFormDesigner() {
+    if (FRoot) FRoot->Free();
+}
+
+TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::string& sourceName,
+                                         const std::string& fallbackClass) {
+    TFormSource source{sourceName, false};
+    TFormObjectNode tree = ParseFormText(text, source);
+    TClass rootClass = GetClass(tree.ClassName);
+    if (!rootClass && !fallbackClass.empty()) rootClass = GetClass(fallbackClass);
+    if (!rootClass) RaiseFormError(source, tree.Line, "Class " + tree.ClassName + " not found");
+    if (!rootClass->InheritsFrom(TComponent::StaticClass()))
+        RaiseFormError(source, tree.Line, "Class " + tree.ClassName + " is not a component");
+    std::string formClassName = tree.ClassName;
+    tree.ClassName = rootClass->Name;
+    // The root is in design state before anything is read into it, and so is every
+    // component the reader creates with it as owner.
+    TOwned<TComponent> root(static_cast<TComponent*>(rootClass->NewInstance(nullptr)));
+    root->SetDesigning(true);
+    ReadComponentTree(tree, root.get(), nullptr, source);
+    auto* designer = new TFormDesigner(root.release());
+    designer->FRootClassName = formClassName;
+    return TDesignerRef(designer);
+}
+
+TDesignerRef TFormDesigner::LoadFromFile(const std::string& path,
+                                         const std::string& fallbackClass) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadFromText(text.str(), path, fallbackClass);
+}
+
+void TFormDesigner::Modified() {
+    FModified = true;
+    ++FModifiedCount;
+}
+
+void TFormDesigner::SetSelections(const std::vector<TPersistent*>& selection) {
+    FSelection = selection;
+}
+
+void TFormDesigner::SelectByNames(const std::vector<std::string>& names) {
+    std::vector<TPersistent*> selection;
+    for (const std::string& name : names) {
+        TComponent* c = GetComponent(name);
+        if (!c)
+            throw EComponentError("The form " + (FRoot ? FRoot->Name() : std::string()) +
+                                  " has no component named " + name);
+        selection.push_back(c);
+    }
+    FSelection = selection;
+}
+
+std::string TFormDesigner::SaveToText() {
+    TFormObjectNode tree = WriteComponentTree(FRoot);
+    tree.ClassName = FRootClassName;
+    return PrintFormText(tree);
+}
+
+void TFormDesigner::SaveToFile(const std::string& path) {
+    std::string text = SaveToText();
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw EFCreateError("Cannot create file \"" + temp + "\"");
+        out << text;
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            throw EWriteError("Cannot write file \"" + temp + "\"");
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        throw EFCreateError("Cannot replace file \"" + path + "\"");
+    }
+    FModified = false;
+}
+
+std::vector<std::string> SplitNames(const std::string& list) {
+    std::vector<std::string> names;
+    std::string part;
+    std::istringstream in(list);
+    while (std::getline(in, part, ','))
+        if (!Trim(part).empty()) names.push_back(Trim(part));
+    return names;
+}

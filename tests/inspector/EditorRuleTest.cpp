@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "InspectorEditorRule.h"
+#include "InspectorFixtures.h"
+
+namespace {
+
+// Editor classes only serve as tokens here.
+TClass E(int n) {
+    static const TClass tokens[] = {TIntegerProperty::StaticClass(), TStringProperty::StaticClass(),
+                                    TCaptionProperty::StaticClass(), TEnumProperty::StaticClass(),
+                                    TSetProperty::StaticClass(),     TClassProperty::StaticClass(),
+                                    TFloatProperty::StaticClass()};
+    return tokens[n];
+}
+
+TEST(EditorRule, PrecedenceTable) {
+    PTypeInfo str = TypeInfoString();
+    PTypeInfo caption = TypeInfoTCaption();
+    PTypeInfo styleBase = ClassTypeInfo<TTestStyleBase>();
+    PTypeInfo style = ClassTypeInfo<TTestStyle>();
+    PTypeInfo persistent = ClassTypeInfo<TPersistent>();
+    TClass control = TTestControl::StaticClass();
+    TClass button = TTestButton::StaticClass();
+    TClass panel = TTestPanel::StaticClass();
+    struct Case {
+        const char* What;
+        std::vector<TEditorRegistrationRecord> Records;
+        PTypeInfo Type;
+        TClass Component;
+        const char* Name;
+        int Expected; // -1: nothing applies
+    } cases[] = {
+        {"any class, any name", {{str, nullptr, "", E(1)}}, str, button, "Text", 1},
+        {"named property over any name",
+         {{str, nullptr, "", E(1)}, {str, control, "Hint", E(2)}},
+         str,
+         button,
+         "Hint",
+         2},
+        {"named property, case-insensitive",
+         {{str, control, "Hint", E(2)}, {str, nullptr, "", E(1)}},
+         str,
+         button,
+         "HINT",
+         2},
+        {"a name that differs does not apply",
+         {{str, nullptr, "", E(1)}, {str, control, "Hint", E(2)}},
+         str,
+         button,
+         "Text",
+         1},
+        {"a component class that the component does not descend from",
+         {{str, nullptr, "", E(1)}, {str, control, "Hint", E(2)}},
+         str,
+         panel,
+         "Hint",
+         1},
+        {"more derived component class over less derived",
+         {{str, button, "", E(3)}, {str, control, "", E(4)}},
+         str,
+         button,
+         "Text",
+         3},
+        {"more derived component class over less derived, other order",
+         {{str, control, "", E(4)}, {str, button, "", E(3)}},
+         str,
+         button,
+         "Text",
+         3},
+        {"a component class over none",
+         {{str, control, "", E(4)}, {str, nullptr, "", E(1)}},
+         str,
+         button,
+         "Text",
+         4},
+        {"named property over a component class",
+         {{str, button, "", E(3)}, {str, nullptr, "Text", E(6)}},
+         str,
+         button,
+         "Text",
+         6},
+        {"later registration on a tie",
+         {{str, nullptr, "", E(1)}, {str, nullptr, "", E(5)}},
+         str,
+         button,
+         "Text",
+         5},
+        {"later registration on a tie, named",
+         {{str, control, "Text", E(1)}, {str, control, "text", E(2)}},
+         str,
+         button,
+         "Text",
+         2},
+        {"distinct named types do not match",
+         {{caption, nullptr, "", E(1)}},
+         str,
+         button,
+         "Text",
+         -1},
+        {"exact class type over inherited class type",
+         {{styleBase, nullptr, "", E(1)},
+          {style, nullptr, "", E(2)},
+          {styleBase, nullptr, "", E(3)}},
+         style,
+         button,
+         "Style",
+         2},
+        {"exact type over a named inherited class type",
+         {{styleBase, control, "Style", E(1)}, {style, nullptr, "", E(2)}},
+         style,
+         button,
+         "Style",
+         2},
+        {"nearer ancestor class over farther",
+         {{styleBase, nullptr, "", E(2)}, {persistent, nullptr, "", E(1)}},
+         style,
+         button,
+         "Style",
+         2},
+        {"inherited class type applies",
+         {{persistent, nullptr, "", E(5)}},
+         style,
+         button,
+         "Style",
+         5},
+        {"a derived class type does not serve its ancestor",
+         {{style, nullptr, "", E(2)}},
+         styleBase,
+         button,
+         "Style",
+         -1},
+        {"records without a type or editor never apply",
+         {{nullptr, control, "", E(1)}, {str, nullptr, "", nullptr}},
+         str,
+         button,
+         "Text",
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TClass found = FindPropertyEditorClass(c.Records, c.Type, c.Component, c.Name);
+        if (c.Expected < 0)
+            EXPECT_EQ(found, nullptr);
+        else
+            EXPECT_EQ(found, E(c.Expected)) << (found ? found->Name : "nullptr");
+    }
+}
+
+TEST(EditorRule, InstalledRuleServesTheInspectorAndFallsBackToTheDefaults) {
+    std::vector<TEditorRegistrationRecord> records = {
+        {TypeInfoString(), TTestControl::StaticClass(), "Hint", TTestHintEditor::StaticClass()},
+    };
+    InstallEditorRule(records);
+    TOwned<TTestButton> b(TTestButton::Create(nullptr));
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Hint"), b->ClassType()),
+              TTestHintEditor::StaticClass());
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
+              TStringProperty::StaticClass());
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Caption"), b->ClassType()),
+              TCaptionProperty::StaticClass());
+    records.push_back({TypeInfoString(), nullptr, "", TCaptionProperty::StaticClass()});
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
+              TCaptionProperty::StaticClass());
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Name"), b->ClassType()),
+              TComponentNameProperty::StaticClass())
+        << "the Name is a TComponentName, not a String";
+    RemoveEditorRule();
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Hint"), b->ClassType()),
+              TStringProperty::StaticClass());
+}
+
+} // namespace
