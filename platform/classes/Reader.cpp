@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <map>
 #include <mutex>
 
@@ -223,8 +224,17 @@ public:
         }
         for (TComponent* c : LoadedList)
             c->ExcludeState(csReading);
-        for (TComponent* c : LoadedList)
-            c->Loaded();
+        // Every component gets its Loaded even when one of them fails; the first error passes on.
+        std::exception_ptr failure;
+        for (TComponent* c : LoadedList) {
+            try {
+                c->Loaded();
+            } catch (...) {
+                c->ExcludeState(csLoading);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
         return root;
     }
 
@@ -308,9 +318,12 @@ private:
     void ReadChild(const TFormObjectNode& node, TComponent* parent, int depth) {
         if (depth > kMaxFormNesting) Fail(node.Line, "components nested too deeply");
         TComponent* child = nullptr;
-        if (node.Kind != TFormHeaderKind::Object) {
-            child = Root->FindComponent(node.Name);
-            if (!child) Fail(node.Line, "Ancestor component '" + node.Name + "' not found");
+        // `inherited` names a component an ancestor's form made; `inline` (a frame) may
+        // name one or make a new one.
+        if (node.Kind != TFormHeaderKind::Object) child = Root->FindComponent(node.Name);
+        if (node.Kind == TFormHeaderKind::Inherited && !child)
+            Fail(node.Line, "Ancestor component '" + node.Name + "' not found");
+        if (child) {
             if (!SameText(child->ClassName(), node.ClassName) &&
                 !InheritsFromName(child, node.ClassName))
                 Fail(node.Line, "Ancestor component '" + node.Name + "' is a " +
@@ -598,13 +611,13 @@ TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNul
     return ReadComponentTree(tree, rootOrNull, owner, source);
 }
 
-void ReadComponentResource(TComponent* root, HMODULE module, const std::string& name) {
+TComponent* ReadComponentResource(TComponent* root, HMODULE module, const std::string& name) {
     TOwned<TResourceStream> stream(TResourceStream::Create(module, name, RT_RCDATA));
     TFormSource source{UpperCase(name), true};
     std::string text(static_cast<const char*>(stream->Memory()),
                      static_cast<size_t>(stream->Size()));
     TFormObjectNode tree = ParseFormText(text, source);
-    ReadComponentTree(tree, root, root ? root->Owner() : nullptr, source);
+    return ReadComponentTree(tree, root, root ? root->Owner() : nullptr, source);
 }
 
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {

@@ -55,8 +55,9 @@ TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNul
                                   TComponent* owner, const std::string& sourceName);
 
 // The RCDATA resource `name` of a module (a form resource is named after its class,
-// upper-cased): EResNotFound when missing; errors read "TFORM1 (line 12): ...".
-void ReadComponentResource(TComponent* root, HMODULE module, const std::string& name);
+// upper-cased): EResNotFound when missing; errors read "TFORM1 (line 12): ...". Without a
+// root the root is created, unowned, and the caller frees it. Returns the root.
+TComponent* ReadComponentResource(TComponent* root, HMODULE module, const std::string& name);
 
 // Reads the form resources of the instance's class and of its ancestors below rootAncestor,
 // the most distant ancestor first, each from the module that declared the class. False when

@@ -111,12 +111,14 @@ KVR_IMPLEMENT_CLASS(TTestPanel, TTestControl) {}
 KVR_IMPLEMENT_CLASS(TTestTimer, TComponent) {
     info.Properties = {
         Prop<&TTestTimer::FInterval, &TTestTimer::FInterval>("Interval").WithDefault(1000),
+        Prop<&TTestTimer::FFailInLoaded, &TTestTimer::FFailInLoaded>("FailInLoaded").WithDefault(0),
     };
 }
 
 void TTestTimer::Loaded() {
     inherited::Loaded();
     FilerLog().push_back("Loaded " + Name());
+    if (FFailInLoaded) throw EComponentError("timer " + Name() + " failed");
 }
 
 KVR_IMPLEMENT_CLASS(TTestForm, TTestControl) {

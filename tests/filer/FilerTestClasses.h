@@ -94,6 +94,7 @@ class TTestTimer : public TComponent {
 public:
     using TComponent::TComponent;
     int32_t FInterval = 1000;
+    bool FFailInLoaded = false;
     void Loaded() override;
 };
 

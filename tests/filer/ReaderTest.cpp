@@ -276,3 +276,42 @@ TEST_F(Reader, FormResourcesOfAModule) {
     // The test classes' own module has no form resources.
     EXPECT_FALSE(InitInheritedComponent(Form.get(), TTestControl::StaticClass()));
 }
+
+TEST_F(Reader, EveryComponentIsLoadedEvenWhenOneFails) {
+    try {
+        Read("object Dialog: TTestForm\n"
+             "  object t1: TTestTimer\n    FailInLoaded = True\n  end\n"
+             "  object t2: TTestTimer\n    FailInLoaded = True\n  end\n"
+             "  object last: TTestControl\n  end\n"
+             "end\n");
+        FAIL();
+    } catch (const EComponentError& e) {
+        EXPECT_STREQ(e.what(), "timer t1 failed");
+    }
+    EXPECT_EQ(FilerLog(),
+              (std::vector<std::string>{"Loaded Dialog", "Loaded t1", "Loaded t2", "Loaded last"}));
+    EXPECT_FALSE(Find("last")->ComponentState().Contains(csLoading));
+}
+
+TEST_F(Reader, InlineComponentsAreReusedOrCreated) {
+    Read("object Dialog: TTestForm\n"
+         "  inline Panel1: TTestPanel\n    Caption = 'new'\n  end\n"
+         "end\n");
+    EXPECT_EQ(Form->Panel1->FCaption, "new");
+    Read("object Dialog: TTestForm\n"
+         "  inline Panel1: TTestPanel\n    Left = 4\n  end\n"
+         "end\n");
+    EXPECT_EQ(Form->ComponentCount(), 1);
+    EXPECT_EQ(Form->Panel1->FLeft, 4);
+}
+
+TEST_F(Reader, ResourceWithoutRootCreatesOne) {
+    static const char text[] = "object Made: TTestForm\n  Caption = 'made'\nend\n";
+    static const TResourceEntry entry{"RCDATA", "TMADE", reinterpret_cast<const uint8_t*>(text),
+                                      sizeof text - 1};
+    static const TModuleDescriptor module{"filer-test-made", &entry, 1};
+    static const HMODULE handle = RegisterModule(&module);
+    TOwned<TComponent> made(ReadComponentResource(nullptr, handle, "TMade"));
+    ASSERT_TRUE(made->Is<TTestForm>());
+    EXPECT_EQ(static_cast<TTestForm*>(made.get())->FCaption, "made");
+}
