@@ -10,8 +10,10 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_DRIVER_H
 #include FT_MODULE_H
+#include FT_SIZES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cwchar>
@@ -103,16 +105,97 @@ struct TGlyph {
     int Top = 0;  // from the baseline up to the bitmap's first row
     int Width = 0;
     int Rows = 0;
-    int Advance = 0;   // whole pixels
-    size_t Offset = 0; // into the coverage buffer
+    int Advance = 0;               // whole pixels
+    const uint8_t* Bits = nullptr; // Width x Rows coverage bytes
 };
 
-// What one file at one size rasterises to: shared by requests that differ only in their
-// underline and strike-out.
-struct TGlyphSet {
-    TGlyph Glyphs[256];
-    std::vector<uint8_t> Coverage;
+// What one file at one size rasterises to, shared by requests that differ only in their
+// underline and strike-out. Advances are known from the start; a glyph's bitmap is rendered
+// from the font data in memory the first time its byte is drawn, so a huge font in a form
+// costs only the glyphs it shows.
+class TGlyphSet {
+public:
+    TGlyphSet(std::mutex& mutex, FT_Face face, FT_Size size, bool synthBold, bool synthItalic)
+        : FMutex(mutex), FFace(face), FSize(size), FSynthBold(synthBold),
+          FSynthItalic(synthItalic) {}
+
+    // Loads the glyph outline for byte b at this size, transformed as the style needs; the
+    // caller holds the engine's lock.
+    FT_GlyphSlot Load(int b) const {
+        FT_Activate_Size(FSize);
+        FT_Matrix shear = {0x10000, 0x3800, 0, 0x10000}; // about 12 degrees
+        FT_Set_Transform(FFace, FSynthItalic ? &shear : nullptr, nullptr);
+        const FT_Error error =
+            FT_Load_Glyph(FFace, Index[b], FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
+        FT_Set_Transform(FFace, nullptr, nullptr);
+        if (error != 0) return nullptr;
+        FT_GlyphSlot slot = FFace->glyph;
+        if (FSynthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_EmboldenXY(&slot->outline,
+                                  std::max<FT_Pos>(32, FSize->metrics.x_ppem * 64 / 24), 0);
+        return slot;
+    }
+
+    const TGlyph& Bitmap(uint8_t b) const {
+        if (!FReady[b].load(std::memory_order_acquire)) Render(b);
+        return FGlyphs[b];
+    }
+    int Advance(uint8_t b) const { return FGlyphs[b].Advance; }
+    void SetAdvance(uint8_t b, int advance) { FGlyphs[b].Advance = advance; }
+
+    FT_UInt Index[256] = {};
+
+private:
+    std::mutex& FMutex;
+    FT_Face FFace;
+    FT_Size FSize;
+    bool FSynthBold, FSynthItalic;
+    mutable TGlyph FGlyphs[256];
+    mutable std::atomic<bool> FReady[256] = {};
+    mutable std::vector<std::unique_ptr<uint8_t[]>> FChunks;
+    mutable size_t FChunkSize = 0, FChunkFree = 0;
+
+    uint8_t* Allocate(size_t bytes) const {
+        constexpr size_t kChunk = 16384;
+        if (FChunks.empty() || bytes > FChunkFree) {
+            FChunkSize = std::max(bytes, kChunk);
+            FChunks.push_back(std::make_unique<uint8_t[]>(FChunkSize));
+            FChunkFree = FChunkSize;
+        }
+        uint8_t* p = FChunks.back().get() + (FChunkSize - FChunkFree);
+        FChunkFree -= bytes;
+        return p;
+    }
+
+    void Render(uint8_t b) const;
 };
+
+void TGlyphSet::Render(uint8_t b) const {
+    std::lock_guard lock(FMutex);
+    if (FReady[b].load(std::memory_order_relaxed)) return;
+    TGlyph& g = FGlyphs[b];
+    FT_GlyphSlot slot = g.Advance || Index[b] ? Load(b) : nullptr;
+    if (slot && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
+        slot->bitmap.rows > 0) {
+        const FT_Bitmap& bm = slot->bitmap;
+        g.Left = slot->bitmap_left;
+        g.Top = slot->bitmap_top;
+        g.Width = static_cast<int>(bm.width);
+        g.Rows = static_cast<int>(bm.rows);
+        uint8_t* out = Allocate(static_cast<size_t>(g.Width) * g.Rows);
+        for (int row = 0; row < g.Rows; ++row) {
+            const uint8_t* in = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
+            uint8_t* line = out + static_cast<size_t>(row) * g.Width;
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                for (int col = 0; col < g.Width; ++col)
+                    line[col] = (in[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+            else
+                std::copy(in, in + g.Width, line);
+        }
+        g.Bits = out;
+    }
+    FReady[b].store(true, std::memory_order_release);
+}
 
 struct TFontFile {
     std::vector<uint8_t> Bytes; // FreeType reads the face from memory, never from disk again
@@ -146,7 +229,7 @@ public:
     int TextWidth(std::string_view text) const override {
         int w = 0;
         for (char c : text)
-            w += FGlyphs->Glyphs[static_cast<uint8_t>(c)].Advance;
+            w += FGlyphs->Advance(static_cast<uint8_t>(c));
         return w;
     }
 
@@ -182,15 +265,19 @@ int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, T
     int pen = x;
     const bool visible = cl < cr && ct < cb;
     for (char ch : text) {
-        const TGlyph& g = FGlyphs->Glyphs[static_cast<uint8_t>(ch)];
-        if (visible && g.Width > 0) {
+        const uint8_t byte = static_cast<uint8_t>(ch);
+        if (!visible) {
+            pen += FGlyphs->Advance(byte);
+            continue;
+        }
+        const TGlyph& g = FGlyphs->Bitmap(byte);
+        if (g.Width > 0) {
             const int gx = pen + g.Left;
             const int gy = baseline - g.Top;
             const int x0 = std::max(gx, cl), x1 = std::min(gx + g.Width, cr);
             const int y0 = std::max(gy, ct), y1 = std::min(gy + g.Rows, cb);
             if (x0 < x1 && y0 < y1) {
-                const uint8_t* src = FGlyphs->Coverage.data() + g.Offset +
-                                     static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx);
+                const uint8_t* src = g.Bits + static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx);
                 for (int row = y0; row < y1; ++row, src += g.Width) {
                     TPixel* dst = surface.Row(row) + x0;
                     const int n = x1 - x0;
@@ -302,7 +389,7 @@ private:
     std::map<std::string, std::string> FSubstituted;
     std::map<std::string, TResolved> FResolvedFaces; // family|bold|italic
     std::map<std::string, TFontFile> FFiles;         // path|index
-    std::map<std::string, std::weak_ptr<const TGlyphSet>> FGlyphSets;
+    std::map<std::string, std::shared_ptr<const TGlyphSet>> FGlyphSets;
     std::map<TFontRequest, std::unique_ptr<TFaceImpl>, TKeyLess> FFaces;
 
     void LoadInstalledFamilies() {
@@ -452,9 +539,9 @@ private:
         f.FGlyphs = GlyphSet(face, f.FResolved, em26);
         const TGlyphSet& glyphs = *f.FGlyphs;
         m.AveCharWidth = avgWidth > 0 ? std::max(1, RoundScale(avgWidth, em26, upem))
-                                      : glyphs.Glyphs[static_cast<uint8_t>('x')].Advance;
+                                      : glyphs.Advance(static_cast<uint8_t>('x'));
         for (int c = 0x20; c < 256; ++c)
-            m.MaxCharWidth = std::max(m.MaxCharWidth, glyphs.Glyphs[c].Advance);
+            m.MaxCharWidth = std::max(m.MaxCharWidth, glyphs.Advance(static_cast<uint8_t>(c)));
         if (f.FResolved.SynthBold) m.AveCharWidth += 1;
 
         f.FUnderlineOffset = std::max(1, RoundScale(-face->underline_position, em26, upem));
@@ -471,46 +558,23 @@ private:
         const std::string key = r.File + "|" + std::to_string(r.Index) + "|" +
                                 std::to_string(em26) + (r.SynthBold ? "b" : "") +
                                 (r.SynthItalic ? "i" : "");
-        if (auto it = FGlyphSets.find(key); it != FGlyphSets.end())
-            if (auto existing = it->second.lock()) return existing;
-        auto set = std::make_shared<TGlyphSet>();
+        if (auto it = FGlyphSets.find(key); it != FGlyphSets.end()) return it->second;
+        FT_Size size = nullptr;
+        if (FT_New_Size(face, &size) != 0)
+            throw Exception("Cannot size the font \"" + r.File + "\"");
+        FT_Activate_Size(size);
         FT_Set_Char_Size(face, 0, em26, 72, 72);
-        FT_Matrix shear = {0x10000, 0x3800, 0, 0x10000}; // about 12 degrees
-        FT_Set_Transform(face, r.SynthItalic ? &shear : nullptr, nullptr);
-        const FT_Pos embolden = std::max<FT_Pos>(32, em26 / 24);
+        auto set = std::make_shared<TGlyphSet>(FMutex, face, size, r.SynthBold, r.SynthItalic);
         for (int b = 0; b < 256; ++b) {
-            TGlyph& g = set->Glyphs[b];
-            const FT_UInt index = FT_Get_Char_Index(face, CodePoint(static_cast<uint8_t>(b)));
-            if (b < 0x20 && index == 0)
+            set->Index[b] = FT_Get_Char_Index(face, CodePoint(static_cast<uint8_t>(b)));
+            if (b < 0x20 && set->Index[b] == 0)
                 continue; // control bytes with no glyph draw nothing and take no room
-            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0) continue;
-            FT_GlyphSlot slot = face->glyph;
-            FT_Pos advance = slot->advance.x;
-            if (r.SynthBold && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-                FT_Outline_EmboldenXY(&slot->outline, embolden, 0);
-                advance += 64;
-            }
-            g.Advance = static_cast<int>((advance + 32) >> 6);
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-            const FT_Bitmap& bm = slot->bitmap;
-            g.Left = slot->bitmap_left;
-            g.Top = slot->bitmap_top;
-            g.Width = static_cast<int>(bm.width);
-            g.Rows = static_cast<int>(bm.rows);
-            g.Offset = set->Coverage.size();
-            set->Coverage.resize(g.Offset + static_cast<size_t>(g.Width) * g.Rows);
-            uint8_t* out = set->Coverage.data() + g.Offset;
-            for (int row = 0; row < g.Rows; ++row) {
-                const uint8_t* in = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-                if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                    for (int col = 0; col < g.Width; ++col)
-                        out[row * g.Width + col] = (in[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
-                else
-                    std::copy(in, in + g.Width, out + static_cast<size_t>(row) * g.Width);
-            }
+            if (FT_GlyphSlot slot = set->Load(b))
+                set->SetAdvance(
+                    static_cast<uint8_t>(b),
+                    static_cast<int>((slot->advance.x + (r.SynthBold ? 64 : 0) + 32) >> 6));
         }
-        FT_Set_Transform(face, nullptr, nullptr);
-        FGlyphSets[key] = set;
+        FGlyphSets.emplace(key, set);
         return set;
     }
 };

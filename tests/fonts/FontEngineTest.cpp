@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <set>
 
 #include "FontEngine.h"
@@ -253,6 +254,19 @@ TEST(FontEngine, UnknownFaceFallsBackToTheDefault) {
             << name;
         EXPECT_GT(f.TextWidth("abc"), 0);
         EXPECT_EQ(f.Request().Name, name);
+    }
+}
+
+TEST(FontEngine, ExtremeHeightsAreClampedAndDrawOnlyWhatIsShown) {
+    for (int h :
+         {std::numeric_limits<int>::min(), -100000, -2000, 5000, std::numeric_limits<int>::max()}) {
+        const TFontFace& f = FaceOf(Req("Arial", h));
+        EXPECT_GT(f.Metrics().Height, 1000) << h;
+        EXPECT_LT(f.Metrics().Height, 4000) << h;
+        TSurface s(40, 40, kWhite);
+        // Only the part of the huge glyph inside the surface is blended.
+        f.DrawText(s, {0, 0, 40, 40}, -f.TextWidth("H") / 8, 30 - f.Metrics().Ascent, kBlack, "H");
+        EXPECT_GT(CountInk(s, kWhite), 0) << h;
     }
 }
 
