@@ -22,6 +22,11 @@ KVR_IMPLEMENT_DESIGN_CLASS(TSetElementProperty, TPropertyEditor) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TClassProperty, TPropertyEditor) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TComponentProperty, TPropertyEditor) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TMethodProperty, TPropertyEditor) {}
+KVR_IMPLEMENT_DESIGN_CLASS(TColorProperty, TIntegerProperty) {}
+KVR_IMPLEMENT_DESIGN_CLASS(TCursorProperty, TIntegerProperty) {}
+KVR_IMPLEMENT_DESIGN_CLASS(TFontProperty, TClassProperty) {}
+KVR_IMPLEMENT_DESIGN_CLASS(TGraphicProperty, TClassProperty) {}
+KVR_IMPLEMENT_DESIGN_CLASS(TPictureProperty, TClassProperty) {}
 
 namespace {
 [[noreturn]] void InvalidValue() {
@@ -515,10 +520,150 @@ void TMethodProperty::Edit() {
     if (Designer()) Designer()->ShowMethod(name);
 }
 
-// ---- Painting: filled in with the canvas of the graphics layer.
+// ---- Colours, cursors, fonts and pictures
 
-void TPropertyEditor::PropDrawName(TCanvas* /*canvas*/, const TRect& /*rect*/, bool /*selected*/) {}
-void TPropertyEditor::PropDrawValue(TCanvas* /*canvas*/, const TRect& /*rect*/, bool /*selected*/) {
+void TColorProperty::Edit() {
+    const TDesignDialogs& dialogs = GetDesignDialogs();
+    if (!dialogs.ExecuteColor) return;
+    TColor color = static_cast<TColor>(GetOrdValue());
+    if (dialogs.ExecuteColor(color)) SetOrdValue(color);
+}
+
+TPropertyAttributes TColorProperty::GetAttributes() {
+    return Attrs({paMultiSelect, paDialog, paValueList, paRevertable});
+}
+
+std::string TColorProperty::GetValue() {
+    return ColorToString(static_cast<TColor>(GetOrdValue()));
+}
+
+void TColorProperty::GetValues(const TGetStrProc& proc) {
+    GetColorValues(proc);
+}
+
+void TColorProperty::SetValue(const std::string& value) {
+    SetOrdValue(StringToColor(Trim(value)));
+}
+
+TPropertyAttributes TCursorProperty::GetAttributes() {
+    return Attrs({paMultiSelect, paSortList, paValueList, paRevertable});
+}
+
+std::string TCursorProperty::GetValue() {
+    return CursorToString(static_cast<TCursor>(GetOrdValue()));
+}
+
+void TCursorProperty::GetValues(const TGetStrProc& proc) {
+    GetCursorValues(proc);
+}
+
+void TCursorProperty::SetValue(const std::string& value) {
+    SetOrdValue(StringToCursor(Trim(value)));
+}
+
+void TFontProperty::Edit() {
+    const TDesignDialogs& dialogs = GetDesignDialogs();
+    TObject* current = GetObjectValue();
+    if (!dialogs.ExecuteFont || !current || !current->Is<TFont>()) return;
+    TOwned<TFont> font(TFont::Create());
+    font->Assign(static_cast<TFont*>(current));
+    if (!dialogs.ExecuteFont(font.get())) return;
+    for (int i = 0; i < PropCount(); ++i)
+        if (TObject* o = GetObjectValueAt(i); o && o->Is<TFont>())
+            static_cast<TFont*>(o)->Assign(font.get());
+    Modified();
+}
+
+TPropertyAttributes TFontProperty::GetAttributes() {
+    return Attrs({paMultiSelect, paSubProperties, paDialog, paReadOnly});
+}
+
+namespace {
+std::string GraphicValueText(TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return "(None)";
+    return "(" + graphic->ClassName() + ")";
+}
+TGraphic* AsGraphic(TObject* o) {
+    return o && o->Is<TGraphic>() ? static_cast<TGraphic*>(o) : nullptr;
+}
+TPicture* AsPicture(TObject* o) {
+    return o && o->Is<TPicture>() ? static_cast<TPicture*>(o) : nullptr;
+}
+} // namespace
+
+TPropertyAttributes TGraphicProperty::GetAttributes() {
+    return Attrs({paDialog});
+}
+
+std::string TGraphicProperty::GetValue() {
+    return GraphicValueText(AsGraphic(GetObjectValue()));
+}
+
+void TGraphicProperty::Edit() {
+    const TDesignDialogs& dialogs = GetDesignDialogs();
+    TGraphic* graphic = AsGraphic(GetObjectValue());
+    if (!dialogs.ExecutePicture || !graphic) return;
+    TOwned<TPicture> picture(TPicture::Create());
+    if (!graphic->Empty()) picture->Assign(graphic);
+    if (!dialogs.ExecutePicture(picture.get())) return;
+    for (int i = 0; i < PropCount(); ++i) {
+        TGraphic* target = AsGraphic(GetObjectValueAt(i));
+        if (!target) continue;
+        if (picture->Graphic()) {
+            target->Assign(picture->Graphic());
+        } else {
+            // Cleared: an empty graphic of the property's own class.
+            TOwned<TGraphic> empty(
+                static_cast<TGraphic*>(target->ClassType()->NewInstance(nullptr)));
+            target->Assign(empty.get());
+        }
+    }
+    Modified();
+}
+
+TPropertyAttributes TPictureProperty::GetAttributes() {
+    return Attrs({paDialog});
+}
+
+std::string TPictureProperty::GetValue() {
+    TPicture* picture = AsPicture(GetObjectValue());
+    return GraphicValueText(picture ? picture->Graphic() : nullptr);
+}
+
+void TPictureProperty::Edit() {
+    const TDesignDialogs& dialogs = GetDesignDialogs();
+    TPicture* current = AsPicture(GetObjectValue());
+    if (!dialogs.ExecutePicture || !current) return;
+    TOwned<TPicture> picture(TPicture::Create());
+    picture->Assign(current);
+    if (!dialogs.ExecutePicture(picture.get())) return;
+    for (int i = 0; i < PropCount(); ++i)
+        if (TPicture* target = AsPicture(GetObjectValueAt(i))) target->Assign(picture.get());
+    Modified();
+}
+
+namespace {
+TDesignDialogs& Dialogs() {
+    static TDesignDialogs dialogs;
+    return dialogs;
+}
+} // namespace
+
+void SetDesignDialogs(const TDesignDialogs& dialogs) {
+    Dialogs() = dialogs;
+}
+const TDesignDialogs& GetDesignDialogs() {
+    return Dialogs();
+}
+
+// ---- Painting
+
+void TPropertyEditor::PropDrawName(TCanvas* canvas, const TRect& rect, bool /*selected*/) {
+    canvas->TextRect(rect, rect.Left + 2, rect.Top + 1, GetName());
+}
+
+void TPropertyEditor::PropDrawValue(TCanvas* canvas, const TRect& rect, bool /*selected*/) {
+    canvas->TextRect(rect, rect.Left + 1, rect.Top + 1, GetVisualValue());
 }
 
 // ---- Choosing editors
@@ -544,6 +689,10 @@ TPropertyEditorClass DefaultPropertyEditorClass(PTypeInfo type) {
     switch (type->Kind) {
     case tkInteger:
     case tkInt64:
+        if (type == TypeInfoTColor() || type->Name == "TColor")
+            return TColorProperty::StaticClass();
+        if (type == TypeInfoTCursor() || type->Name == "TCursor")
+            return TCursorProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:
@@ -566,6 +715,9 @@ TPropertyEditorClass DefaultPropertyEditorClass(PTypeInfo type) {
         TClass c = type->Data.ClassType();
         if (c && c->InheritsFrom(TComponent::StaticClass()))
             return TComponentProperty::StaticClass();
+        if (c && c->InheritsFrom(TFont::StaticClass())) return TFontProperty::StaticClass();
+        if (c && c->InheritsFrom(TPicture::StaticClass())) return TPictureProperty::StaticClass();
+        if (c && c->InheritsFrom(TGraphic::StaticClass())) return TGraphicProperty::StaticClass();
         return TClassProperty::StaticClass();
     }
     case tkMethod:

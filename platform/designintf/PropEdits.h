@@ -15,9 +15,7 @@
 
 #include "CompEdits.h"
 #include "Component.h"
-
-class TCanvas;
-struct TRect;
+#include "Graphics.h"
 
 KVR_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect, paAutoUpdate,
          paSortList, paReadOnly, paRevertable)
@@ -267,6 +265,71 @@ void WriteSet(const TInstProp& entry, const TSetBits& value);
 // The type editors see for TComponent's Name (published as a String).
 PTypeInfo TypeInfoTComponentName();
 PTypeInfo EditorPropType(const TPropInfo* propInfo);
+
+// Colours: the identifiers as values (ColorToString / StringToColor); Edit runs the colour
+// dialog.
+class TColorProperty : public TIntegerProperty {
+    KVR_CLASS(TColorProperty, TIntegerProperty)
+public:
+    using TIntegerProperty::TIntegerProperty;
+    void Edit() override;
+    TPropertyAttributes GetAttributes() override;
+    std::string GetValue() override;
+    void GetValues(const TGetStrProc& proc) override;
+    // EConvertError for a text that is neither an identifier nor a number.
+    void SetValue(const std::string& value) override;
+};
+
+class TCursorProperty : public TIntegerProperty {
+    KVR_CLASS(TCursorProperty, TIntegerProperty)
+public:
+    using TIntegerProperty::TIntegerProperty;
+    TPropertyAttributes GetAttributes() override;
+    std::string GetValue() override;
+    void GetValues(const TGetStrProc& proc) override;
+    void SetValue(const std::string& value) override;
+};
+
+// Fonts: the sub-properties of the font and a font dialog of the platform's own (face, size,
+// style, colour); OK writes the font to every selected component, Cancel nothing.
+class TFontProperty : public TClassProperty {
+    KVR_CLASS(TFontProperty, TClassProperty)
+public:
+    using TClassProperty::TClassProperty;
+    void Edit() override;
+    TPropertyAttributes GetAttributes() override;
+};
+
+// Graphics and pictures: "(None)" when empty, else "(" + the graphic's class + ")"; Edit runs
+// the picture dialog (load from a file path, clear, OK/Cancel).
+class TGraphicProperty : public TClassProperty {
+    KVR_CLASS(TGraphicProperty, TClassProperty)
+public:
+    using TClassProperty::TClassProperty;
+    void Edit() override;
+    TPropertyAttributes GetAttributes() override;
+    std::string GetValue() override;
+};
+
+class TPictureProperty : public TClassProperty {
+    KVR_CLASS(TPictureProperty, TClassProperty)
+public:
+    using TClassProperty::TClassProperty;
+    void Edit() override;
+    TPropertyAttributes GetAttributes() override;
+    std::string GetValue() override;
+};
+
+// The dialogs of the editors above. They live in the controls layer; until it installs them
+// (or where no display and no scripted user exist) Edit changes nothing.
+struct TDesignDialogs {
+    // Each returns true for OK and then holds the result in its argument.
+    bool (*ExecuteColor)(TColor& color) = nullptr;
+    bool (*ExecuteFont)(TFont* font) = nullptr;
+    bool (*ExecutePicture)(TPicture* picture) = nullptr;
+};
+void SetDesignDialogs(const TDesignDialogs& dialogs);
+const TDesignDialogs& GetDesignDialogs();
 
 // Choosing an editor class. The host installs the rule over its registrations; without one
 // (or when it finds nothing) the platform's editor for the property's type serves.

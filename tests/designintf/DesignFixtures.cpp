@@ -24,6 +24,11 @@ KVR_IMPLEMENT_CLASS(TTestWidget, TComponent) {
         Prop<&TTestWidget::Inner>("Inner"),
         Prop<&TTestWidget::FOnPing, &TTestWidget::FOnPing>("OnPing"),
         Prop<&TTestWidget::FReadOnlyCount>("ReadOnlyCount"),
+        Prop<&TTestWidget::FColor, &TTestWidget::FColor>("Color", TypeInfoTColor()),
+        Prop<&TTestWidget::FCursor, &TTestWidget::FCursor>("Cursor", TypeInfoTCursor()),
+        Prop<&TTestWidget::Font, &TTestWidget::SetFont>("Font"),
+        Prop<&TTestWidget::Picture, &TTestWidget::SetPicture>("Picture"),
+        Prop<&TTestWidget::Glyph, &TTestWidget::SetGlyph>("Glyph"),
     };
 }
 

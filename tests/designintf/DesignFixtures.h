@@ -20,7 +20,9 @@ public:
 class TTestWidget : public TComponent {
     KVR_CLASS(TTestWidget, TComponent)
 public:
-    explicit TTestWidget(TComponent* owner) : TComponent(owner), FInner(TTestInner::Create()) {}
+    explicit TTestWidget(TComponent* owner)
+        : TComponent(owner), FInner(TTestInner::Create()), FFont(TFont::Create()),
+          FPicture(TPicture::Create()), FGlyph(TBitmap::Create()) {}
 
     std::string FCaption, FText;
     int32_t FCount = 0;
@@ -35,12 +37,24 @@ public:
     TNotifyEvent FOnPing;
     int32_t FReadOnlyCount = 3;
 
+    TColor FColor = clBtnFace;
+    TCursor FCursor = crDefault;
+
     TTestInner* Inner() const { return FInner.get(); }
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(TFont* f) { FFont->Assign(f); }
+    TPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(TPicture* p) { FPicture->Assign(p); }
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* b) { FGlyph->Assign(b); }
     void Ping(TObject*) {}
     void Pong(TObject*) {}
 
 private:
     TOwned<TTestInner> FInner;
+    TOwned<TFont> FFont;
+    TOwned<TPicture> FPicture;
+    TOwned<TBitmap> FGlyph;
 };
 
 // Another class with some of the same properties.

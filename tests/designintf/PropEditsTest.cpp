@@ -66,6 +66,11 @@ TEST_F(PropEdits, DefaultEditorAndAttributesPerProperty) {
         {"Buddy", "TComponentProperty", 169},
         {"OnPing", "TMethodProperty", 169},
         {"Name", "TComponentNameProperty", 128},
+        {"Color", "TColorProperty", 141}, // value list, dialog, multi-select, revertable
+        {"Cursor", "TCursorProperty", 169},
+        {"Font", "TFontProperty", 78},      // sub-properties, dialog, multi-select, read-only
+        {"Picture", "TPictureProperty", 4}, // dialog
+        {"Glyph", "TGraphicProperty", 4},
     };
     auto rows = Rows({A});
     for (const Case& c : cases) {
