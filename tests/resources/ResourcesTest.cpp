@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "Package.h"
 #include "Resources.h"
 #include "Streams.h"
 
@@ -107,6 +108,23 @@ TEST(Resources, ResourceStringsReadTheTableOnEveryUse) {
     UnregisterModule(module);
     EXPECT_EQ(std::string(patched), "");
     EXPECT_EQ(FindModuleByName("patched"), 0u);
+}
+
+TEST(Resources, EachModuleHasItsOwnTable) {
+    const HMODULE package = PackageInstance();
+    ASSERT_NE(package, 0u);
+    EXPECT_NE(package, HInstance);
+    EXPECT_EQ(FindModuleByName("test_resources_package"), package);
+    // The same id and the same name in two modules.
+    EXPECT_EQ(LoadStr(package, 65522), "Package Brixo");
+    EXPECT_EQ(LoadStr(HInstance, 65522), "Brixo");
+    EXPECT_EQ(std::string(sPackageCategoryName), "Package Brixo"); // declared there, used here
+    EXPECT_EQ(std::string(sTestBrixo), "Brixo");
+    TOwned<TResourceStream> form(TResourceStream::Create(package, "TKVRTESTDLG", RT_RCDATA));
+    std::vector<uint8_t> bytes = StreamBytes(form.get());
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("From the package"), std::string::npos);
+    EXPECT_EQ(FindResource(package, "BANNER", RT_JPEG), nullptr);
+    EXPECT_FALSE(GetVersionInfo(package).has_value());
 }
 
 TEST(Resources, LookupByTypeAndName) {

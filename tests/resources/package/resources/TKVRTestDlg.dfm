@@ -1,0 +1,3 @@
+object KVRTestDlg: TKVRTestDlg
+  Caption = 'From the package'
+end
