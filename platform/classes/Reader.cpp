@@ -575,7 +575,11 @@ private:
         return Root->FindComponent(name);
     }
 
+    // All names are checked before any is set, so that a bad one leaves no reference behind
+    // to a component the failed read is about to free.
     void ResolveFixups() {
+        std::vector<TComponent*> targets;
+        targets.reserve(Fixups.size());
         for (const TFixup& f : Fixups) {
             TComponent* c = FindReference(f.Name);
             if (!c) Fail(f.Line, "Component " + f.Name + " not found (property " + f.Path + ")");
@@ -583,8 +587,10 @@ private:
             if (propClass && !c->InheritsFrom(propClass))
                 Fail(f.Line, "Component " + f.Name + " is a " + c->ClassName() + ", not a " +
                                  propClass->Name + " (property " + f.Path + ")");
-            Guard(f.Line, [&] { f.Prop->SetObj(f.Instance, c); });
+            targets.push_back(c);
         }
+        for (size_t i = 0; i < Fixups.size(); ++i)
+            Guard(Fixups[i].Line, [&] { Fixups[i].Prop->SetObj(Fixups[i].Instance, targets[i]); });
     }
 
     const TFormSource& Source;

@@ -200,6 +200,8 @@ TEST_F(Reader, BrokenInputNamesFileLineAndFault) {
         {"  OnKey = okClick\n", 2, "Method okClick has the wrong signature for OnKey"},
         {"  OnClick = 'okClick'\n", 2, "expected a method name, found a string"},
         {"  \n  FocusControl = nobody\n", 3, "Component nobody not found (property FocusControl)"},
+        {"  FocusControl = ok\n  object ok: TTestControl\n    FocusControl = nobody\n  end\n", 4,
+         "Component nobody not found (property FocusControl)"},
         {"  FocusControl = Timer1\n  object Timer1: TTestTimer\n  end\n", 2,
          "Component Timer1 is a TTestTimer, not a TTestControl (property FocusControl)"},
         {"  Lines.Strings = ('a' 12)\n", 2,
@@ -230,6 +232,7 @@ TEST_F(Reader, BrokenInputNamesFileLineAndFault) {
         // What the failed read created is gone again, and the fields do not dangle.
         EXPECT_EQ(form->ComponentCount(), 0);
         EXPECT_EQ(form->ok, nullptr);
+        EXPECT_EQ(form->FFocusControl, nullptr);
         EXPECT_FALSE(form->ComponentState().Contains(csLoading));
     }
 }
