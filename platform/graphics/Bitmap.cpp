@@ -237,8 +237,8 @@ void TBitmap::SetSize(int width, int height) {
     height = std::max(0, height);
     if (width == Width() && height == Height()) return;
     if (static_cast<int64_t>(width) * height > (int64_t(1) << 28))
-        throw EOutOfResources("Bitmap of " + IntToStr(width) + " x " + IntToStr(height) +
-                              " is too large");
+        throw EOutOfResources(std::string("Bitmap of ") + IntToStr(width) + " x " +
+                              IntToStr(height) + " is too large");
     TSurface& s = Surface();
     TSurface resized(width, height, White);
     for (int y = 0; y < std::min(height, s.Height); ++y)
@@ -354,7 +354,7 @@ std::vector<uint8_t> TBitmap::SaveToBytes() {
 
 void TBitmap::LoadFromResourceName(HINSTANCE instance, const std::string& name) {
     HBITMAP handle = LoadBitmap(instance, name);
-    if (!handle) throw EResNotFound("Resource " + name + " not found");
+    if (!handle) throw EResNotFound(std::string("Resource ") + name + " not found");
     SetHandle(handle);
 }
 
@@ -520,8 +520,8 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     const std::string ext = Extension(fileName);
     TGraphicClass klass = FileFormatClass(ext);
     if (!klass)
-        throw EInvalidGraphic("Unknown picture file extension (." + ext + ") of \"" + fileName +
-                              "\"");
+        throw EInvalidGraphic(std::string("Unknown picture file extension (.") + ext + ") of \"" +
+                              fileName + "\"");
     TOwned<TGraphic> graphic(NewGraphic(klass));
     graphic->LoadFromFile(fileName);
     Take(graphic.release());

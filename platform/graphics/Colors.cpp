@@ -94,7 +94,7 @@ TColor StringToColor(const std::string& text) {
     int32_t color = 0;
     if (IdentToColor(text, color)) return color;
     if (TryStrToInt(text, color)) return color;
-    throw EConvertError("'" + text +
+    throw EConvertError(std::string("'") + text +
                         "' is not a valid colour: expected a colour identifier or a number");
 }
 
@@ -121,7 +121,7 @@ TCursor StringToCursor(const std::string& text) {
     if (IdentToCursor(text, cursor)) return static_cast<TCursor>(cursor);
     if (TryStrToInt(text, cursor) && cursor >= -32768 && cursor <= 32767)
         return static_cast<TCursor>(cursor);
-    throw EConvertError("'" + text +
+    throw EConvertError(std::string("'") + text +
                         "' is not a valid cursor: expected a cursor identifier or a number");
 }
 

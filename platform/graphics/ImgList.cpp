@@ -71,8 +71,8 @@ void TCustomImageList::SetBkColor(TColor color) {
 
 void TCustomImageList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
-        throw EInvalidOperation("Invalid image list index " + IntToStr(index) + " (the list has " +
-                                IntToStr(Count()) + " images)");
+        throw EInvalidOperation(std::string("Invalid image list index ") + IntToStr(index) +
+                                " (the list has " + IntToStr(Count()) + " images)");
 }
 
 std::vector<TCustomImageList::TImage> TCustomImageList::Split(TBitmap* image, TBitmap* mask,

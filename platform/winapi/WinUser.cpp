@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "WinGdiInternal.h"
 #include "codecs/ImageCodecs.h"
@@ -476,11 +477,13 @@ struct TImageKey {
 
 // Frame controls are drawn once per size and state and then copied.
 const TControlImage& ControlImage(UINT type, UINT state, int w, int h) {
-    static std::vector<std::pair<TImageKey, TControlImage*>> cache;
+    // Kept for the process (never destroyed, so painting at exit still works).
+    static auto* cache = new std::vector<std::pair<TImageKey, std::unique_ptr<TControlImage>>>;
     const TImageKey key{type, state, w, h};
-    for (const auto& [k, img] : cache)
+    for (const auto& [k, img] : *cache)
         if (k == key) return *img;
-    auto* img = new TControlImage; // kept for the process
+    auto owned = std::make_unique<TControlImage>();
+    TControlImage* img = owned.get();
     if (type == DFC_BUTTON) {
         const UINT kind = state & 0x1F;
         if (kind == DFCS_BUTTONRADIO || kind == DFCS_BUTTONRADIOIMAGE ||
@@ -499,8 +502,8 @@ const TControlImage& ControlImage(UINT type, UINT state, int w, int h) {
         TRect r{0, 0, w, h};
         PaintButtonFace(TPainter{img->Pixels, r}, r, state);
     }
-    if (cache.size() > 256) cache.erase(cache.begin()); // sizes that come and go
-    cache.emplace_back(key, img);
+    if (cache->size() > 256) cache->erase(cache->begin()); // sizes that come and go
+    cache->emplace_back(key, std::move(owned));
     return *img;
 }
 
