@@ -11,6 +11,7 @@
 #include FT_DRIVER_H
 #include FT_MODULE_H
 #include FT_SIZES_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <atomic>
@@ -305,6 +306,21 @@ int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, T
     return pen - x;
 }
 
+// The average character width as the first OS/2 tables defined it, in font units: lower-case
+// letters and the space weighted by their frequency in English text. 0 if a letter is missing.
+long WeightedAverageWidth(FT_Face face) {
+    static constexpr int kWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                         56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+    long sum = 0;
+    for (int i = 0; i <= 26; ++i) {
+        const FT_UInt index = FT_Get_Char_Index(face, i < 26 ? 'a' + i : ' ');
+        FT_Fixed advance = 0;
+        if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+        sum += advance * (i < 26 ? kWeights[i] : 166);
+    }
+    return sum / 1000;
+}
+
 // Scales a length in font units to pixels at an em size given in 26.6 pixels.
 double Scale(long units, long em26, int unitsPerEm) {
     return static_cast<double>(units) * em26 / 64.0 / unitsPerEm;
@@ -510,6 +526,10 @@ private:
             strikePos = os2->yStrikeoutPosition;
             strikeSize = os2->yStrikeoutSize;
         }
+        // Faces with large repertoires average over all their glyphs; Windows' own faces
+        // state the older weighted mean of the lower-case letters and the space, which is
+        // what layouts made for them expect.
+        if (const long weighted = WeightedAverageWidth(face); weighted > 0) avgWidth = weighted;
         if (winAscent + winDescent <= 0) {
             winAscent = upem * 4 / 5;
             winDescent = upem - winAscent;

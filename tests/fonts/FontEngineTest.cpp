@@ -41,6 +41,7 @@ TEST(FontEngine, MsSansSerifResolvesToAnInstalledFace) {
     // The classic 8-point dialog font: a 13-pixel cell for an 11-pixel em.
     EXPECT_EQ(f.Metrics().Height, 13);
     EXPECT_EQ(f.Metrics().InternalLeading, 2);
+    EXPECT_EQ(f.Metrics().AveCharWidth, 5);
     EXPECT_EQ(f.Metrics().Height, f.Metrics().Ascent + f.Metrics().Descent);
 }
 
