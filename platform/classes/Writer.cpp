@@ -1,5 +1,7 @@
 #include "Writer.h"
 
+#include <map>
+
 #include "Reader.h"
 #include "Strings.h"
 
@@ -49,11 +51,11 @@ private:
 
     void WriteProperties(std::vector<TFormProperty>& out, const TObject* instance,
                          const std::string& prefix, int depth) {
-        for (const TPropInfo* prop : GetPropInfos(instance->ClassType())) {
+        for (const TPropInfo* prop : Tables(instance->ClassType()).Props) {
             if (!prop->IsStored(instance)) continue;
             WriteProperty(out, instance, prop, prefix + prop->Name, depth);
         }
-        for (const TDefinedProperty& d : GetDefinedProperties(instance->ClassType())) {
+        for (const TDefinedProperty& d : Tables(instance->ClassType()).Defined) {
             TFormValue value;
             if (d.Write && d.Write(instance, value)) Add(out, prefix + d.Name, std::move(value));
         }
@@ -157,7 +159,22 @@ private:
         }
     }
 
+    // A form has many components of few classes: each class's tables are gathered once.
+    struct TClassTables {
+        std::vector<const TPropInfo*> Props;
+        std::vector<TDefinedProperty> Defined;
+    };
+    const TClassTables& Tables(TClass klass) {
+        auto it = ClassTables.find(klass);
+        if (it == ClassTables.end())
+            it = ClassTables
+                     .emplace(klass, TClassTables{GetPropInfos(klass), GetDefinedProperties(klass)})
+                     .first;
+        return it->second;
+    }
+
     TComponent* Root;
+    std::map<TClass, TClassTables> ClassTables;
 };
 
 } // namespace
