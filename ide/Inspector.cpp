@@ -20,6 +20,17 @@ std::vector<std::string> SplitPath(const std::string& path) {
 }
 } // namespace
 
+std::string AttributeNames(TPropertyAttributes attributes) {
+    std::string names;
+    PTypeInfo type = TypeInfo<TPropertyAttribute>();
+    for (int i = 0; i < TPropertyAttributes::Count; ++i)
+        if (attributes.Contains(static_cast<TPropertyAttribute>(i))) {
+            if (!names.empty()) names += ",";
+            names += GetEnumName(type, i);
+        }
+    return names;
+}
+
 // ---- TInspectorRow
 
 TInspectorRow::TInspectorRow(TPropertyEditor* editor, TInspectorRow* parent)

@@ -13,6 +13,9 @@
 
 #include "DsgnIntf.h"
 
+// "paDialog,paMultiSelect,paRevertable": the attribute identifiers in bit order.
+std::string AttributeNames(TPropertyAttributes attributes);
+
 class TInspectorRow {
 public:
     TInspectorRow(TPropertyEditor* editor, TInspectorRow* parent);

@@ -85,6 +85,8 @@ TEST_F(Inspector, RowsInNameOrderWithSubRowsByPath) {
     EXPECT_EQ(inspector.Row("Style").Value(), "(TTestStyle)");
     EXPECT_EQ(inspector.Row("Style").EditorClassName(), "TClassProperty");
     EXPECT_EQ(inspector.Row("Edges").Attributes().ToOrd(), 202u);
+    EXPECT_EQ(AttributeNames(inspector.Row("Edges").Attributes()),
+              "paSubProperties,paMultiSelect,paReadOnly,paRevertable");
     EXPECT_EQ(inspector.Values("Default"), (std::vector<std::string>{"False", "True"}));
     EXPECT_EQ(inspector.FindRow("Style.Nope"), nullptr);
     EXPECT_THROW(inspector.Row("Nope"), EPropertyError);
