@@ -1,0 +1,163 @@
+#include "Cli.h"
+
+#include <iostream>
+#include <sstream>
+
+std::vector<std::string> TCliContext::Folders() const {
+    return PackageFolders.empty() ? DefaultPackageFolders() : PackageFolders;
+}
+
+THostSession::THostSession(const TCliContext& context, TPackageLoadOptions options) {
+    Registrations.Install();
+    Packages.LoadFolders(context.Folders(), options);
+}
+
+THostSession::~THostSession() {
+    Packages.UnloadAll();
+    Registrations.Uninstall();
+}
+
+const std::vector<TCliCommand>& CliCommands() {
+    static const std::vector<TCliCommand> commands = {PackagesCommand(), RegistrationsCommand(),
+                                                      OptionsCommand(), RegistryCommand()};
+    return commands;
+}
+
+void PrintJson(TCliContext& context, const TJson& json) {
+    context.Out << json.Dump() << "\n";
+}
+
+std::string FormatTable(const std::vector<std::string>& header,
+                        const std::vector<std::vector<std::string>>& rows) {
+    std::vector<size_t> widths(header.size(), 0);
+    auto measure = [&](const std::vector<std::string>& row) {
+        for (size_t i = 0; i < row.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], row[i].size());
+    };
+    measure(header);
+    for (const auto& row : rows)
+        measure(row);
+    std::string out;
+    auto line = [&](const std::vector<std::string>& row) {
+        std::string text;
+        for (size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+            text += row[i];
+            if (i + 1 < row.size()) text += std::string(widths[i] - row[i].size() + 2, ' ');
+        }
+        out += text + "\n";
+    };
+    line(header);
+    for (const auto& row : rows)
+        line(row);
+    return out;
+}
+
+std::string JoinNames(const std::vector<std::string>& names, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i ? separator : "") + names[i];
+    return out;
+}
+
+namespace {
+
+const char* const GeneralOptions =
+    "Options of every command:\n"
+    "  --packages DIR  load the packages of DIR instead of those beside kvride (repeatable)\n"
+    "  --json          machine-readable output (see docs/kvride.md)\n"
+    "  --help          this help\n";
+
+std::string Usage() {
+    std::ostringstream out;
+    out << "usage: kvride [--packages DIR] [--out DIR] [COMMAND [ARGS]] [--json] [--help]\n\n"
+        << "Without a command kvride loads the packages and runs the demo (--out DIR).\n\n"
+        << "Commands:\n";
+    for (const TCliCommand& c : CliCommands()) {
+        std::string synopsis = c.Synopsis;
+        out << "  " << synopsis << std::string(synopsis.size() < 30 ? 30 - synopsis.size() : 1, ' ')
+            << c.Summary << "\n";
+    }
+    out << "\n" << GeneralOptions;
+    return out.str();
+}
+
+bool LooksLikeNumber(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
+TCliContext Parse(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    TCliContext context(out, err);
+    bool positionalOnly = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        auto value = [&](const char* option) -> std::string {
+            if (i + 1 >= arguments.size())
+                throw EUsageError(std::string(option) + " needs a value");
+            return arguments[++i];
+        };
+        if (!positionalOnly && a == "--") {
+            positionalOnly = true;
+        } else if (!positionalOnly && a.size() > 1 && a[0] == '-' && !LooksLikeNumber(a)) {
+            if (a == "--json")
+                context.Json = true;
+            else if (a == "--help" || a == "-h")
+                context.Help = true;
+            else if (a == "--packages")
+                context.PackageFolders.push_back(value("--packages"));
+            else if (a.rfind("--packages=", 0) == 0)
+                context.PackageFolders.push_back(a.substr(11));
+            else if (a == "--out")
+                context.OutFolder = value("--out");
+            else if (a.rfind("--out=", 0) == 0)
+                context.OutFolder = a.substr(6);
+            else
+                throw EUsageError("unknown option " + a);
+        } else if (context.Command.empty()) {
+            context.Command = a;
+        } else {
+            context.Arguments.push_back(a);
+        }
+    }
+    return context;
+}
+
+} // namespace
+
+int RunKvride(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    std::string command;
+    try {
+        TCliContext context = Parse(arguments, out, err);
+        command = context.Command;
+        if (context.Command.empty()) {
+            if (context.Help) {
+                out << Usage();
+                return 0;
+            }
+            return RunDefault(context);
+        }
+        for (const TCliCommand& c : CliCommands()) {
+            if (context.Command != c.Name) continue;
+            if (context.Help) {
+                out << "usage: kvride " << c.Synopsis << "\n\n" << c.Summary << "\n";
+                if (*c.Help) out << "\n" << c.Help;
+                out << "\n" << GeneralOptions;
+                return 0;
+            }
+            return c.Run(context);
+        }
+        throw EUsageError("unknown command " + context.Command);
+    } catch (const EUsageError& e) {
+        err << "kvride: " << e.Message() << "\n\n";
+        bool known = false;
+        for (const TCliCommand& c : CliCommands())
+            if (command == c.Name) {
+                err << "usage: kvride " << c.Synopsis << "\n";
+                known = true;
+            }
+        if (!known) err << Usage();
+        return 2;
+    } catch (const std::exception& e) {
+        err << "kvride: " << e.what() << "\n";
+        return 1;
+    }
+}

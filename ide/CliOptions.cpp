@@ -1,0 +1,99 @@
+// kvride options: the editor switches as the package reads them, and writing their mask.
+#include <ostream>
+
+#include "Cli.h"
+#include "Registry.h"
+#include "pKVRCom70.h"
+
+namespace {
+
+// The package's option routine, taken from the loaded package by its exported name.
+constexpr const char* GetOptionsSymbol = "_Z17KVRDsgnGetOptionsv";
+using TGetOptions = TKVRDsgnGlobalEditorOptions (*)();
+
+// The text stored now, for people who wonder where a mask came from; empty when none.
+std::string StoredText() {
+    TOwned<TRegIniFile> registry(TRegIniFile::Create(KVRDsgnOptionsKey));
+    return registry->ReadString(KVRDsgnOptionsSection, KVRDsgnOptionsValue, "");
+}
+
+int Show(TCliContext& context) {
+    THostSession session(context, {.CallRegister = false});
+    auto getOptions = reinterpret_cast<TGetOptions>(
+        session.Packages.GetProcAddress("kvrshared", GetOptionsSymbol));
+    const TKVRDsgnGlobalEditorOptions options = getOptions();
+    const std::string stored = StoredText();
+    const int64_t mask = options.ToOrd();
+    PTypeInfo type = TypeInfo<TKVRDsgnGlobalEditorOption>();
+    const int count = KvrEnumCount(static_cast<TKVRDsgnGlobalEditorOption*>(nullptr));
+    if (context.Json) {
+        TJson switches = TJson::Array();
+        for (int n = 0; n < count; ++n)
+            switches.Add(TJson::Object(
+                {{"name", GetEnumName(type, n)},
+                 {"bit", n},
+                 {"on", options.Contains(static_cast<TKVRDsgnGlobalEditorOption>(n))}}));
+        PrintJson(context, TJson::Object({{"mask", mask},
+                                          {"options", switches},
+                                          {"stored", TJson::StringOrNull(stored)},
+                                          {"key", KVRDsgnOptionsKey},
+                                          {"section", KVRDsgnOptionsSection},
+                                          {"name", KVRDsgnOptionsValue},
+                                          {"file", RegistryFileName()}}));
+        return 0;
+    }
+    context.Out << "EditorOptions mask: " << mask
+                << (stored.empty() ? " (nothing stored: the default)"
+                                   : " (stored \"" + stored + "\")")
+                << "\n";
+    std::vector<std::vector<std::string>> rows;
+    for (int n = 0; n < count; ++n)
+        rows.push_back(
+            {std::to_string(n), GetEnumName(type, n),
+             options.Contains(static_cast<TKVRDsgnGlobalEditorOption>(n)) ? "on" : "off"});
+    context.Out << FormatTable({"bit", "option", "state"}, rows);
+    context.Out << "registry: " << RegistryFileName() << " [HKEY_CURRENT_USER\\"
+                << KVRDsgnOptionsKey << "\\" << KVRDsgnOptionsSection << "] " << KVRDsgnOptionsValue
+                << "\n";
+    return 0;
+}
+
+int Set(TCliContext& context) {
+    if (context.Arguments.size() != 2) throw EUsageError("options set takes one MASK");
+    int32_t mask = 0;
+    if (!TryStrToInt(context.Arguments[1], mask))
+        throw EUsageError("the mask " + context.Arguments[1] + " is not an integer");
+    // As the About dialog does when it closes.
+    {
+        TOwned<TRegIniFile> registry(TRegIniFile::Create(KVRDsgnOptionsKey));
+        registry->WriteInteger(KVRDsgnOptionsSection, KVRDsgnOptionsValue, mask);
+    }
+    if (context.Json)
+        PrintJson(context, TJson::Object({{"mask", int64_t(mask)},
+                                          {"key", KVRDsgnOptionsKey},
+                                          {"section", KVRDsgnOptionsSection},
+                                          {"name", KVRDsgnOptionsValue},
+                                          {"file", RegistryFileName()}}));
+    else
+        context.Out << "EditorOptions = " << mask << " written to " << RegistryFileName() << "\n";
+    return 0;
+}
+
+} // namespace
+
+TCliCommand OptionsCommand() {
+    return {"options", "options [set MASK] [--json]",
+            "Show the seven editor switches as the package reads them, or write their mask.",
+            "Without arguments: the switches as KVRDsgnGetOptions of kvrshared reads them from\n"
+            "the value EditorOptions of section Shared under HKEY_CURRENT_USER\\SOFTWARE\\\n"
+            "Tarvique\\Brixo 2003 (all on, 127, when nothing is stored), and the mask they make.\n"
+            "\"set MASK\" writes the integer MASK there as the About dialog does when it closes\n"
+            "(bit n = switch n; decimal, or hexadecimal after $ or 0x). The change takes effect\n"
+            "the next time the packages are loaded.\n"
+            "The registry file is $KVR_REGISTRY, else $XDG_CONFIG_HOME/kvride/registry.reg.\n",
+            [](TCliContext& context) {
+                if (context.Arguments.empty()) return Show(context);
+                if (context.Arguments[0] == "set") return Set(context);
+                throw EUsageError("unknown options command " + context.Arguments[0]);
+            }};
+}

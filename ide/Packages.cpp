@@ -1,0 +1,326 @@
+#include "Packages.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+#include "Classes.h"
+
+namespace fs = std::filesystem;
+
+const char* PackageStateName(TPackageState state) {
+    switch (state) {
+    case TPackageState::Platform:
+        return "platform";
+    case TPackageState::Loaded:
+        return "loaded";
+    case TPackageState::Refused:
+        return "refused";
+    case TPackageState::Unloaded:
+        return "unloaded";
+    }
+    return "";
+}
+
+namespace {
+
+std::string CanonicalOrSame(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path : canonical.string();
+}
+
+// The package entry point of exactly this library: dlsym also searches the libraries it
+// depends on, and a library linked against a package would otherwise pass for it.
+TPackageInfoProc OwnEntryPoint(void* handle, const std::string& file) {
+    void* symbol = dlsym(handle, KvrPackageInfoSymbol);
+    if (!symbol) return nullptr;
+    Dl_info where{};
+    link_map* map = nullptr;
+    if (!dladdr(symbol, &where) || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return nullptr;
+    if (where.dli_fbase != reinterpret_cast<void*>(map->l_addr) &&
+        CanonicalOrSame(where.dli_fname ? where.dli_fname : "") != CanonicalOrSame(file))
+        return nullptr;
+    return reinterpret_cast<TPackageInfoProc>(symbol);
+}
+
+std::string LibraryStem(const fs::path& file) {
+    std::string stem = file.stem().string();
+    if (stem.rfind("lib", 0) == 0) stem = stem.substr(3);
+    return stem;
+}
+
+std::vector<std::string> UnitNames(const std::vector<TUnitInfo*>& units) {
+    std::vector<std::string> names;
+    for (const TUnitInfo* u : units)
+        names.push_back(u && u->Name ? u->Name : "");
+    return names;
+}
+
+std::string ErrorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown error";
+    }
+}
+
+} // namespace
+
+TPackageManager::TPackageManager(TRegistrationTable& registrations)
+    : FRegistrations(registrations) {
+    for (const std::string& name : PlatformPackageNames()) {
+        TPackageRecord& p = FPackages.emplace_back();
+        p.Name = name;
+        p.Description = "provided by the platform library";
+        p.State = TPackageState::Platform;
+    }
+}
+
+TPackageManager::~TPackageManager() {
+    UnloadAll();
+}
+
+const TPackageRecord* TPackageManager::Find(const std::string& name) const {
+    const TPackageRecord* found = nullptr;
+    for (const TPackageRecord& p : FPackages) {
+        if (!SameText(p.Name, name)) continue;
+        if (p.State == TPackageState::Loaded || p.State == TPackageState::Platform) return &p;
+        found = &p;
+    }
+    return found;
+}
+
+void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
+                                  TPackageLoadOptions options) {
+    std::vector<fs::path> files;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            throw EPackageError("The package folder " + folder + " does not exist");
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".so" && entry.is_regular_file(ec))
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+
+    // Read every package's description first: the order of loading depends on all of them.
+    std::vector<TPackageRecord> candidates;
+    for (const fs::path& file : files) {
+        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            TPackageRecord& p = candidates.emplace_back();
+            p.Name = LibraryStem(file);
+            p.File = file.string();
+            p.Reason = std::string("the library cannot be loaded: ") + dlerror();
+            continue;
+        }
+        TPackageInfoProc entry = OwnEntryPoint(handle, file.string());
+        const TPackageInfo* info = entry ? entry() : nullptr;
+        if (!info) { // a library that is no package, like the platform itself
+            dlclose(handle);
+            continue;
+        }
+        TPackageRecord p;
+        p.Name = info->Name;
+        p.File = file.string();
+        p.Description = info->Description;
+        p.Requires = info->Requires;
+        p.PackageOrder = UnitNames(info->PackageOrder);
+        p.InitializationOrder = UnitNames(info->InitializationOrder);
+        p.Module = info->Module;
+        p.Handle = handle;
+        p.Info = info;
+        try {
+            p.Version = GetVersionInfo(info->Module);
+        } catch (const std::exception& e) {
+            p.Reason = std::string("its version resource is damaged: ") + e.what();
+        }
+        const TPackageRecord* same = Find(p.Name);
+        if (same && same->State != TPackageState::Loaded && same->State != TPackageState::Platform)
+            same = nullptr;
+        for (const TPackageRecord& c : candidates)
+            if (!same && c.Handle && SameText(c.Name, p.Name)) same = &c;
+        if (same)
+            p.Reason = "a package named " + p.Name + " is already " +
+                       (same->File.empty() ? std::string("provided by the platform library")
+                                           : "loaded from " + same->File);
+        if (!p.Reason.empty()) {
+            dlclose(handle);
+            p.Handle = nullptr;
+            p.Info = nullptr;
+        }
+        candidates.push_back(std::move(p));
+    }
+
+    // Depth first over the requirements: a package starts after the packages it requires.
+    enum TMark { Unvisited, Visiting, Done };
+    std::vector<TMark> marks(candidates.size(), Unvisited);
+    std::vector<size_t> loadOrder;
+    auto findCandidate = [&](const std::string& name) -> int {
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if (SameText(candidates[i].Name, name)) return int(i); // a later namesake is refused
+        return -1;
+    };
+    std::function<void(size_t)> resolve = [&](size_t i) {
+        if (marks[i] != Unvisited) return;
+        marks[i] = Visiting;
+        TPackageRecord& p = candidates[i];
+        std::string reason = p.Reason;
+        for (size_t k = 0; reason.empty() && k < p.Requires.size(); ++k) {
+            const std::string& required = p.Requires[k];
+            const TPackageRecord* known = Find(required);
+            if (known &&
+                (known->State == TPackageState::Loaded || known->State == TPackageState::Platform))
+                continue;
+            int r = findCandidate(required);
+            if (r < 0 && known) {
+                reason = "it requires the package " + required + ", which was refused";
+            } else if (r < 0) {
+                reason = "it requires the package " + required + ", which is not available";
+            } else if (marks[size_t(r)] == Visiting) {
+                reason = "it requires the package " + required + ", which requires it in turn";
+            } else {
+                resolve(size_t(r));
+                if (candidates[size_t(r)].State != TPackageState::Loaded)
+                    reason = "it requires the package " + required + ", which was refused";
+            }
+        }
+        if (reason.empty()) {
+            Start(p, options);
+        } else {
+            p.Reason = reason;
+            p.State = TPackageState::Refused;
+            if (p.Handle) dlclose(p.Handle);
+            p.Handle = nullptr;
+            p.Info = nullptr;
+        }
+        if (p.State == TPackageState::Loaded) loadOrder.push_back(i);
+        marks[i] = Done;
+    };
+    for (size_t i = 0; i < candidates.size(); ++i)
+        resolve(i);
+    for (size_t i : loadOrder)
+        FPackages.push_back(std::move(candidates[i]));
+    for (TPackageRecord& p : candidates)
+        if (p.State == TPackageState::Refused) FPackages.push_back(std::move(p));
+}
+
+void TPackageManager::Start(TPackageRecord& package, TPackageLoadOptions options) {
+    const TPackageInfo& info = *package.Info;
+    std::vector<TUnitInfo*> started;
+    auto undo = [&](const std::string& reason) {
+        FRegistrations.RemovePackage(package.Name, package.Module);
+        for (auto it = started.rbegin(); it != started.rend(); ++it) {
+            try {
+                (*it)->Finalize();
+            } catch (...) {
+            }
+        }
+        if (package.Module) UnRegisterModuleClasses(package.Module);
+        dlclose(package.Handle);
+        package.Handle = nullptr;
+        package.Info = nullptr;
+        package.State = TPackageState::Refused;
+        package.Reason = reason;
+    };
+    for (TUnitInfo* unit : info.InitializationOrder) {
+        try {
+            unit->Initialize();
+        } catch (...) {
+            undo(std::string("the initialization of unit ") + unit->Name +
+                 " failed: " + ErrorText(std::current_exception()));
+            return;
+        }
+        started.push_back(unit);
+    }
+    package.State = TPackageState::Loaded;
+    if (!options.CallRegister) return;
+    FRegistrations.SetCurrentPackage(package.Name, package.Module);
+    for (TUnitInfo* unit : info.PackageOrder) {
+        if (!unit->Register) continue;
+        try {
+            unit->Register();
+        } catch (...) {
+            FRegistrations.SetCurrentPackage("", 0);
+            undo(std::string(unit->Name) +
+                 ".Register failed: " + ErrorText(std::current_exception()));
+            return;
+        }
+    }
+    FRegistrations.SetCurrentPackage("", 0);
+}
+
+void TPackageManager::Unload(TPackageRecord& package) {
+    FRegistrations.RemovePackage(package.Name, package.Module);
+    if (package.Info) {
+        const auto& units = package.Info->InitializationOrder;
+        for (auto it = units.rbegin(); it != units.rend(); ++it) {
+            try {
+                (*it)->Finalize();
+            } catch (...) {
+                FUnloadErrors.push_back(package.Name + ": the finalization of unit " + (*it)->Name +
+                                        " failed: " + ErrorText(std::current_exception()));
+            }
+        }
+    }
+    if (package.Module) UnRegisterModuleClasses(package.Module);
+    if (package.Handle) dlclose(package.Handle);
+    package.Handle = nullptr;
+    package.Info = nullptr;
+}
+
+void TPackageManager::UnloadPackage(const std::string& name) {
+    TPackageRecord* package = nullptr;
+    for (TPackageRecord& p : FPackages)
+        if (SameText(p.Name, name) && p.State == TPackageState::Loaded) package = &p;
+    if (!package) throw EPackageError("The package " + name + " is not loaded");
+    for (const TPackageRecord& p : FPackages)
+        if (p.State == TPackageState::Loaded)
+            for (const std::string& required : p.Requires)
+                if (SameText(required, name))
+                    throw EPackageError("The package " + name + " cannot be unloaded: " + p.Name +
+                                        " requires it");
+    Unload(*package);
+    package->State = TPackageState::Unloaded;
+}
+
+void TPackageManager::UnloadAll() {
+    for (auto it = FPackages.rbegin(); it != FPackages.rend(); ++it)
+        if (it->State == TPackageState::Loaded) Unload(*it);
+    std::erase_if(FPackages,
+                  [](const TPackageRecord& p) { return p.State != TPackageState::Platform; });
+}
+
+void* TPackageManager::GetProcAddress(const std::string& package, const std::string& symbol) const {
+    const TPackageRecord* p = Find(package);
+    if (!p || p->State != TPackageState::Loaded || !p->Handle)
+        throw EPackageError("The package " + package + " is not loaded" +
+                            (p && !p->Reason.empty() ? ": " + p->Reason : std::string()));
+    void* address = dlsym(p->Handle, symbol.c_str());
+    if (!address) throw EPackageError("The package " + package + " has no export " + symbol);
+    return address;
+}
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return self.parent_path().string();
+}
+
+std::vector<std::string> DefaultPackageFolders() {
+    if (const char* dir = std::getenv("KVR_PACKAGES_DIR"); dir && *dir) return {dir};
+    return {ExecutableFolder()};
+}

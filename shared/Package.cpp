@@ -1,0 +1,41 @@
+// The make-up of kvrshared: description, required packages, and its units in package order
+// and in initialization order. A unit whose initialization, finalization or Register does
+// work names the routine here.
+#include "Package.h"
+
+#include "_KVRRegDsgnEnh.h"
+
+TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit");
+TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox");
+TUnitInfo KvrUnit_pKVRColorBox("pKVRColorBox");
+TUnitInfo KvrUnit_pKVRDsgnCategories("pKVRDsgnCategories");
+TUnitInfo KvrUnit_pKVRCom70("pKVRCom70");
+TUnitInfo KvrUnit_pKVRCst("pKVRCst");
+TUnitInfo KvrUnit_KVRCPGetBase("KVRCPGetBase");
+TUnitInfo KvrUnit_KVRRegDsgnEnh("_KVRRegDsgnEnh", nullptr, nullptr, &KVRRegDsgnEnh::Register);
+TUnitInfo KvrUnit_pKVRGlobalEditors("pKVRGlobalEditors");
+// Its initialization measures the system check-box bitmap (comes with the unit).
+TUnitInfo KvrUnit_pKVROIEnh("pKVROIEnh");
+// Its initialization registers the URL label for streaming (comes with the unit).
+TUnitInfo KvrUnit_pKVRComAboutDlg("pKVRComAboutDlg");
+TUnitInfo KvrUnit_pKVRURLLabel("pKVRURLLabel");
+
+KVR_PACKAGE_ENTRY() {
+    static const TPackageInfo info = {
+        .Name = "kvrshared",
+        .Description = "Brixo Designtime Enhancements ",
+        .Module = HInstance,
+        .Requires = {"vclx50", "vcljpg50", "vcl50", "dsnide50"},
+        .PackageOrder = {&KvrUnit_pKVRSpinEdit, &KvrUnit_SysInit, &KvrUnit_pKVRImageBox,
+                         &KvrUnit_pKVRColorBox, &KvrUnit_pKVRDsgnCategories, &KvrUnit_pKVRCom70,
+                         &KvrUnit_pKVRCst, &KvrUnit_KVRCPGetBase, &KvrUnit_KVRRegDsgnEnh,
+                         &KvrUnit_pKVRGlobalEditors, &KvrUnit_pKVROIEnh, &KvrUnit_pKVRComAboutDlg,
+                         &KvrUnit_pKVRURLLabel},
+        .InitializationOrder = {&KvrUnit_pKVRURLLabel, &KvrUnit_pKVRCst, &KvrUnit_pKVRCom70,
+                                &KvrUnit_pKVRComAboutDlg, &KvrUnit_pKVROIEnh, &KvrUnit_KVRCPGetBase,
+                                &KvrUnit_pKVRGlobalEditors, &KvrUnit_KVRRegDsgnEnh,
+                                &KvrUnit_pKVRDsgnCategories, &KvrUnit_pKVRColorBox,
+                                &KvrUnit_pKVRImageBox, &KvrUnit_pKVRSpinEdit},
+    };
+    return &info;
+}

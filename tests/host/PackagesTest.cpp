@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "Classes.h"
+#include "HostFixture.h"
+#include "Packages.h"
+
+namespace {
+
+class PackagesTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Registrations.Install();
+    }
+    TRegistrationTable Registrations;
+    TPackageManager Packages{Registrations};
+};
+
+std::vector<std::string> LoadedNames(const TPackageManager& m) {
+    std::vector<std::string> names;
+    for (const TPackageRecord& p : m.Packages())
+        if (p.State == TPackageState::Loaded) names.push_back(p.Name);
+    return names;
+}
+
+} // namespace
+
+TEST_F(PackagesTest, KvrsharedDescribesItselfAsItsMakeUpSays) {
+    Packages.LoadFolders({BinFolder()});
+    const TPackageRecord* p = Packages.Find("kvrshared");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->State, TPackageState::Loaded) << p->Reason;
+    EXPECT_EQ(p->Description, "Brixo Designtime Enhancements ");
+    EXPECT_EQ(p->Requires, (std::vector<std::string>{"vclx50", "vcljpg50", "vcl50", "dsnide50"}));
+    EXPECT_EQ(p->PackageOrder,
+              (std::vector<std::string>{"pKVRSpinEdit", "SysInit", "pKVRImageBox", "pKVRColorBox",
+                                        "pKVRDsgnCategories", "pKVRCom70", "pKVRCst",
+                                        "KVRCPGetBase", "_KVRRegDsgnEnh", "pKVRGlobalEditors",
+                                        "pKVROIEnh", "pKVRComAboutDlg", "pKVRURLLabel"}));
+    EXPECT_EQ(p->InitializationOrder,
+              (std::vector<std::string>{"pKVRURLLabel", "pKVRCst", "pKVRCom70", "pKVRComAboutDlg",
+                                        "pKVROIEnh", "KVRCPGetBase", "pKVRGlobalEditors",
+                                        "_KVRRegDsgnEnh", "pKVRDsgnCategories", "pKVRColorBox",
+                                        "pKVRImageBox", "pKVRSpinEdit"}));
+    ASSERT_TRUE(p->Version.has_value());
+    EXPECT_EQ(TVersionInfo::VersionText(p->Version->FileVersion), "7.0.0.50");
+    EXPECT_EQ(TVersionInfo::VersionText(p->Version->ProductVersion), "7.0.0.50");
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(p->Version->Strings,
+              (std::vector<Pair>{{"CompanyName", "Tarvique "},
+                                 {"FileDescription", "Brixo Designtime Enhancements "},
+                                 {"FileVersion", "7.0.0.50 "},
+                                 {"ProductName", "Brixo "},
+                                 {"ProductVersion", "7.0 "}}));
+    // Every unit was started, in its order.
+    for (const TUnitInfo* unit : p->Info->InitializationOrder)
+        EXPECT_TRUE(unit->Initialized()) << unit->Name;
+    // A library that is no package (the platform itself) is not listed.
+    EXPECT_EQ(Packages.Find("vcl"), nullptr);
+}
+
+TEST_F(PackagesTest, APackageWithAMissingRequirementIsRefusedAndRegistersNothing) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    EXPECT_EQ(LoadedNames(Packages), (std::vector<std::string>{"kvrtestbase", "kvrtestuser"}));
+
+    const TPackageRecord* missing = Packages.Find("kvrtestmissing");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->State, TPackageState::Refused);
+    EXPECT_EQ(missing->Reason, "it requires the package nosuchpkg, which is not available");
+    EXPECT_EQ(missing->Handle, nullptr);
+    const TPackageRecord* dependent = Packages.Find("kvrtestdependent");
+    ASSERT_NE(dependent, nullptr);
+    EXPECT_EQ(dependent->State, TPackageState::Refused);
+    EXPECT_EQ(dependent->Reason, "it requires the package kvrtestmissing, which was refused");
+    // Their initializations abort the process and their Register would register: neither ran.
+    EXPECT_TRUE(Registrations.RegistrationsOf("kvrtestmissing").empty());
+    EXPECT_TRUE(Registrations.RegistrationsOf("kvrtestdependent").empty());
+    EXPECT_EQ(Registrations.RegistrationsOf("kvrtestbase").size(), 7u);
+    EXPECT_EQ(Registrations.Registrations().size(), 7u);
+    EXPECT_THROW(Packages.GetProcAddress("kvrtestmissing", "KvrPackageInfo"), EPackageError);
+}
+
+TEST_F(PackagesTest, AUnitUsedByTwoPackagesStartsOnceAndStopsWithTheLast) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    auto initCalls =
+        reinterpret_cast<int (*)()>(Packages.GetProcAddress("kvrtestbase", "KvrTestBaseInitCalls"));
+    auto finiCalls =
+        reinterpret_cast<int (*)()>(Packages.GetProcAddress("kvrtestbase", "KvrTestBaseFiniCalls"));
+    const TUnitInfo* counted = Packages.Find("kvrtestuser")->Info->InitializationOrder[0];
+    EXPECT_STREQ(counted->Name, "TestBaseCounted");
+    // Started once although both packages initialize it (counted from this load of the library).
+    const int finishedBefore = finiCalls();
+    EXPECT_EQ(initCalls() - finishedBefore, 1);
+    EXPECT_EQ(counted->InitCount(), 2);
+
+    EXPECT_THROW(Packages.UnloadPackage("kvrtestbase"), EPackageError); // still required
+    Packages.UnloadPackage("kvrtestuser");
+    EXPECT_EQ(Packages.Find("kvrtestuser")->State, TPackageState::Unloaded);
+    EXPECT_EQ(finiCalls(), finishedBefore);
+    EXPECT_EQ(counted->InitCount(), 1);
+    EXPECT_EQ(Registrations.RegistrationsOf("kvrtestbase").size(), 7u);
+}
+
+TEST_F(PackagesTest, UnloadingRemovesRegistrationsAndClasses) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    ASSERT_NE(GetClass("TTestBaseComponent"), nullptr); // registered by RegisterComponents
+    ASSERT_NE(Registrations.FindCategory(TVisualCategory::StaticClass()), nullptr);
+    Packages.UnloadAll();
+    EXPECT_TRUE(Registrations.Registrations().empty());
+    EXPECT_EQ(GetClass("TTestBaseComponent"), nullptr);
+    // The platform's category object stays; the package's own category went with it.
+    EXPECT_NE(Registrations.FindCategory(TVisualCategory::StaticClass()), nullptr);
+    EXPECT_EQ(LoadedNames(Packages), std::vector<std::string>{});
+}
+
+TEST_F(PackagesTest, ASecondCopyOfALoadedPackageIsRefused) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    size_t before = Packages.Packages().size();
+    Packages.LoadFolders({TestPackagesFolder()});
+    ASSERT_GT(Packages.Packages().size(), before);
+    const TPackageRecord& again = Packages.Packages()[before];
+    EXPECT_EQ(again.Name, "kvrtestbase");
+    EXPECT_EQ(again.State, TPackageState::Refused);
+    EXPECT_NE(again.Reason.find("is already loaded from"), std::string::npos) << again.Reason;
+    EXPECT_EQ(Registrations.Registrations().size(), 7u);
+}
+
+TEST_F(PackagesTest, AMissingFolderIsAnError) {
+    EXPECT_THROW(Packages.LoadFolders({(Temp.Path / "none").string()}), EPackageError);
+}
+
+TEST_F(PackagesTest, ARegisterThatRaisesRefusesThePackageWithTheError) {
+    WriteFileText(RegistryFile, BrokenRegistry());
+    Packages.LoadFolders({BinFolder()});
+    const TPackageRecord* p = Packages.Find("kvrshared");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->State, TPackageState::Refused);
+    EXPECT_NE(p->Reason.find("_KVRRegDsgnEnh.Register failed"), std::string::npos) << p->Reason;
+    EXPECT_NE(p->Reason.find(RegistryFile + ":3"), std::string::npos) << p->Reason;
+    EXPECT_TRUE(Registrations.RegistrationsOf("kvrshared").empty());
+    EXPECT_EQ(ReadFileText(RegistryFile), BrokenRegistry());
+}
+
+TEST_F(PackagesTest, WithoutRegisterThePackageIsStartedOnly) {
+    WriteFileText(RegistryFile, BrokenRegistry());
+    Packages.LoadFolders({TestPackagesFolder()}, {.CallRegister = false});
+    EXPECT_EQ(LoadedNames(Packages), (std::vector<std::string>{"kvrtestbase", "kvrtestuser"}));
+    EXPECT_TRUE(Registrations.Registrations().empty());
+}

@@ -1,0 +1,65 @@
+#include "kvrtestbase.h"
+
+#include "Classes.h"
+#include "DsgnIntf.h"
+#include "TypInfo.h"
+
+namespace {
+int InitCalls = 0;
+int FiniCalls = 0;
+
+class TTestBaseComponent : public TComponent {
+    KVR_CLASS(TTestBaseComponent, TComponent)
+public:
+    using TComponent::TComponent;
+};
+KVR_IMPLEMENT_CLASS(TTestBaseComponent, TComponent) {}
+
+class TTestBaseEditor : public TObject {
+    KVR_CLASS(TTestBaseEditor, TObject)
+};
+KVR_IMPLEMENT_CLASS(TTestBaseEditor, TObject) {}
+
+class TTestBaseCategory : public TPropertyCategory {
+    KVR_CLASS(TTestBaseCategory, TPropertyCategory)
+public:
+    std::string Name() const override { return "Test base"; }
+};
+KVR_IMPLEMENT_CLASS(TTestBaseCategory, TPropertyCategory) {}
+
+void Register() {
+    TClass component = TTestBaseComponent::StaticClass();
+    TClass editor = TTestBaseEditor::StaticClass();
+    RegisterPropertyEditor(TypeInfoString(), nullptr, "", editor);
+    RegisterPropertyEditor(TypeInfoTCaption(), component, "Caption", editor);
+    RegisterComponentEditor(component, editor);
+    RegisterComponents("Test", {component});
+    RegisterPropertiesInCategory(TVisualCategory::StaticClass(),
+                                 {"Col*", TypeInfoString(), component});
+    RegisterPropertiesInCategory(TTestBaseCategory::StaticClass(), component, {"Tag", "Name"});
+    RegisterPropertiesInCategory(TLayoutCategory::StaticClass(), TypeInfo<int32_t>(), {"Left"});
+}
+} // namespace
+
+TUnitInfo KvrUnit_TestBaseCounted(
+    "TestBaseCounted", [] { ++InitCalls; }, [] { ++FiniCalls; });
+TUnitInfo KvrUnit_TestBaseReg("TestBaseReg", nullptr, nullptr, &Register);
+
+int KvrTestBaseInitCalls() {
+    return InitCalls;
+}
+int KvrTestBaseFiniCalls() {
+    return FiniCalls;
+}
+
+KVR_PACKAGE_ENTRY() {
+    static const TPackageInfo info = {
+        .Name = "kvrtestbase",
+        .Description = "Test base package",
+        .Module = HInstance,
+        .Requires = {"vcl50"},
+        .PackageOrder = {&KvrUnit_SysInit, &KvrUnit_TestBaseReg, &KvrUnit_TestBaseCounted},
+        .InitializationOrder = {&KvrUnit_TestBaseCounted, &KvrUnit_TestBaseReg},
+    };
+    return &info;
+}
