@@ -182,8 +182,26 @@ String LowerCase(const String& text) {
     return out;
 }
 
-int CompareText(const String& a, const String& b) { return UpperCase(a).compare(UpperCase(b)); }
-bool SameText(const String& a, const String& b) { return CompareText(a, b) == 0; }
+static unsigned char AsciiUpper(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+int CompareText(const String& a, const String& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool SameText(const String& a, const String& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+    return true;
+}
 
 int Pos(const String& sub, const String& text) {
     size_t at = text.find(sub);
