@@ -52,13 +52,13 @@ public:
                 while (line.back() == '\r')
                     line.pop_back(); // "\r\r\n" would not read back
                 comments.push_back(line);
-            } else if (line[0] == '[') {
-                key = &KeyLine(doc, line);
+            } else if (trimmed[0] == '[') {
+                key = &KeyLine(doc, trimmed);
                 key->Comments.insert(key->Comments.end(), comments.begin(), comments.end());
                 comments.clear();
-            } else if (line[0] == '"' || line[0] == '@') {
+            } else if (trimmed[0] == '"' || trimmed[0] == '@') {
                 if (!key) Fail("expected a [key] line before the first value");
-                TRegValue value = ValueLine(line);
+                TRegValue value = ValueLine(trimmed);
                 value.Comments = std::move(comments);
                 comments.clear();
                 // A value given twice: the later one holds, as an import has it.
@@ -463,10 +463,12 @@ class FileLock {
 public:
     FileLock(const std::string& storePath, bool exclusive) {
         std::string lockPath = storePath + ".lock";
-        FHandle = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Readers make nothing: without a lock file (no write yet, or a folder they may not
+        // write) they read unlocked, which is still safe, as writers replace the file by
+        // rename and so it is always a whole one.
+        FHandle = exclusive ? ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
+                            : ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (FHandle < 0) {
-            // A reader that cannot make the lock file still reads safely: writers replace the
-            // file by rename, so it always sees a whole one.
             if (!exclusive) return;
             FileError("Cannot create the registry lock file", lockPath);
         }

@@ -59,6 +59,9 @@ TEST_F(RegistryTest, MissingFileReadsAsEmptyAndIsMadeByTheFirstWrite) {
     EXPECT_EQ(ini->ReadString("Shared", "Other", "dflt"), "dflt");
     EXPECT_FALSE(ini->KeyExists(""));
     EXPECT_FALSE(std::filesystem::exists(Store)); // reading writes nothing
+    std::filesystem::create_directories(std::filesystem::path(Store).parent_path());
+    EXPECT_EQ(ini->ReadInteger("Shared", "EditorOptions", 127), 127);
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(Store).parent_path()));
     EXPECT_EQ(RegistryExport(), "REGEDIT4\n\n");
 
     ini->WriteInteger("Shared", "EditorOptions", 65);
