@@ -352,6 +352,37 @@ std::vector<uint8_t> TBitmap::SaveToBytes() {
     return EncodeBmp(Surface());
 }
 
+namespace kvr_detail {
+void ReadSizedData(TGraphic* graphic, const uint8_t* data, size_t size) {
+    if (size < 4)
+        throw EInvalidGraphic("The graphic's stored data is shorter than its length field");
+    const uint32_t length = static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
+                            (static_cast<uint32_t>(data[2]) << 16) |
+                            (static_cast<uint32_t>(data[3]) << 24);
+    if (length > size - 4)
+        throw EInvalidGraphic(std::string("The graphic's stored data is truncated: ") +
+                              IntToStr(length) + " bytes announced, " +
+                              IntToStr(static_cast<int64_t>(size - 4)) + " present");
+    graphic->LoadFromBytes(data + 4, length);
+}
+
+std::vector<uint8_t> WriteSizedData(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out;
+    Put32(out, static_cast<uint32_t>(bytes.size()));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+} // namespace kvr_detail
+
+void TBitmap::ReadData(const uint8_t* data, size_t size) {
+    kvr_detail::ReadSizedData(this, data, size);
+}
+
+std::vector<uint8_t> TBitmap::WriteData() {
+    if (Empty()) return kvr_detail::WriteSizedData({});
+    return kvr_detail::WriteSizedData(SaveToBytes());
+}
+
 void TBitmap::LoadFromResourceName(HINSTANCE instance, const std::string& name) {
     HBITMAP handle = LoadBitmap(instance, name);
     if (!handle) throw EResNotFound(std::string("Resource ") + name + " not found");
@@ -526,6 +557,61 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     graphic->LoadFromFile(fileName);
     Take(graphic.release());
 }
+
+void TPicture::ReadData(const uint8_t* data, size_t size) {
+    if (size == 0) {
+        SetGraphic(nullptr);
+        return;
+    }
+    const size_t nameLength = data[0];
+    if (nameLength == 0 || 1 + nameLength > size)
+        throw EReadError("Picture data does not start with the name of a graphic class");
+    const std::string name(reinterpret_cast<const char*>(data + 1), nameLength);
+    TGraphicClass klass = nullptr;
+    for (const TFileFormat& f : FileFormats())
+        if (SameText(f.Class->Name, name)) klass = f.Class;
+    if (!klass) throw EReadError("Picture data names an unknown graphic class '" + name + "'");
+    TOwned<TGraphic> graphic(NewGraphic(klass));
+    try {
+        graphic->ReadData(data + 1 + nameLength, size - 1 - nameLength);
+    } catch (const EInvalidGraphic& e) {
+        throw EReadError("Picture data of class " + name + " is not valid: " + e.Message());
+    }
+    Take(graphic.release());
+}
+
+std::vector<uint8_t> TPicture::WriteData() const {
+    std::vector<uint8_t> out;
+    if (!FGraphic) return out;
+    const std::string name = FGraphic->ClassName();
+    out.push_back(static_cast<uint8_t>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    const std::vector<uint8_t> data = FGraphic->WriteData();
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+namespace {
+void ReadPictureData(TObject* instance, const TFormValue& value) {
+    if (value.Kind != TFormValueKind::Binary)
+        throw EReadError("Picture data must be binary data ({...})");
+    static_cast<TPicture*>(instance)->ReadData(reinterpret_cast<const uint8_t*>(value.Str.data()),
+                                               value.Str.size());
+}
+
+bool WritePictureData(const TObject* instance, TFormValue& value) {
+    const auto* picture = static_cast<const TPicture*>(instance);
+    if (!picture->Graphic() || picture->Graphic()->Empty()) return false;
+    const std::vector<uint8_t> bytes = picture->WriteData();
+    value = TFormValue::MakeBinary(std::string(bytes.begin(), bytes.end()));
+    return true;
+}
+
+const bool PictureDataDefined = [] {
+    RegisterDefinedProperty(TPicture::StaticClass(), "Data", &ReadPictureData, &WritePictureData);
+    return true;
+}();
+} // namespace
 
 void TPicture::SaveToFile(const std::string& fileName) {
     if (!FGraphic) throw EInvalidGraphic("The picture holds no graphic to save");

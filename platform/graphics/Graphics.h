@@ -336,6 +336,10 @@ public:
     void SaveToFile(const std::string& fileName);
     virtual void LoadFromBytes(const uint8_t* data, size_t size) = 0;
     virtual std::vector<uint8_t> SaveToBytes() = 0;
+    // The graphic's part of a picture's stored data (form files): by default the file itself;
+    // bitmaps and JPEG images put a 32-bit length first, as the platform does.
+    virtual void ReadData(const uint8_t* data, size_t size) { LoadFromBytes(data, size); }
+    virtual std::vector<uint8_t> WriteData() { return SaveToBytes(); }
 
     virtual bool Transparent() const { return FTransparent; }
     virtual void SetTransparent(bool value);
@@ -376,6 +380,8 @@ public:
     // BMP files (1, 4, 8, 24 and 32 bits per pixel) in, 24-bit BMP out.
     void LoadFromBytes(const uint8_t* data, size_t size) override;
     std::vector<uint8_t> SaveToBytes() override;
+    void ReadData(const uint8_t* data, size_t size) override;
+    std::vector<uint8_t> WriteData() override;
     // A BITMAP resource of the module; EResNotFound when it has none of that name.
     void LoadFromResourceName(HINSTANCE instance, const std::string& name);
     void LoadFromResourceID(HINSTANCE instance, int id);
@@ -460,6 +466,11 @@ public:
     // unknown one.
     void LoadFromFile(const std::string& fileName);
     void SaveToFile(const std::string& fileName);
+    // The stored form of the picture ("Picture.Data" in form files): the graphic's class name
+    // (one length byte, then the name) followed by the graphic's data. EReadError for data
+    // that names no known graphic class or does not decode.
+    void ReadData(const uint8_t* data, size_t size);
+    std::vector<uint8_t> WriteData() const;
 
     static void RegisterFileFormat(const std::string& extension, const std::string& description,
                                    TGraphicClass graphicClass);
@@ -476,6 +487,12 @@ private:
     void Take(TGraphic* graphic);
     TGraphic* FGraphic = nullptr;
 };
+
+namespace kvr_detail {
+// The length-prefixed data of bitmaps and JPEG images in pictures' stored data.
+void ReadSizedData(TGraphic* graphic, const uint8_t* data, size_t size);
+std::vector<uint8_t> WriteSizedData(const std::vector<uint8_t>& bytes);
+} // namespace kvr_detail
 
 // ---- PNG output of any surface (rendering for people and tests).
 void SaveSurfaceToPNG(const TSurface& surface, const std::string& fileName);

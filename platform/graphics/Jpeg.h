@@ -24,6 +24,10 @@ public:
     void Draw(TCanvas* canvas, const TRect& r) override;
     void LoadFromBytes(const uint8_t* data, size_t size) override;
     std::vector<uint8_t> SaveToBytes() override;
+    void ReadData(const uint8_t* data, size_t size) override {
+        kvr_detail::ReadSizedData(this, data, size);
+    }
+    std::vector<uint8_t> WriteData() override { return kvr_detail::WriteSizedData(SaveToBytes()); }
 
     bool Grayscale() const { return FGrayscale; }
     bool ProgressiveEncoding() const { return FProgressive; }
