@@ -35,6 +35,19 @@ void FontEngineCell(benchmark::State& state) {
 }
 BENCHMARK(FontEngineCell);
 
+// The text alone, drawn over whatever the previous iteration left.
+void FontEngineWord(benchmark::State& state) {
+    TSurface surface(kWidth, kHeight, 0xFFFFFF);
+    const TFontFace& face = TFontEngine::Instance().Face(TFontRequest{});
+    const TIntRect clip{0, 0, kWidth, kHeight};
+    size_t i = 0;
+    for (auto _ : state) {
+        face.DrawText(surface, clip, 2, 1, 0x000000, kWords[i++ & 3]);
+        benchmark::DoNotOptimize(surface.Pixels.data());
+    }
+}
+BENCHMARK(FontEngineWord);
+
 void CairoPangoCell(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,10 @@
 #include <vector>
 
 #include "SysUtils.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -243,9 +248,59 @@ inline TPixel Blend(TPixel dst, TPixel src, unsigned a) {
     uint32_t rb = (src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na;
     uint32_t g = (src & 0x00FF00u) * a + (dst & 0x00FF00u) * na;
     // Division by 255, rounded, on both packed channels at once.
-    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    rb += 0x800080u;
+    g += 0x008000u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
     return (dst & 0xFF000000u) | rb | g;
+}
+
+// Blends one row of coverage over n pixels. Four at a time where SSE2 is there: the small
+// glyphs of dialog text are mostly runs of empty or fully covered pixels, which take no
+// arithmetic at all.
+void BlendRow(TPixel* dst, const uint8_t* cov, int n, TPixel color) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i c128 = _mm_set1_epi16(128);
+    const __m128i src = _mm_set1_epi32(static_cast<int>(color));
+    const __m128i src16 = _mm_unpacklo_epi8(src, zero);
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= n; i += 4) {
+        uint32_t quad;
+        std::memcpy(&quad, cov + i, 4);
+        if (quad == 0) continue;
+        if (quad == 0xFFFFFFFFu) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_or_si128(_mm_andnot_si128(keep, src), _mm_and_si128(d, keep)));
+            continue;
+        }
+        __m128i a = _mm_cvtsi32_si128(static_cast<int>(quad));
+        a = _mm_unpacklo_epi8(a, a);
+        a = _mm_unpacklo_epi16(a, a); // each pixel's coverage in all four of its bytes
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        auto half = [&](__m128i d16, __m128i a16) {
+            __m128i t = _mm_add_epi16(_mm_mullo_epi16(src16, a16),
+                                      _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a16)));
+            t = _mm_add_epi16(t, c128);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+        const __m128i r = _mm_packus_epi16(lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_andnot_si128(keep, r), _mm_and_si128(d, keep)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned a = cov[i];
+        if (a == 255)
+            dst[i] = (dst[i] & 0xFF000000u) | color;
+        else if (a != 0)
+            dst[i] = Blend(dst[i], color, a);
+    }
 }
 
 void FillSpan(TSurface& s, int left, int top, int right, int bottom, TPixel color) {
@@ -262,6 +317,7 @@ int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, T
     const int ct = std::max(clip.Top, 0);
     const int cr = std::min(clip.Right, surface.Width);
     const int cb = std::min(clip.Bottom, surface.Height);
+    color &= 0x00FFFFFFu; // text leaves the surface's top byte alone
     const int baseline = y + FMetrics.Ascent;
     int pen = x;
     const bool visible = cl < cr && ct < cb;
@@ -279,17 +335,8 @@ int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, T
             const int y0 = std::max(gy, ct), y1 = std::min(gy + g.Rows, cb);
             if (x0 < x1 && y0 < y1) {
                 const uint8_t* src = g.Bits + static_cast<size_t>(y0 - gy) * g.Width + (x0 - gx);
-                for (int row = y0; row < y1; ++row, src += g.Width) {
-                    TPixel* dst = surface.Row(row) + x0;
-                    const int n = x1 - x0;
-                    for (int i = 0; i < n; ++i) {
-                        const unsigned a = src[i];
-                        if (a == 255)
-                            dst[i] = color;
-                        else if (a != 0)
-                            dst[i] = Blend(dst[i], color, a);
-                    }
-                }
+                for (int row = y0; row < y1; ++row, src += g.Width)
+                    BlendRow(surface.Row(row) + x0, src, x1 - x0, color);
             }
         }
         pen += g.Advance;

@@ -187,6 +187,21 @@ TEST(FontEngine, DrawingIsClippedToTheRectangleAndTheSurface) {
     EXPECT_EQ(CountInk(none, kWhite), 0);
 }
 
+TEST(FontEngine, ClippedPixelsMatchTheUnclippedDrawing) {
+    // However a clip cuts a glyph, the pixels left inside it are blended exactly the same.
+    const TFontFace& f = FaceOf(Req("Arial", -15, false, true));
+    TSurface whole(70, 24, 0x336699);
+    f.DrawText(whole, {0, 0, 70, 24}, 1, 2, 0xFFCC00, "Wavy fog");
+    for (int left = 1; left < 9; ++left) {
+        TSurface part(70, 24, 0x336699);
+        const TIntRect clip{left, 3 + left % 3, 61 + left, 20};
+        f.DrawText(part, clip, 1, 2, 0xFFCC00, "Wavy fog");
+        for (int y = clip.Top; y < clip.Bottom; ++y)
+            for (int x = clip.Left; x < clip.Right; ++x)
+                ASSERT_EQ(part.Row(y)[x], whole.Row(y)[x]) << left << ": " << x << "," << y;
+    }
+}
+
 // The pixels that differ between the text drawn plain and with a line style.
 std::vector<std::pair<int, int>> LinePixels(bool underline, bool strike, const char* text) {
     TFontRequest plainReq = Req("Arial", -13);
