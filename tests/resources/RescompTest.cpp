@@ -116,10 +116,35 @@ TEST_F(RescompFolder, FolderErrors) {
     EXPECT_NE(Output.find("notes.xyz: unknown kind of resource file"), std::string::npos) << Output;
     std::filesystem::remove(Dir / "res/notes.xyz");
 
+    Put("res/App.ico", "not an icon");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(Output.find("App.ico: not an icon file"), std::string::npos) << Output;
+    std::filesystem::remove(Dir / "res/App.ico");
+
+    Put("res/70000.dfm", "");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(Output.find("a numbered resource takes an identifier from 0 to 65535"),
+              std::string::npos)
+        << Output;
+    std::filesystem::remove(Dir / "res/70000.dfm");
+
     Put("res/form.dfm", "");
     Put("res/FORM.DFM", "");
     EXPECT_EQ(Run(), 1);
     EXPECT_NE(Output.find("resource RCDATA FORM is also made by"), std::string::npos) << Output;
+}
+
+TEST_F(RescompFolder, EmptyFolderGivesAModuleWithoutResources) {
+    std::filesystem::create_directory(Dir / "res");
+    ASSERT_EQ(Run(), 0) << Output;
+    std::ifstream in(Dir / "out.cpp");
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(source.find("{\"probe\", nullptr, 0}"), std::string::npos) << source;
+}
+
+TEST_F(RescompFolder, MissingFolderIsAnError) {
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(Output.find("res: not a folder"), std::string::npos) << Output;
 }
 
 TEST_F(RescompFolder, GeneratesAModuleSource) {
