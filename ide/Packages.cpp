@@ -108,7 +108,8 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
         if (!fs::is_directory(folder, ec))
             throw EPackageError("The package folder " + folder + " does not exist");
         std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
+        const fs::path where = fs::absolute(folder, ec);
+        for (const auto& entry : fs::directory_iterator(where, ec))
             if (entry.path().extension() == ".so" && entry.is_regular_file(ec))
                 found.push_back(entry.path());
         std::sort(found.begin(), found.end());

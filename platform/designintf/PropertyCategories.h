@@ -25,7 +25,11 @@ public:
     virtual std::string Description() const { return Name(); }
 
     // Host state: whether the Object Inspector shows the category's properties.
-    bool Visible = true;
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+
+private:
+    bool FVisible = true;
 };
 
 // The class functions, asked of a category class (EInvalidCast when it is no category class).

@@ -1,5 +1,7 @@
 #include "pKVRCom70.h"
 
+#include "Classes.h"
+#include "Jpeg.h"
 #include "Registry.h"
 
 TKVRDsgnGlobalEditorOptions KVRDsgnGetOptions() {
@@ -23,13 +25,11 @@ int32_t KVRDsgnOptionsToInt(const TKVRDsgnGlobalEditorOptions& options) {
     return mask;
 }
 
-// TODO(lead): KVRDsgnGetJPEGResource needs TJPEGImage and TPicture, which the platform does
-// not have yet: open the "JPEG" resource as a TResourceStream, and when it is longer than 0
-// bytes load a TJPEGImage from it and assign it to the picture (image freed in a clean-up
-// block, stream released in every case).
 void KVRDsgnGetJPEGResource(HMODULE instance, const std::string& resourceName, TPicture* picture) {
-    (void)instance;
-    (void)resourceName;
-    (void)picture;
-    throw EAbstractError("KVRDsgnGetJPEGResource is not available yet");
+    TOwned<TResourceStream> stream(TResourceStream::Create(instance, resourceName, RT_JPEG));
+    if (stream->Size() > 0) {
+        TOwned<TJPEGImage> image(TJPEGImage::Create());
+        image->LoadFromStream(stream.get());
+        picture->Assign(image.get()); // the picture keeps a copy of its own
+    }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Jpeg.h"
 #include "Registrations.h"
 #include "Registry.h"
 #include "SharedFixture.h"
@@ -130,4 +131,27 @@ TEST_F(RegisterTest, ARegistryErrorInRegisterRegistersNothing) {
     Write("REGEDIT4\n[broken\n");
     EXPECT_THROW(KVRRegDsgnEnh::Register(), ERegistryException);
     EXPECT_TRUE(Table.Registrations().empty());
+}
+
+TEST(JPEGResource, LoadsTheNamedJPEGOfTheModuleIntoThePicture) {
+    TOwned<TPicture> picture(TPicture::Create());
+    KVRDsgnGetJPEGResource(HInstance, "BANNER", picture.get());
+    ASSERT_NE(picture->Graphic(), nullptr);
+    EXPECT_TRUE(picture->Graphic()->Is<TJPEGImage>());
+    EXPECT_GT(picture->Width(), 0);
+    EXPECT_GT(picture->Height(), 0);
+}
+
+TEST(JPEGResource, EmptyMissingAndBrokenResourcesLeaveThePictureAsItWas) {
+    TOwned<TPicture> picture(TPicture::Create());
+    KVRDsgnGetJPEGResource(HInstance, "BANNER", picture.get());
+    TGraphic* before = picture->Graphic();
+    const int width = picture->Width();
+
+    KVRDsgnGetJPEGResource(HInstance, "EMPTY", picture.get()); // 0 bytes: nothing, no error
+    EXPECT_EQ(picture->Graphic(), before);
+    EXPECT_THROW(KVRDsgnGetJPEGResource(HInstance, "NOSUCHNAME", picture.get()), EResNotFound);
+    EXPECT_THROW(KVRDsgnGetJPEGResource(HInstance, "BROKEN", picture.get()), EInvalidGraphic);
+    EXPECT_EQ(picture->Graphic(), before);
+    EXPECT_EQ(picture->Width(), width);
 }
