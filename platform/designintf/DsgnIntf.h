@@ -3,10 +3,6 @@
 #pragma once
 
 #include "CompEdits.h"
-#include "PropEdits.h"
-#if __has_include("DesignRegistration.h")
 #include "DesignRegistration.h"
-#endif
-#if __has_include("PropertyCategories.h")
+#include "PropEdits.h"
 #include "PropertyCategories.h"
-#endif

@@ -171,3 +171,28 @@ TEST(EditorRule, InstalledRuleServesTheInspectorAndFallsBackToTheDefaults) {
 }
 
 } // namespace
+
+#include "Registrations.h"
+
+namespace {
+
+TEST(EditorRule, ServesTheHostsRegistrationTable) {
+    TRegistrationTable table;
+    table.Install();
+    InstallEditorRule(table.Registrations());
+    RegisterComponentEditor(TTestButton::StaticClass(), TDefaultEditor::StaticClass());
+    RegisterPropertyEditor(TypeInfoString(), nullptr, "", TTestHintEditor::StaticClass());
+    RegisterPropertyEditor(TypeInfoString(), TTestControl::StaticClass(), "Text",
+                           TStringProperty::StaticClass());
+    TOwned<TTestButton> b(TTestButton::Create(nullptr));
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Hint"), b->ClassType()),
+              TTestHintEditor::StaticClass());
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
+              TStringProperty::StaticClass());
+    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Caption"), b->ClassType()),
+              TCaptionProperty::StaticClass());
+    RemoveEditorRule();
+    table.Uninstall();
+}
+
+} // namespace
