@@ -1,6 +1,7 @@
 #include "Registrations.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "Classes.h"
 
@@ -28,6 +29,30 @@ const char* CategoryShapeName(TCategoryShape shape) {
         return "propertyType";
     }
     return "";
+}
+
+bool MatchesPropertyPattern(const std::string& pattern, const std::string& name) {
+    auto lower = [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    };
+    // Greedy with one backtrack point: the last "*" seen.
+    size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++p, ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
 }
 
 TRegistrationTable::~TRegistrationTable() {
@@ -73,6 +98,49 @@ TPropertyCategory* TRegistrationTable::FindCategory(TPropertyCategoryClass categ
     for (const auto& c : FCategories)
         if (c->ClassType() == category) return c.get();
     return nullptr;
+}
+
+std::vector<TPropertyCategoryClass>
+TRegistrationTable::CategoriesOfProperty(TClass componentClass, const std::string& propertyName,
+                                         PTypeInfo propertyType) const {
+    auto anyName = [&](const std::vector<std::string>& patterns) {
+        return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& pattern) {
+            return MatchesPropertyPattern(pattern, propertyName);
+        });
+    };
+    auto descends = [&](TClass ancestor) {
+        return componentClass && ancestor && componentClass->InheritsFrom(ancestor);
+    };
+    std::vector<TPropertyCategoryClass> result;
+    for (const TRegistration& r : FRegistrations) {
+        if (r.Kind != TRegistrationKind::PropertiesInCategory) continue;
+        bool matches = false;
+        switch (r.Shape) {
+        case TCategoryShape::Filters:
+            matches =
+                std::any_of(r.Filters.begin(), r.Filters.end(), [&](const TCategoryFilter& f) {
+                    switch (f.Kind) {
+                    case TCategoryFilter::fkPropertyName:
+                        return MatchesPropertyPattern(f.PropertyName, propertyName);
+                    case TCategoryFilter::fkPropertyType:
+                        return propertyType && f.PropertyType == propertyType;
+                    case TCategoryFilter::fkComponentClass:
+                        return descends(f.ComponentClass);
+                    }
+                    return false;
+                });
+            break;
+        case TCategoryShape::ComponentClass:
+            matches = descends(r.ComponentClass) && anyName(r.PropertyNames);
+            break;
+        case TCategoryShape::PropertyType:
+            matches = propertyType && r.PropertyType == propertyType && anyName(r.PropertyNames);
+            break;
+        }
+        if (matches && std::find(result.begin(), result.end(), r.CategoryClass) == result.end())
+            result.push_back(r.CategoryClass);
+    }
+    return result;
 }
 
 TRegistration& TRegistrationTable::Add(TRegistrationKind kind) {

@@ -14,6 +14,8 @@ enum class TCategoryShape { Filters, ComponentClass, PropertyType };
 
 const char* RegistrationKindName(TRegistrationKind kind);
 const char* CategoryShapeName(TCategoryShape shape);
+// Case-insensitive match of a name against a pattern with "*" (any run) and "?" (any one).
+bool MatchesPropertyPattern(const std::string& pattern, const std::string& name);
 
 struct TRegistration {
     TRegistrationKind Kind;
@@ -57,6 +59,16 @@ public:
     void RemovePackage(const std::string& package, HMODULE module);
     // The host's category object of a class, nullptr before any registration into it.
     TPropertyCategory* FindCategory(TPropertyCategoryClass category) const;
+    // The categories a property of a component class is registered in, in the order of their
+    // first matching registration; empty when none (the inspector shows it under
+    // Miscellaneous). A registration matches by its shape: a filter list when any filter
+    // does (a property name pattern, the property's exact type, or a class the component's
+    // class descends from); the component-class shape when the component's class descends
+    // from it and a name matches; the property-type shape when the type is the property's
+    // and a name matches. Names match case-insensitively with "*" and "?" wildcards.
+    std::vector<TPropertyCategoryClass> CategoriesOfProperty(TClass componentClass,
+                                                             const std::string& propertyName,
+                                                             PTypeInfo propertyType) const;
 
     void RegisterPropertyEditor(PTypeInfo propertyType, TClass componentClass,
                                 const std::string& propertyName,

@@ -272,3 +272,11 @@ TEST_F(KvrideTest, AMissingPackageFolderIsAnError) {
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_NE(run.Err.find("does not exist"), std::string::npos) << run.Err;
 }
+
+TEST_F(KvrideTest, OptionsNeedTheSharedPackage) {
+    TRun run = Run({"options", "--packages", TestPackagesFolder()});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("The package kvrshared is not loaded"), std::string::npos) << run.Err;
+    // Writing needs no package.
+    EXPECT_EQ(Run({"options", "set", "7", "--packages", TestPackagesFolder()}).ExitCode, 0);
+}

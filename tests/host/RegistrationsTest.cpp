@@ -138,3 +138,59 @@ TEST(Categories, PlatformNamesAndClassLevelDescriptions) {
     EXPECT_THROW(CategoryName(TRegTestEditor::StaticClass()), EInvalidCast);
     EXPECT_THROW(CategoryName(nullptr), EInvalidCast);
 }
+
+TEST(Registrations, PropertyNamePatterns) {
+    struct Case {
+        const char* Pattern;
+        const char* Name;
+        bool Matches;
+    };
+    const Case cases[] = {
+        {"Color", "Color", true},
+        {"color", "COLOR", true},
+        {"Col*", "Color", true},
+        {"Col*", "Col", true},
+        {"Col*", "Co", false},
+        {"*Color", "ParentColor", true},
+        {"*Color", "Colors", false},
+        {"C?lor", "Color", true},
+        {"C?lor", "Clor", false},
+        {"*", "", true},
+        {"", "", true},
+        {"", "A", false},
+        {"On*Click", "OnDblClick", true},
+        {"On*Click", "OnClickX", false},
+        {"a*b*c", "aXbYbZc", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesPropertyPattern(c.Pattern, c.Name), c.Matches)
+            << c.Pattern << " / " << c.Name;
+}
+
+TEST(Registrations, CategoriesOfAPropertyFollowTheShapesOfTheRegistrations) {
+    TRegistrationTable table;
+    table.Install();
+    TClass component = TRegTestComponent::StaticClass(), base = TComponent::StaticClass();
+    RegisterPropertiesInCategory(TVisualCategory::StaticClass(), {"Col*", TypeInfoTCaption()});
+    RegisterPropertiesInCategory(TLinkageCategory::StaticClass(), {component});
+    RegisterPropertiesInCategory(TLayoutCategory::StaticClass(), base, {"Left", "Top"});
+    RegisterPropertiesInCategory(THelpCategory::StaticClass(), TypeInfoString(), {"Hint*"});
+    RegisterPropertiesInCategory(TVisualCategory::StaticClass(), base, {"Visible", "Color"});
+
+    using V = std::vector<TClass>;
+    const TClass visual = TVisualCategory::StaticClass(), linkage = TLinkageCategory::StaticClass();
+    EXPECT_EQ(table.CategoriesOfProperty(base, "Color", TypeInfo<int32_t>()), V{visual}); // once
+    EXPECT_EQ(table.CategoriesOfProperty(base, "Caption", TypeInfoTCaption()), V{visual});
+    EXPECT_EQ(table.CategoriesOfProperty(component, "Tag", TypeInfo<int32_t>()), V{linkage});
+    EXPECT_EQ(table.CategoriesOfProperty(component, "color", TypeInfo<int32_t>()),
+              (V{visual, linkage}));
+    EXPECT_EQ(table.CategoriesOfProperty(component, "left", TypeInfo<int32_t>()),
+              (V{linkage, TLayoutCategory::StaticClass()}));
+    EXPECT_EQ(table.CategoriesOfProperty(base, "HintText", TypeInfoString()),
+              V{THelpCategory::StaticClass()});
+    EXPECT_EQ(table.CategoriesOfProperty(base, "HintText", TypeInfoTCaption()),
+              V{visual}); // type differs
+    EXPECT_EQ(table.CategoriesOfProperty(base, "Visible", TypeInfo<bool>()), V{visual});
+    EXPECT_EQ(table.CategoriesOfProperty(base, "Name", TypeInfoString()), V{});
+    EXPECT_EQ(table.CategoriesOfProperty(nullptr, "Left", nullptr), V{});
+}
