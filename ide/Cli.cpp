@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "InspectorCli.h"
 
 #include <iostream>
 #include <sstream>
@@ -19,7 +20,8 @@ THostSession::~THostSession() {
 
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {PackagesCommand(), RegistrationsCommand(),
-                                                      OptionsCommand(), RegistryCommand()};
+                                                      OptionsCommand(), RegistryCommand(),
+                                                      InspectCommand(), PaintCommand(), SetCommand()};
     return commands;
 }
 
@@ -110,6 +112,8 @@ TCliContext Parse(const std::vector<std::string>& arguments, std::ostream& out, 
                 context.OutFolder = value("--out");
             else if (a.rfind("--out=", 0) == 0)
                 context.OutFolder = a.substr(6);
+            else if (!context.Command.empty())
+                context.Arguments.push_back(a); // the command's own option
             else
                 throw EUsageError("unknown option " + a);
         } else if (context.Command.empty()) {
