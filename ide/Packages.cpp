@@ -236,10 +236,13 @@ void TPackageManager::Start(TPackageRecord& package, TPackageLoadOptions options
         package.State = TPackageState::Refused;
         package.Reason = reason;
     };
+    // What a unit registers while it starts belongs to the package too, so it goes with it.
+    FRegistrations.SetCurrentPackage(package.Name, package.Module);
     for (TUnitInfo* unit : info.InitializationOrder) {
         try {
             unit->Initialize();
         } catch (...) {
+            FRegistrations.SetCurrentPackage("", 0);
             undo(std::string("the initialization of unit ") + unit->Name +
                  " failed: " + ErrorText(std::current_exception()));
             return;
@@ -247,8 +250,10 @@ void TPackageManager::Start(TPackageRecord& package, TPackageLoadOptions options
         started.push_back(unit);
     }
     package.State = TPackageState::Loaded;
-    if (!options.CallRegister) return;
-    FRegistrations.SetCurrentPackage(package.Name, package.Module);
+    if (!options.CallRegister) {
+        FRegistrations.SetCurrentPackage("", 0);
+        return;
+    }
     for (TUnitInfo* unit : info.PackageOrder) {
         if (!unit->Register) continue;
         try {

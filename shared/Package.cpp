@@ -1,6 +1,10 @@
 // The make-up of kvrshared: description, required packages, and its units in package order
 // and in initialization order. A unit whose initialization, finalization or Register does
-// work names the routine here.
+// work names the routine here: its header declares, say, `namespace pKVROIEnh { void
+// Initialization(); }` and its record below becomes
+// `TUnitInfo KvrUnit_pKVROIEnh("pKVROIEnh", &pKVROIEnh::Initialization);`. The records are
+// exported (Package.h) so that a package using these units lists them in its own
+// initialization order; their second start-up does nothing.
 #include "Package.h"
 
 #include "_KVRRegDsgnEnh.h"

@@ -76,7 +76,8 @@ TEST_F(PackagesTest, APackageWithAMissingRequirementIsRefusedAndRegistersNothing
     EXPECT_TRUE(Registrations.RegistrationsOf("kvrtestmissing").empty());
     EXPECT_TRUE(Registrations.RegistrationsOf("kvrtestdependent").empty());
     EXPECT_EQ(Registrations.RegistrationsOf("kvrtestbase").size(), 7u);
-    EXPECT_EQ(Registrations.Registrations().size(), 7u);
+    EXPECT_EQ(Registrations.RegistrationsOf("kvrtestuser").size(), 1u); // made while starting
+    EXPECT_EQ(Registrations.Registrations().size(), 8u);
     EXPECT_THROW(Packages.GetProcAddress("kvrtestmissing", "KvrPackageInfo"), EPackageError);
 }
 
@@ -96,6 +97,7 @@ TEST_F(PackagesTest, AUnitUsedByTwoPackagesStartsOnceAndStopsWithTheLast) {
     EXPECT_THROW(Packages.UnloadPackage("kvrtestbase"), EPackageError); // still required
     Packages.UnloadPackage("kvrtestuser");
     EXPECT_EQ(Packages.Find("kvrtestuser")->State, TPackageState::Unloaded);
+    EXPECT_TRUE(Registrations.RegistrationsOf("kvrtestuser").empty());
     EXPECT_EQ(finiCalls(), finishedBefore);
     EXPECT_EQ(counted->InitCount(), 1);
     EXPECT_EQ(Registrations.RegistrationsOf("kvrtestbase").size(), 7u);
@@ -122,7 +124,7 @@ TEST_F(PackagesTest, ASecondCopyOfALoadedPackageIsRefused) {
     EXPECT_EQ(again.Name, "kvrtestbase");
     EXPECT_EQ(again.State, TPackageState::Refused);
     EXPECT_NE(again.Reason.find("is already loaded from"), std::string::npos) << again.Reason;
-    EXPECT_EQ(Registrations.Registrations().size(), 7u);
+    EXPECT_EQ(Registrations.Registrations().size(), 8u);
 }
 
 TEST_F(PackagesTest, AMissingFolderIsAnError) {
@@ -145,5 +147,7 @@ TEST_F(PackagesTest, WithoutRegisterThePackageIsStartedOnly) {
     WriteFileText(RegistryFile, BrokenRegistry());
     Packages.LoadFolders({TestPackagesFolder()}, {.CallRegister = false});
     EXPECT_EQ(LoadedNames(Packages), (std::vector<std::string>{"kvrtestbase", "kvrtestuser"}));
-    EXPECT_TRUE(Registrations.Registrations().empty());
+    // Only what a unit registered while starting.
+    ASSERT_EQ(Registrations.Registrations().size(), 1u);
+    EXPECT_EQ(Registrations.Registrations()[0].Package, "kvrtestuser");
 }

@@ -1,7 +1,20 @@
-// A test package that uses a unit of kvrtestbase and so initializes it once more.
+// A test package that uses a unit of kvrtestbase and so initializes it once more; its own
+// unit registers while it starts.
+#include "DsgnIntf.h"
 #include "kvrtestbase.h"
 
-TUnitInfo KvrUnit_TestUser("TestUser");
+namespace {
+class TTestUserEditor : public TObject {
+    KVR_CLASS(TTestUserEditor, TObject)
+};
+KVR_IMPLEMENT_CLASS(TTestUserEditor, TObject) {}
+
+void Initialization() {
+    RegisterComponentEditor(TComponent::StaticClass(), TTestUserEditor::StaticClass());
+}
+} // namespace
+
+TUnitInfo KvrUnit_TestUser("TestUser", &Initialization);
 
 KVR_PACKAGE_ENTRY() {
     static const TPackageInfo info = {
