@@ -137,3 +137,52 @@ TEST(Rectangles, EllipseStaysInsideItsBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DCState, SaveAndRestoreBringBackObjectsColoursAndClip) {
+    TSurface s(6, 6, 0xFFFFFF);
+    HDC dc = CreateSurfaceDC(&s);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const int saved = SaveDC(dc);
+    SelectObject(dc, red);
+    SetBkColor(dc, RGB(1, 2, 3));
+    IntersectClipRect(dc, 0, 0, 2, 2);
+    SetViewportOrgEx(dc, 1, 1, nullptr);
+    ASSERT_TRUE(RestoreDC(dc, saved));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    TRect box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, (TRect{0, 0, 6, 6}));
+    EXPECT_FALSE(RestoreDC(dc, saved)) << "each state restores once";
+    EXPECT_TRUE(DeleteObject(red));
+    DeleteDC(dc);
+}
+
+TEST(DCState, ExcludeClipRectCutsABand) {
+    TSurface s(6, 4, 0xFFFFFF);
+    HDC dc = CreateSurfaceDC(&s);
+    ExcludeClipRect(dc, 0, 0, 2, 4);
+    TRect box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box, (TRect{2, 0, 6, 4}));
+    DeleteDC(dc);
+}
+
+TEST(BitmapHandle, CanvasKeepsDrawingAfterTheHandleIsReplaced) {
+    TOwned<TBitmap> b(TBitmap::Create());
+    b->SetSize(4, 4);
+    b->Canvas()->Brush()->SetColor(clRed);
+    b->Canvas()->FillRect(Rect(0, 0, 4, 4));
+    b->SetHandle(CreateBitmap(3, 2, 1, 32, nullptr));
+    EXPECT_EQ(b->Width(), 3);
+    EXPECT_EQ(b->Canvas()->Pixels(0, 0), clBlack) << "the new bitmap's own pixels";
+    b->Canvas()->FillRect(Rect(0, 0, 3, 2));
+    EXPECT_EQ(b->Canvas()->Pixels(2, 1), clRed);
+    HBITMAP released = b->ReleaseHandle();
+    EXPECT_TRUE(b->Empty());
+    EXPECT_TRUE(DeleteObject(released));
+}
+
+} // namespace
