@@ -4,11 +4,9 @@
 #include <link.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 #include "Classes.h"
 

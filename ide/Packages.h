@@ -68,7 +68,6 @@ public:
     const std::vector<std::string>& UnloadErrors() const { return FUnloadErrors; }
 
 private:
-    struct TCandidate;
     void Start(TPackageRecord& package, TPackageLoadOptions options);
     void Unload(TPackageRecord& package);
 
