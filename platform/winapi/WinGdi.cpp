@@ -1663,4 +1663,4 @@ int DrawText(HDC dc, LPCSTR text, int count, TRect* r, UINT format) {
     return height;
 }
 
-void MessageBeep(UINT /*type*/) {}
+// MessageBeep lives with the window manager (platform/controls), which records the beeps.

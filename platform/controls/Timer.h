@@ -1,0 +1,34 @@
+// TTimer: OnTimer every Interval milliseconds while Enabled, served by the message loop as
+// WM_TIMER of a hidden window of its own. With a virtual clock installed, the events arrive
+// exactly as time is advanced.
+#pragma once
+
+#include "Classes.h"
+#include "Messages.h"
+
+class TTimer : public TComponent {
+    KVR_CLASS(TTimer, TComponent)
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool value);
+    Cardinal Interval() const { return FInterval; }
+    // Restarts the count from now.
+    void SetInterval(Cardinal value);
+    const TNotifyEvent& OnTimer() const { return FOnTimer; }
+    void SetOnTimer(const TNotifyEvent& value);
+
+protected:
+    virtual void Timer();
+
+private:
+    void UpdateTimer();
+    void WndProc(TMessage& m);
+
+    bool FEnabled = true;
+    Cardinal FInterval = 1000;
+    TNotifyEvent FOnTimer;
+    HWND FWindowHandle = nullptr;
+};
