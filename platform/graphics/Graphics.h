@@ -21,6 +21,7 @@ constexpr TColor SysColor(int index) {
     return static_cast<TColor>(0x80000000u | static_cast<uint32_t>(index));
 }
 
+constexpr TColor clSystemColor = SysColor(0);
 constexpr TColor clScrollBar = SysColor(COLOR_SCROLLBAR);
 constexpr TColor clBackground = SysColor(COLOR_BACKGROUND);
 constexpr TColor clActiveCaption = SysColor(COLOR_ACTIVECAPTION);
@@ -232,6 +233,13 @@ KVR_ENUM(TCanvasStates, csHandleValid, csFontValid, csPenValid, csBrushValid)
 KVR_SET(TCanvasState, TCanvasStates)
 
 class TGraphic;
+
+// Copy modes of TCanvas::CopyMode (the raster operations of BitBlt).
+constexpr DWORD cmBlackness = BLACKNESS, cmDstInvert = DSTINVERT, cmMergePaint = MERGEPAINT,
+                cmNotSrcCopy = NOTSRCCOPY, cmNotSrcErase = NOTSRCERASE, cmPatCopy = PATCOPY,
+                cmPatInvert = PATINVERT, cmSrcAnd = SRCAND, cmSrcCopy = SRCCOPY,
+                cmSrcErase = SRCERASE, cmSrcInvert = SRCINVERT, cmSrcPaint = SRCPAINT,
+                cmWhiteness = WHITENESS;
 
 class TCanvas : public TPersistent {
     KVR_CLASS(TCanvas, TPersistent)

@@ -1663,4 +1663,29 @@ int DrawText(HDC dc, LPCSTR text, int count, TRect* r, UINT format) {
     return height;
 }
 
+int GetDeviceCaps(HDC dc, int index) {
+    const TSurface* s = dc ? dc->Surface : nullptr;
+    switch (index) {
+    case HORZRES:
+        return s ? s->Width : 0;
+    case VERTRES:
+        return s ? s->Height : 0;
+    case HORZSIZE:
+        return s ? MulDiv(s->Width, 254, 960) : 0; // millimetres at 96 dpi
+    case VERTSIZE:
+        return s ? MulDiv(s->Height, 254, 960) : 0;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
+    }
+}
+
 // MessageBeep lives with the window manager (platform/controls), which records the beeps.

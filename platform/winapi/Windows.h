@@ -573,4 +573,18 @@ TDrawTrace* GetDrawTrace(HDC dc);
 // The surface a DC draws on.
 TSurface* GetDCSurface(HDC dc);
 
+// Device capabilities: the pretend screen at 96 dots per inch, 32 bits per pixel.
+enum : int {
+    HORZSIZE = 4,
+    VERTSIZE = 6,
+    HORZRES = 8,
+    VERTRES = 10,
+    BITSPIXEL = 12,
+    PLANES = 14,
+    NUMCOLORS = 24,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+};
+int GetDeviceCaps(HDC dc, int index);
+
 void MessageBeep(UINT type);

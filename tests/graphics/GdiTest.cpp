@@ -321,6 +321,8 @@ TEST(GdiScreen, ScreenDCWorksWithoutADisplay) {
     TEXTMETRIC tm;
     EXPECT_TRUE(GetTextMetrics(dc, &tm));
     EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1024);
     EXPECT_EQ(ReleaseDC(nullptr, dc), 1);
 }
 
