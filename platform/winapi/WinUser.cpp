@@ -469,6 +469,56 @@ void PaintScroll(TControlImage& img, int w, int h, UINT state) {
     }
 }
 
+// The glyphs of caption buttons: close (an X), minimise (a bar), maximise (a window), restore
+// (two windows).
+void PaintCaption(TControlImage& img, int w, int h, UINT state) {
+    img.Pixels = TSurface(w, h, SysPixel(COLOR_BTNFACE));
+    TPainter p{img.Pixels, {0, 0, w, h}};
+    TRect r{0, 0, w, h};
+    PaintButtonFace(p, r, state);
+    const int shift = (state & DFCS_PUSHED) ? 1 : 0;
+    const int s = std::max(2, std::min(w, h) - 6); // glyph size
+    const int x0 = (w - s) / 2 + shift, y0 = (h - s) / 2 + shift;
+    auto draw = [&](int dx, int dy, TPixel c) {
+        const int x = x0 + dx, y = y0 + dy;
+        switch (state & 0xFF) {
+        case DFCS_CAPTIONCLOSE:
+            for (int i = 0; i < s; ++i) {
+                p.Fill(x + i, y + i, x + i + 2, y + i + 1, c);
+                p.Fill(x + s - 1 - i, y + i, x + s + 1 - i, y + i + 1, c);
+            }
+            break;
+        case DFCS_CAPTIONMIN:
+            p.Fill(x + 1, y + s - 2, x + s - 1, y + s, c);
+            break;
+        case DFCS_CAPTIONMAX:
+            p.Fill(x, y, x + s, y + 2, c);
+            p.Fill(x, y, x + 1, y + s, c);
+            p.Fill(x + s - 1, y, x + s, y + s, c);
+            p.Fill(x, y + s - 1, x + s, y + s, c);
+            break;
+        case DFCS_CAPTIONRESTORE: {
+            const int q = s * 2 / 3;
+            for (const TPoint o : {TPoint{s - q, 0}, TPoint{0, s - q}}) {
+                p.Fill(x + o.X, y + o.Y, x + o.X + q, y + o.Y + 2, c);
+                p.Fill(x + o.X, y + o.Y, x + o.X + 1, y + o.Y + q, c);
+                p.Fill(x + o.X + q - 1, y + o.Y, x + o.X + q, y + o.Y + q, c);
+                p.Fill(x + o.X, y + o.Y + q - 1, x + o.X + q, y + o.Y + q, c);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    };
+    if (state & DFCS_INACTIVE) {
+        draw(1, 1, SysPixel(COLOR_BTNHIGHLIGHT));
+        draw(0, 0, SysPixel(COLOR_GRAYTEXT));
+    } else {
+        draw(0, 0, SysPixel(COLOR_BTNTEXT));
+    }
+}
+
 struct TImageKey {
     UINT Type, State;
     int W, H;
@@ -497,6 +547,8 @@ const TControlImage& ControlImage(UINT type, UINT state, int w, int h) {
             PaintCheckBox(*img, std::min(w, h), state);
     } else if (type == DFC_SCROLL) {
         PaintScroll(*img, w, h, state);
+    } else if (type == DFC_CAPTION) {
+        PaintCaption(*img, w, h, state);
     } else {
         img->Pixels = TSurface(w, h, SysPixel(COLOR_BTNFACE));
         TRect r{0, 0, w, h};

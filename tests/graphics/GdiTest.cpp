@@ -263,6 +263,13 @@ TEST(GdiFrameControl, ScrollArrowsPointTheirWay) {
     pixelart::ExpectArt(d.S, "scroll_combo_pushed");
 }
 
+TEST(GdiFrameControl, CaptionCloseButtonShowsAnX) {
+    TSurfaceDC d(16, 14);
+    TRect r{0, 0, 16, 14};
+    DrawFrameControl(d.DC, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+    pixelart::ExpectArt(d.S, "caption_close");
+}
+
 TEST(GdiBitmaps, CheckBoxStripHasFourColumnsAndThreeRows) {
     HBITMAP strip = LoadBitmap(0, "#32759");
     ASSERT_NE(strip, nullptr);
