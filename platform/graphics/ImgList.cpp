@@ -264,3 +264,8 @@ void TCustomImageList::Change() {
         if (std::find(FClients.begin(), FClients.end(), link) != FClients.end()) link->Change();
     if (OnChange) OnChange(this);
 }
+
+namespace {
+// Form files create image lists by class name.
+const bool ImageListRegistered = (RegisterClass(TImageList::StaticClass()), true);
+} // namespace

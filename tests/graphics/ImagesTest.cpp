@@ -214,3 +214,9 @@ TEST(ImageList, DisabledImagesAreDrawnEngraved) {
 }
 
 } // namespace
+
+namespace {
+TEST(ImageList, IsRegisteredForFormFiles) {
+    EXPECT_EQ(GetClass("TImageList"), TImageList::StaticClass());
+}
+} // namespace
