@@ -1,5 +1,4 @@
 #include "Cli.h"
-#include "InspectorCli.h"
 
 #include <iostream>
 #include <sstream>
@@ -19,9 +18,9 @@ THostSession::~THostSession() {
 }
 
 const std::vector<TCliCommand>& CliCommands() {
-    static const std::vector<TCliCommand> commands = {PackagesCommand(), RegistrationsCommand(),
-                                                      OptionsCommand(), RegistryCommand(),
-                                                      InspectCommand(), PaintCommand(), SetCommand()};
+    static const std::vector<TCliCommand> commands = {
+        PackagesCommand(), RegistrationsCommand(), OptionsCommand(), RegistryCommand(),
+        InspectCommand(),  PaintCommand(),         SetCommand()};
     return commands;
 }
 

@@ -54,6 +54,9 @@ TCliCommand PackagesCommand();
 TCliCommand RegistrationsCommand();
 TCliCommand OptionsCommand();
 TCliCommand RegistryCommand();
+TCliCommand InspectCommand();
+TCliCommand PaintCommand();
+TCliCommand SetCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 

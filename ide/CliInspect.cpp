@@ -1,0 +1,77 @@
+// kvride inspect: the Object Inspector's rows for a selection, optionally painted to a PNG.
+#include <ostream>
+
+#include "CliInspectForm.h"
+#include "InspectorPainter.h"
+
+namespace {
+
+std::string Indented(TInspectorRow& row) {
+    return std::string(static_cast<size_t>(row.Depth()) * 2, ' ') +
+           (row.Expandable() ? (row.Expanded() ? "- " : "+ ") : "  ") + row.Name();
+}
+
+int RunInspect(TCliContext& context) {
+    const TCommandArguments args =
+        TCommandArguments::Parse(context.Arguments, {"--select", "--expand", "--png", "--row"});
+    if (args.Positional.size() != 1) throw EUsageError("inspect needs one FORM");
+    const std::string selectNames = args.Required("inspect", "--select");
+    TInspectorSession session(context, args.Positional[0]);
+    TDesignerRef designer = session.Designer();
+    TFormDesigner& form = session.Form();
+    const std::vector<TComponent*> selection = SelectComponents(form, selectNames);
+    TObjectInspector inspector(designer.get());
+    for (const std::string& path : SplitNames(args.Value("--expand"))) {
+        TInspectorRow& row = inspector.Row(path);
+        if (!row.Expandable()) throw EPropertyError("The row " + path + " has no sub-properties");
+        row.Expand();
+    }
+    std::string png = args.Value("--png");
+    if (!png.empty()) {
+        TInspectorPaintOptions options;
+        options.SelectedPath = args.Value("--row");
+        if (!options.SelectedPath.empty()) inspector.Row(options.SelectedPath);
+        TOwned<TBitmap> bitmap(RenderWholeInspector(inspector, options));
+        bitmap->SaveToPNG(png);
+    }
+
+    const std::vector<TInspectorRow*> rows = inspector.VisibleRows();
+    if (context.Json) {
+        TJson list = TJson::Array();
+        for (TInspectorRow* r : rows)
+            list.Add(RowJson(*r));
+        PrintJson(context, TJson::Object({{"form", args.Positional[0]},
+                                          {"selection", SelectionJson(selection)},
+                                          {"rows", list},
+                                          {"png", TJson::StringOrNull(png)}}));
+        return 0;
+    }
+    std::vector<std::string> labels;
+    for (TComponent* c : selection)
+        labels.push_back(ComponentLabel(c));
+    context.Out << JoinNames(labels) << "\n";
+    std::vector<std::vector<std::string>> table;
+    for (TInspectorRow* r : rows) {
+        const TPropertyAttributes a = r->Attributes();
+        table.push_back({Indented(*r), r->Value(), AttributesText(a), r->EditorClassName()});
+    }
+    context.Out << FormatTable({"property", "value", "attributes", "editor"}, table);
+    if (!png.empty()) context.Out << "wrote " << png << "\n";
+    return 0;
+}
+
+} // namespace
+
+TCliCommand InspectCommand() {
+    return {"inspect",
+            "inspect FORM --select NAME[,NAME...] [--expand PATH[,PATH...]] [--png FILE] "
+            "[--row PATH] [--json]",
+            "Show the Object Inspector's rows for the selected components.",
+            "FORM is a form file, or @demo for the built-in demo form. Each row shows its\n"
+            "name (indented by depth; + or - for rows with sub-properties), the value text\n"
+            "(blank where the selected components differ), the attributes as a number and\n"
+            "by name, and the editor class that serves it. --expand opens sub-rows by path\n"
+            "(Font, Font.Style). --png paints the whole inspector, name and value columns,\n"
+            "with the row of --row selected (its ellipsis or drop-down button showing).\n",
+            RunInspect};
+}

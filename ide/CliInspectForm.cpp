@@ -1,0 +1,167 @@
+#include "CliInspectForm.h"
+
+#include <ostream>
+
+#include "InspectorEditorRule.h"
+#include "demo/DemoForm.h"
+
+TCommandArguments TCommandArguments::Parse(const std::vector<std::string>& words,
+                                           const std::set<std::string>& valueOptions,
+                                           const std::set<std::string>& flagOptions) {
+    TCommandArguments args;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w.size() < 3 || w.compare(0, 2, "--") != 0) {
+            args.Positional.push_back(w);
+            continue;
+        }
+        std::string name = w, value;
+        const size_t eq = w.find('=');
+        const bool inlineValue = eq != std::string::npos;
+        if (inlineValue) {
+            name = w.substr(0, eq);
+            value = w.substr(eq + 1);
+        }
+        if (flagOptions.count(name)) {
+            if (inlineValue) throw EUsageError(name + " takes no value");
+            args.Flags.insert(name);
+        } else if (valueOptions.count(name)) {
+            if (!inlineValue) {
+                if (i + 1 >= words.size()) throw EUsageError(name + " needs a value");
+                value = words[++i];
+            }
+            if (args.Values.count(name)) throw EUsageError(name + " is given twice");
+            args.Values[name] = value;
+        } else {
+            throw EUsageError("unknown option " + name);
+        }
+    }
+    return args;
+}
+
+std::string TCommandArguments::Value(const std::string& option, const std::string& fallback) const {
+    auto it = Values.find(option);
+    return it == Values.end() ? fallback : it->second;
+}
+
+std::string TCommandArguments::Required(const std::string& command,
+                                        const std::string& option) const {
+    auto it = Values.find(option);
+    if (it == Values.end() || it->second.empty()) throw EUsageError(command + " needs " + option);
+    return it->second;
+}
+
+void ParseCellSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    auto number = [&](const std::string& part) {
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != part.npos)
+            throw EUsageError("--size needs WIDTHxHEIGHT (e.g. 150x16), not \"" + text + "\"");
+        return std::stoi(part);
+    };
+    if (x == std::string::npos)
+        throw EUsageError("--size needs WIDTHxHEIGHT (e.g. 150x16), not \"" + text + "\"");
+    width = number(text.substr(0, x));
+    height = number(text.substr(x + 1));
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        throw EUsageError("--size: width and height must be 1 to 4096, not \"" + text + "\"");
+}
+
+TInspectorSession::TInspectorSession(const TCliContext& context, const std::string& form)
+    : FHost(context) {
+    InstallEditorRule(FHost.Registrations.Registrations());
+    try {
+        FDesigner = OpenDesignedForm(form);
+    } catch (...) {
+        RemoveEditorRule();
+        throw;
+    }
+}
+
+TInspectorSession::~TInspectorSession() {
+    FDesigner = TDesignerRef();
+    RemoveEditorRule();
+}
+
+TDesignerRef OpenDesignedForm(const std::string& form) {
+    if (form == "@demo") return OpenDemoForm();
+    return TFormDesigner::LoadFromFile(form);
+}
+
+TFormDesigner& FormDesignerOf(const TDesignerRef& designer) {
+    return *static_cast<TFormDesigner*>(designer.get());
+}
+
+std::vector<TComponent*> SelectComponents(TFormDesigner& designer, const std::string& names) {
+    std::vector<std::string> list = SplitNames(names);
+    if (list.empty()) throw EUsageError("--select needs at least one component name");
+    designer.SelectByNames(list);
+    std::vector<TComponent*> selection;
+    for (TPersistent* p : designer.GetSelections())
+        selection.push_back(static_cast<TComponent*>(p));
+    return selection;
+}
+
+std::string ValueFor(TFormDesigner& designer, TComponent* component, const std::string& path) {
+    const std::vector<TPersistent*> saved = designer.GetSelections();
+    designer.SetSelections({component});
+    try {
+        TObjectInspector single(&designer);
+        std::string value = single.Row(path).Value();
+        designer.SetSelections(saved);
+        return value;
+    } catch (...) {
+        designer.SetSelections(saved);
+        throw;
+    }
+}
+
+std::string ComponentLabel(TComponent* component) {
+    return component->Name() + ": " + component->ClassName();
+}
+
+TJson AttributesJson(TPropertyAttributes attributes) {
+    std::vector<std::string> names;
+    for (int i = 0; i < TPropertyAttributes::Count; ++i)
+        if (attributes.Contains(static_cast<TPropertyAttribute>(i)))
+            names.push_back(GetEnumName(TypeInfo<TPropertyAttribute>(), i));
+    return TJson::Object({{"names", TJson::Strings(names)}, {"value", attributes.ToOrd()}});
+}
+
+std::string AttributesText(TPropertyAttributes attributes) {
+    const std::string names = AttributeNames(attributes);
+    return (names.empty() ? std::string("-") : names) + " (" + IntToStr(attributes.ToOrd()) + ")";
+}
+
+TJson RowJson(TInspectorRow& row) {
+    return TJson::Object({{"name", row.Name()},
+                          {"path", row.Path()},
+                          {"value", row.Value()},
+                          {"attributes", AttributesJson(row.Attributes())},
+                          {"editor", row.EditorClassName()},
+                          {"depth", row.Depth()},
+                          {"expandable", row.Expandable()},
+                          {"expanded", row.Expanded()}});
+}
+
+TJson SelectionJson(const std::vector<TComponent*>& selection) {
+    TJson names = TJson::Array();
+    for (TComponent* c : selection)
+        names.Add(c->Name());
+    return names;
+}
+
+TJson ValuesJson(TFormDesigner& designer, const std::vector<TComponent*>& selection,
+                 const std::string& path) {
+    TJson list = TJson::Array();
+    for (TComponent* c : selection)
+        list.Add(TJson::Object({{"component", c->Name()},
+                                {"class", c->ClassName()},
+                                {"value", ValueFor(designer, c, path)}}));
+    return list;
+}
+
+void PrintValuesText(std::ostream& out, TFormDesigner& designer,
+                     const std::vector<TComponent*>& selection, const std::string& path) {
+    for (TComponent* c : selection)
+        out << c->Name() << "." << path << " = " << ValueFor(designer, c, path) << "\n";
+}

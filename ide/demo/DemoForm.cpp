@@ -1,0 +1,102 @@
+#include "DemoForm.h"
+
+#include "TypInfo.h"
+
+const std::string& DemoFormText() {
+    static const std::string text = R"(object DemoForm: TForm
+  Left = 200
+  Top = 120
+  Width = 380
+  Height = 260
+  BorderIcons = [biSystemMenu, biMinimize]
+  Caption = 'kvride demo'
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  object Label1: TLabel
+    Left = 8
+    Top = 8
+    Width = 120
+    Height = 13
+    Hint = 'Short|Long part'
+    Caption = 'Hello, designer'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'MS Sans Serif'
+    Font.Style = [fsBold]
+  end
+  object Edit1: TEdit
+    Left = 8
+    Top = 28
+    Width = 160
+    Height = 21
+    Hint = 'Type a name'
+    Text = 'Edit1'
+  end
+  object Memo1: TMemo
+    Left = 8
+    Top = 56
+    Width = 160
+    Height = 80
+    Lines.Strings = (
+      'First line'
+      'Second line')
+  end
+  object Button1: TButton
+    Left = 184
+    Top = 28
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+  end
+  object Image1: TImage
+    Left = 184
+    Top = 64
+    Width = 32
+    Height = 32
+  end
+  object Shape1: TShape
+    Left = 232
+    Top = 64
+    Width = 65
+    Height = 65
+    Brush.Color = clNavy
+    Brush.Style = bsDiagCross
+  end
+end
+)";
+    return text;
+}
+
+TBitmap* CreateDemoBitmap() {
+    TOwned<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetSize(32, 32);
+    TCanvas* c = bitmap->Canvas();
+    for (int y = 0; y < 32; ++y) {
+        const int v = 255 - (31 - y) * 5;
+        c->Pen()->SetColor(TColor(0xFF0000 | (v << 8) | v));
+        c->MoveTo(0, y);
+        c->LineTo(32, y);
+    }
+    c->Pen()->SetColor(TColor(0x00008080));
+    c->Brush()->SetColor(clYellow);
+    c->Ellipse(8, 8, 24, 24);
+    c->Brush()->SetColor(TColor(0x00404040));
+    c->FrameRect(Rect(0, 0, 32, 32));
+    return bitmap.release();
+}
+
+TDesignerRef OpenDemoForm() {
+    TDesignerRef designer = TFormDesigner::LoadFromText(DemoFormText(), "(demo form)");
+    TComponent* image = designer->GetRoot()->FindComponent("Image1");
+    if (image && GetPropInfo(image, "Picture")) {
+        if (auto* picture = dynamic_cast<TPicture*>(GetObjectProp(image, "Picture"))) {
+            TOwned<TBitmap> bitmap(CreateDemoBitmap());
+            picture->SetGraphic(bitmap.get());
+        }
+    }
+    return designer;
+}
