@@ -2290,6 +2290,17 @@ TCustomControl::~TCustomControl() {
     FCanvas->Free();
 }
 
+void TCustomControl::WMPaint(TWMPaint& m) {
+    FControlState.Include(csCustomPaint);
+    try {
+        TWinControl::WMPaint(m);
+    } catch (...) {
+        FControlState.Exclude(csCustomPaint);
+        throw;
+    }
+    FControlState.Exclude(csCustomPaint);
+}
+
 void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->FreeHandle();
     FCanvas->Lock();

@@ -644,6 +644,8 @@ public:
     TCanvas* Canvas() const { return FCanvas; }
     virtual void Paint() {}
 
+    void WMPaint(TWMPaint& Message) override;
+
 protected:
     void PaintWindow(HDC DC) override;
     TControlCanvas* FCanvas;

@@ -15,7 +15,8 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
     wc.lpfnWndProc = &DefWindowProc;
     wc.lpszClassName = "TPUtilWindow";
     RegisterClass(&wc);
-    kvr_detail::SetCreationHandler([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    kvr_detail::SetCreationHandler([this](HWND h, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg != WM_TIMER) return DefWindowProc(h, msg, w, l);
         TMessage m{msg, w, l, 0};
         WndProc(m);
         return m.Result;

@@ -87,6 +87,7 @@ struct TState {
     std::vector<UINT> Beeps;
     kvr_detail::TWindowHandler CreationHandler;
     std::function<void()> Pump;
+    std::deque<std::unique_ptr<HWND__>> Dead;
     TSurface Screen;
 
     TState() {
@@ -324,7 +325,8 @@ void PaintNonClient(HWND w) {
         int capH = (w->ExStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
                                                    : GetSystemMetrics(SM_CYCAPTION);
         TRect cap{r.Left, r.Top, r.Right, r.Top + capH};
-        bool active = S().Active == w || IsChild(w, S().Active);
+        // A window painted while hidden (a picture of it) shows as the active one.
+        bool active = S().Active == w || IsChild(w, S().Active) || !(w->Style & WS_VISIBLE);
         // The Windows 2000 gradient: from the caption colour to its lighter partner.
         COLORREF from =
             active ? GetSysColor(COLOR_ACTIVECAPTION) : GetSysColor(COLOR_INACTIVECAPTION);
@@ -503,7 +505,14 @@ void FreeTree(HWND w) {
     };
     drop(S().Posted);
     drop(S().Input);
-    delete w;
+    // Freed windows are kept a while so that a new window never gets a handle that code may
+    // still hold for an old one.
+    auto& dead = S().Dead;
+    w->Handler = nullptr;
+    w->Children.clear();
+    w->Surface.reset();
+    dead.emplace_back(w);
+    if (dead.size() > 4096) dead.pop_front();
 }
 
 // Resolves a raw input message (no window yet) to the window it goes to. False to drop it.
@@ -551,6 +560,8 @@ bool RouteInput(MSG& msg) {
     if (s.Keys[VK_MBUTTON]) keys |= MK_MBUTTON;
     if (s.Keys[VK_SHIFT]) keys |= MK_SHIFT;
     if (s.Keys[VK_CONTROL]) keys |= MK_CONTROL;
+    // The simulation may ask for Shift and Ctrl with the mouse message itself.
+    keys |= LOWORD(msg.wParam) & (MK_SHIFT | MK_CONTROL);
     if (msg.message == WM_MOUSEWHEEL) {
         HWND target = s.Focus ? s.Focus : WindowFromPoint(msg.pt);
         if (!target) return false;
@@ -1547,8 +1558,12 @@ void ClearBeeps() {
 
 namespace kvr_detail {
 
-void RecordBeep(UINT type) {
-    S().Beeps.push_back(type);
+bool GetCloseBoxRect(HWND window, TRect* screen) {
+    if (!Alive(window) || !HasCaption(window) || !(window->Style & WS_SYSMENU)) return false;
+    TRect r = CloseBoxRect(window);
+    TPoint o = ScreenOrigin(window);
+    if (screen) *screen = Offset(r, o.X, o.Y);
+    return true;
 }
 
 void SetCreationHandler(TWindowHandler handler) {

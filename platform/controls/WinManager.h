@@ -569,5 +569,6 @@ int WindowCount();
 // The non-client thickness per side that window styles give (frame, caption, edges, scroll
 // bars), as WM_NCCALCSIZE computes it by default.
 TRect StyleInsets(DWORD style, DWORD exStyle);
-void RecordBeep(UINT type);
+// The close box of a window's caption bar in screen coordinates; false when it has none.
+bool GetCloseBoxRect(HWND window, TRect* screen);
 } // namespace kvr_detail

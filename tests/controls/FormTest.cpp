@@ -1,0 +1,145 @@
+#include "ControlsFixtures.h"
+
+#include "Reader.h"
+
+TEST_F(ControlsTest, FormIsReadFromItsResourceBeforeOnCreate) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    EXPECT_EQ(dialog->Creates, 1);
+    EXPECT_TRUE(dialog->ControlsReadWhenCreated);
+    EXPECT_EQ(dialog->Name(), "TestDialog");
+    EXPECT_EQ(dialog->Caption(), "Test dialog");
+    EXPECT_EQ(dialog->BorderStyle(), bsDialog);
+    EXPECT_EQ(dialog->ClientWidth(), 200);
+    EXPECT_EQ(dialog->ClientHeight(), 120);
+    EXPECT_EQ(dialog->Width(), 200 + 2 * GetSystemMetrics(SM_CXDLGFRAME));
+    ASSERT_NE(dialog->First, nullptr);
+    EXPECT_EQ(dialog->First->Parent(), dialog.get());
+    EXPECT_EQ(dialog->First->Caption(), "first");
+    EXPECT_EQ(dialog->ActiveControl(), dialog->Second);
+    // Tab orders from the file: Second, First, Ok.
+    EXPECT_EQ(dialog->Second->TabOrder(), 0);
+    EXPECT_EQ(dialog->First->TabOrder(), 1);
+    EXPECT_EQ(dialog->Ok->TabOrder(), 2);
+    EXPECT_EQ(dialog->Ok->Left(), 110); // anchored right and bottom, but the file's place holds
+}
+
+TEST_F(ControlsTest, FormWithoutResourceGetsNone) {
+    TOwned<TForm> plain(TForm::Create(nullptr));
+    EXPECT_EQ(plain->ControlCount(), 0);
+    TOwned<TTestDialog> made(TCustomForm::CreateNew<TTestDialog>(nullptr));
+    EXPECT_EQ(made->First, nullptr);
+    EXPECT_EQ(made->Creates, 0); // OnCreate is wired by the resource only
+}
+
+TEST_F(ControlsTest, ShownDialogCentresAndFocusesItsActiveControl) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    bool shown = false;
+    dialog->OnShow = [&](TObject*) { shown = true; };
+    SetModalDriver([&](TCustomForm& d) {
+        EXPECT_EQ(&d, dialog.get());
+        EXPECT_TRUE(d.Showing());
+        EXPECT_EQ(d.Left(), (ScreenWidth - d.Width()) / 2);
+        EXPECT_EQ(d.Top(), (ScreenHeight - d.Height()) / 2);
+        EXPECT_EQ(GetFocus(), dialog->Second->Handle());
+        EXPECT_TRUE(Log().Has("Second:Enter"));
+        TInputSim::PressKey(VK_TAB);
+        EXPECT_EQ(GetFocus(), dialog->First->Handle());
+        TInputSim::ClickCloseBox(&d);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(dialog->ModalAbandoned());
+    EXPECT_FALSE(dialog->Visible());
+}
+
+TEST_F(ControlsTest, ModalResultsFromTheScriptedUser) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TTestDialog&)> Play;
+        TModalResult Expected;
+        bool Abandoned;
+    };
+    std::vector<TCase> cases = {
+        {"close box", [](TTestDialog& d) { TInputSim::ClickCloseBox(&d); }, mrCancel, false},
+        {"WM_CLOSE",
+         [](TTestDialog& d) {
+             PostMessage(d.Handle(), WM_CLOSE, 0, 0);
+             TInputSim::Process();
+         },
+         mrCancel, false},
+        {"button result",
+         [](TTestDialog& d) {
+             d.Ok->OnClick = [&d](TObject*) { d.SetModalResult(mrOk); };
+             TInputSim::Click(d.Ok);
+         },
+         mrOk, false},
+        {"left open", [](TTestDialog&) {}, mrCancel, true},
+    };
+    for (const TCase& c : cases) {
+        TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+        TTestDialog* d = dialog.get();
+        SetModalDriver([&](TCustomForm&) { c.Play(*d); });
+        EXPECT_EQ(dialog->ShowModal(), c.Expected) << c.Name;
+        EXPECT_EQ(dialog->ModalAbandoned(), c.Abandoned) << c.Name;
+    }
+}
+
+TEST_F(ControlsTest, WithoutADriverTheDialogClosesAtOnce) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    int closes = 0;
+    dialog->OnClose = [&](TObject*, TCloseAction& a) {
+        ++closes;
+        a = caNone; // even a refusing dialog does not hang
+    };
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(dialog->ModalAbandoned());
+    EXPECT_THROW(
+        {
+            dialog->Show();
+            dialog->ShowModal();
+        },
+        EInvalidOperation);
+}
+
+TEST_F(ControlsTest, CloseQueryCanKeepTheDialogOpen) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    int asked = 0;
+    dialog->OnCloseQuery = [&](TObject*, bool& can) { can = ++asked > 1; };
+    SetModalDriver([&](TCustomForm& d) {
+        TInputSim::ClickCloseBox(&d);
+        EXPECT_TRUE(d.Visible()); // refused once
+        TInputSim::ClickCloseBox(&d);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(ControlsTest, EnterGoesToTheFormAsDialogKey) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    WORD dialogKey = 0;
+    dialog->Ok->WindowProc = [ok = dialog->Ok, &dialogKey, d = dialog.get()](TMessage& m) {
+        if (m.Msg == CM_DIALOGKEY && m.WParam == VK_RETURN) {
+            dialogKey = VK_RETURN;
+            d->SetModalResult(mrOk);
+            m.Result = 1;
+            return;
+        }
+        ok->WndProc(m);
+    };
+    SetModalDriver([&](TCustomForm&) { TInputSim::PressKey(VK_RETURN); });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(dialogKey, VK_RETURN);
+    EXPECT_FALSE(Log().Has("Second:KeyDown 13"));
+}
+
+TEST_F(ControlsTest, BrokenFormTextRaisesAClearError) {
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    try {
+        ReadComponentFromText("object X: TForm\n  BorderStyle = bsNoSuchStyle\nend\n", form.get(),
+                              nullptr, "x.dfm");
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("x.dfm:2"), std::string::npos) << e.what();
+    }
+}
