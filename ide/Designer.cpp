@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Forms.h"
 #include "Reader.h"
 #include "Writer.h"
 
@@ -23,7 +24,11 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
     TFormSource source{sourceName, false};
     TFormObjectNode tree = ParseFormText(text, source);
     TClass rootClass = GetClass(tree.ClassName);
-    if (!rootClass && !fallbackClass.empty()) rootClass = GetClass(fallbackClass);
+    if (!rootClass && !fallbackClass.empty()) {
+        rootClass = GetClass(fallbackClass);
+        // A form class of the project itself is designed as a plain form.
+        if (!rootClass && fallbackClass == "TForm") rootClass = TForm::StaticClass();
+    }
     if (!rootClass) RaiseFormError(source, tree.Line, "Class " + tree.ClassName + " not found");
     if (!rootClass->InheritsFrom(TComponent::StaticClass()))
         RaiseFormError(source, tree.Line, "Class " + tree.ClassName + " is not a component");

@@ -66,6 +66,17 @@ TEST_F(Inspector, ReadsTheFormInDesignState) {
     EXPECT_THROW(TFormDesigner::LoadFromText("object X: TNoSuchClass\nend\n", "bad.dfm", ""),
                  EReadError);
     EXPECT_THROW(TFormDesigner::LoadFromFile("/nonexistent/form.dfm"), EStreamError);
+
+    // A form class the host does not know is designed as a TForm and saved under its name.
+    TDesignerRef unknown = TFormDesigner::LoadFromText(
+        "object Form2: TForm2\n  Caption = 'Mine'\n  object Panel1: TTestPanel\n  end\nend\n",
+        "mine.dfm");
+    auto* design = static_cast<TFormDesigner*>(unknown.get());
+    EXPECT_EQ(design->GetRoot()->ClassName(), "TForm");
+    EXPECT_NE(design->GetRoot()->FindComponent("Panel1"), nullptr);
+    std::string saved = design->SaveToText();
+    EXPECT_EQ(saved.rfind("object Form2: TForm2", 0), 0u) << saved;
+    EXPECT_NE(saved.find("Caption = 'Mine'"), std::string::npos) << saved;
 }
 
 TEST_F(Inspector, RowsInNameOrderWithSubRowsByPath) {
