@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "Forms.h"
 #include "InspectorEditorRule.h"
 #include "demo/DemoForm.h"
 
@@ -82,7 +83,14 @@ TInspectorSession::~TInspectorSession() {
     RemoveEditorRule();
 }
 
+void RegisterDesignClasses() {
+    // Form files name these classes; the platform registers its controls where they live,
+    // the form class is the host's to make known.
+    RegisterClasses({TForm::StaticClass()});
+}
+
 TDesignerRef OpenDesignedForm(const std::string& form) {
+    RegisterDesignClasses();
     if (form == "@demo") return OpenDemoForm();
     return TFormDesigner::LoadFromFile(form);
 }

@@ -40,12 +40,15 @@ public:
     TInspectorSession& operator=(const TInspectorSession&) = delete;
     TFormDesigner& Form() const { return *static_cast<TFormDesigner*>(FDesigner.get()); }
     const TDesignerRef& Designer() const { return FDesigner; }
+    const TPackageManager& Packages() const { return FHost.Packages; }
 
 private:
     THostSession FHost;
     TDesignerRef FDesigner;
 };
 
+// Makes the classes known that designed forms use and nobody else registers (TForm).
+void RegisterDesignClasses();
 // The form named on the command line: a form file, or "@demo" for the built-in demo form.
 TDesignerRef OpenDesignedForm(const std::string& form);
 TFormDesigner& FormDesignerOf(const TDesignerRef& designer);

@@ -1,5 +1,6 @@
 #include "DemoForm.h"
 
+#include "CliInspectForm.h"
 #include "TypInfo.h"
 
 const std::string& DemoFormText() {
@@ -90,6 +91,7 @@ TBitmap* CreateDemoBitmap() {
 }
 
 TDesignerRef OpenDemoForm() {
+    RegisterDesignClasses();
     TDesignerRef designer = TFormDesigner::LoadFromText(DemoFormText(), "(demo form)");
     TComponent* image = designer->GetRoot()->FindComponent("Image1");
     if (image && GetPropInfo(image, "Picture")) {

@@ -1,0 +1,131 @@
+// Painting every row of the demo label's inspector with the editors the shared package
+// registers (all switches on) against the platform's plain editors, in the same run. The
+// `ratio` counter is enhanced time / plain time; the enhanced painting should stay within 1.5.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "Designer.h"
+#include "InspectorEditorRule.h"
+#include "InspectorPaint.h"
+#include "InspectorPainter.h"
+#include "Packages.h"
+#include "demo/DemoForm.h"
+
+namespace {
+
+// The packages loaded with every switch on (a registry file of our own that stores nothing),
+// the demo form open, and one inspector of its label per kind of editors.
+struct TBenchHost {
+    TBenchHost() {
+        std::string dir = (std::filesystem::temp_directory_path() / "kvrbench-XXXXXX").string();
+        if (mkdtemp(dir.data())) Folder = dir;
+        setenv("KVR_REGISTRY", (std::filesystem::path(Folder) / "registry.reg").c_str(), 1);
+        Registrations.Install();
+        Packages.LoadFolders(DefaultPackageFolders());
+        Designer = OpenDemoForm();
+        Designer->SetSelections({Designer->GetRoot()->FindComponent("Label1")});
+        InstallEditorRule(Registrations.Registrations());
+        Enhanced = std::make_unique<TObjectInspector>(Designer.get());
+        RemoveEditorRule();
+        Plain = std::make_unique<TObjectInspector>(Designer.get());
+        for (TObjectInspector* i : {Enhanced.get(), Plain.get()}) {
+            i->Expand("Font");
+            i->Expand("Font.Style");
+        }
+    }
+    ~TBenchHost() {
+        Enhanced.reset();
+        Plain.reset();
+        Designer = TDesignerRef();
+        Packages.UnloadAll();
+        Registrations.Uninstall();
+        std::error_code ec;
+        std::filesystem::remove_all(Folder, ec);
+    }
+    std::string Folder;
+    TRegistrationTable Registrations;
+    TPackageManager Packages{Registrations};
+    TDesignerRef Designer;
+    std::unique_ptr<TObjectInspector> Enhanced, Plain;
+};
+
+TBenchHost* Host(benchmark::State& state) {
+    static std::unique_ptr<TBenchHost> host;
+    static std::string error;
+    if (!host && error.empty()) {
+        try {
+            host = std::make_unique<TBenchHost>();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    if (!host) state.SkipWithError(error.c_str());
+    return host.get();
+}
+
+// Every visible row's value cell, each on the inspector's canvas state.
+void PaintCells(TObjectInspector& inspector, TCanvas* canvas) {
+    int top = 0;
+    for (TInspectorRow* row : inspector.VisibleRows()) {
+        PaintValueCell(*row, canvas, Rect(0, top, 150, top + 16));
+        top += 17;
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+void BM_ValueCellsEnhancedVsPlain(benchmark::State& state) {
+    TBenchHost* host = Host(state);
+    if (!host) return;
+    TOwned<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetSize(150, static_cast<int>(host->Enhanced->VisibleRows().size()) * 17);
+    double enhanced = 0, plain = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        PaintCells(*host->Enhanced, bitmap->Canvas());
+        auto t1 = Clock::now();
+        PaintCells(*host->Plain, bitmap->Canvas());
+        auto t2 = Clock::now();
+        enhanced += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["enhanced_us"] = enhanced / n * 1e6;
+    state.counters["plain_us"] = plain / n * 1e6;
+    state.counters["ratio"] = plain > 0 ? enhanced / plain : 0;
+    state.counters["rows"] = static_cast<double>(host->Enhanced->VisibleRows().size());
+}
+BENCHMARK(BM_ValueCellsEnhancedVsPlain);
+
+void BM_WholeInspectorEnhancedVsPlain(benchmark::State& state) {
+    TBenchHost* host = Host(state);
+    if (!host) return;
+    TInspectorPaintOptions options;
+    TOwned<TBitmap> enhancedBitmap(RenderWholeInspector(*host->Enhanced, options));
+    TOwned<TBitmap> plainBitmap(RenderWholeInspector(*host->Plain, options));
+    double enhanced = 0, plain = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        PaintWholeInspector(*host->Enhanced, enhancedBitmap->Canvas(), options);
+        auto t1 = Clock::now();
+        PaintWholeInspector(*host->Plain, plainBitmap->Canvas(), options);
+        auto t2 = Clock::now();
+        enhanced += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["enhanced_us"] = enhanced / n * 1e6;
+    state.counters["plain_us"] = plain / n * 1e6;
+    state.counters["ratio"] = plain > 0 ? enhanced / plain : 0;
+}
+BENCHMARK(BM_WholeInspectorEnhancedVsPlain);
+
+} // namespace
+
+BENCHMARK_MAIN();
