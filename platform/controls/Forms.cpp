@@ -336,7 +336,6 @@ TModalResult TCustomForm::ShowModal() {
     try {
         FModalResult = mrNone;
         Show();
-        SendMessage(Handle(), CM_ACTIVATE, 0, 0);
         TModalDriver driver = GetModalDriver(); // a copy: the driver may replace itself
         if (driver) driver(*this);
         Application->ProcessMessages();
@@ -349,7 +348,6 @@ TModalResult TCustomForm::ShowModal() {
             if (FModalResult == mrNone) FModalResult = mrCancel;
         }
         result = FModalResult;
-        if (FHandle) SendMessage(FHandle, CM_DEACTIVATE, 0, 0);
         Hide();
     } catch (...) {
         try {
@@ -470,9 +468,9 @@ bool TCustomForm::SetFocusedControl(TWinControl* control) {
 void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
     if (!control || control == this) return;
     if (FEntered && control->ContainsControl(FEntered)) {
+        // The control will not hear CM_EXIT: it is going away or can no longer be focused.
         TWinControl* p = control->Parent();
-        FEntered = (removing && p != this) ? p : (removing ? nullptr : FEntered);
-        if (!removing) FEntered = nullptr;
+        FEntered = p != this ? p : nullptr;
     }
     if (FActiveControl && control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
     if (FFocusedControl && control->ContainsControl(FFocusedControl)) FFocusedControl = nullptr;

@@ -143,3 +143,26 @@ TEST_F(ControlsTest, BrokenFormTextRaisesAClearError) {
         EXPECT_NE(std::string(e.what()).find("x.dfm:2"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(ControlsTest, CloseActionFreeReleasesTheForm) {
+    TTestDialog* dialog = TTestDialog::Create(nullptr);
+    bool destroyed = false;
+    dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+    dialog->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+    dialog->Show();
+    PostMessage(dialog->Handle(), WM_CLOSE, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(Screen->FormCount(), 0);
+}
+
+TEST_F(ControlsTest, ScreenKnowsFormsAndTheActiveOne) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    EXPECT_EQ(Screen->FormCount(), 1);
+    EXPECT_EQ(Screen->Width(), 1024);
+    EXPECT_EQ(Screen->PixelsPerInch(), 96);
+    dialog->Show();
+    EXPECT_EQ(Screen->ActiveForm(), dialog.get());
+    EXPECT_EQ(Screen->ActiveControl(), dialog->Second);
+    EXPECT_EQ(Screen->Cursors(crHandPoint), crHandPoint);
+}

@@ -168,3 +168,56 @@ TEST_F(InputTest, ClickOnAWindowDisabledByADialogBeeps) {
     EXPECT_TRUE(GetBeeps().empty());
     EXPECT_TRUE(IsWindowEnabled(form->Handle())); // enabled again afterwards
 }
+
+TEST_F(InputTest, FreeingTheFocusedControlLeavesNothingBehind) {
+    a->SetTabStop(true);
+    b->SetTabStop(true);
+    a->SetFocus();
+    EXPECT_EQ(form->ActiveControl(), a);
+    a->Free(); // takes Inner with it
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    EXPECT_EQ(GetFocus(), form->Handle());
+    TInputSim::PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), b->Handle());
+    TInputSim::MouseMove(form, 15, 15); // where A was
+    EXPECT_EQ(kvr_detail::MouseControl(), form);
+}
+
+TEST_F(InputTest, TopOfTheZOrderGetsTheClick) {
+    TTestControl* over = AddControl(form, "Over", 20, 5, 60, 30); // covers part of A and B
+    TPoint p = TInputSim::ScreenPoint(over, 40, 15);              // over A, clear of Inner
+    TInputSim::Click(p);
+    EXPECT_TRUE(Log().Has("Over:Click"));
+    Log().Clear();
+    over->SendToBack();
+    TInputSim::Click(p);
+    EXPECT_TRUE(Log().Has("A:Click"));
+    EXPECT_FALSE(Log().Has("Over:Click"));
+}
+
+TEST_F(InputTest, AltKeyReachesTheFormAsDialogChar) {
+    WPARAM seen = 0;
+    b->WindowProc = [this, &seen](TMessage& m) {
+        if (m.Msg == CM_DIALOGCHAR) {
+            seen = m.WParam;
+            m.Result = 1;
+            return;
+        }
+        b->WndProc(m);
+    };
+    a->SetTabStop(true);
+    a->SetFocus();
+    TInputSim::PressKey('S', {ssAlt});
+    EXPECT_EQ(seen, static_cast<WPARAM>('s'));
+    EXPECT_FALSE(Log().Has("A:KeyPress s"));
+}
+
+TEST_F(InputTest, ExceptionsOfHandlersReachTheCallerOrOnException) {
+    a->OnClick = [](TObject*) { throw EConvertError("bad click"); };
+    EXPECT_THROW(TInputSim::Click(a), EConvertError);
+    std::string reported;
+    Application->OnException = [&](TObject*, const std::exception& e) { reported = e.what(); };
+    TInputSim::Click(a);
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, "bad click");
+}
