@@ -20,7 +20,7 @@ THostSession::~THostSession() {
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         PackagesCommand(), RegistrationsCommand(), OptionsCommand(), RegistryCommand(),
-        InspectCommand(),  PaintCommand(),         SetCommand()};
+        InspectCommand(),  PaintCommand(),         SetCommand(),     EditCommand()};
     return commands;
 }
 

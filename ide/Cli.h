@@ -57,6 +57,7 @@ TCliCommand RegistryCommand();
 TCliCommand InspectCommand();
 TCliCommand PaintCommand();
 TCliCommand SetCommand();
+TCliCommand EditCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 

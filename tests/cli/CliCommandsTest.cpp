@@ -167,3 +167,34 @@ TEST_F(CliTest, PaintWritesTheCellAndItsTrace) {
     ASSERT_EQ(cell.Height, 16);
     EXPECT_EQ(cell.Row(15)[149], PixelOf(clWindow));
 }
+
+TEST_F(CliTest, EditWithoutDialogRunsTheEditorsEdit) {
+    SetMask(0);
+    // An enumeration's Edit steps to the next value (a double-click in the IDE): no dialog.
+    TKvrideResult r =
+        Kvride({"edit", FormFile, "--select", "Widget1", "--property", "Visible", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    TJsonValue j = r.Json();
+    EXPECT_EQ(j["values"][0]["value"].S, "False");
+    EXPECT_TRUE(j["modified"].B);
+    EXPECT_TRUE(j["dialogs"].Items.empty());
+    EXPECT_FALSE(j["abandoned"].B);
+
+    // Asking for a picture of a dialog that never opens is a failure, said on stderr.
+    r = Kvride({"edit", FormFile, "--select", "Widget1", "--property", "Visible", "--snapshot",
+                (Temp.Path / "none.png").string()});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("no dialog opened"), std::string::npos) << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(Temp.Path / "none.png"));
+}
+
+TEST_F(CliTest, EditRejectsABadScriptBeforeRunningAnything) {
+    TKvrideResult r = Kvride({"edit", FormFile, "--select", "Widget1", "--property", "Caption",
+                              "--answer", "click ok; dance"});
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_NE(r.Err.find("'dance'"), std::string::npos) << r.Err;
+    r = Kvride({"edit", FormFile, "--select", "Widget1", "--property", "Caption", "--answer",
+                "@" + (Temp.Path / "missing.txt").string()});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("missing.txt"), std::string::npos) << r.Err;
+}

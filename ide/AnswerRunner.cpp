@@ -1,0 +1,122 @@
+#include "AnswerRunner.h"
+
+#include "InputSim.h"
+
+namespace {
+
+[[noreturn]] void Fail(const TAnswerStep& step, const std::string& what) {
+    throw EAnswerScriptError("answer script: step '" + step.Source + "': " + what);
+}
+
+std::string DialogName(TCustomForm& dialog) {
+    return dialog.Name().empty() ? std::string(dialog.ClassName()) : dialog.Name();
+}
+
+TControl* FindControl(TCustomForm& dialog, const TAnswerStep& step) {
+    TComponent* c = dialog.FindComponent(step.Target);
+    auto* control = dynamic_cast<TControl*>(c);
+    if (!control)
+        Fail(step, "the dialog " + DialogName(dialog) + " has no control named " + step.Target);
+    if (!control->Showing() && !control->Visible())
+        Fail(step, "the control " + step.Target + " is not visible");
+    return control;
+}
+
+TWinControl* FindWinControl(TCustomForm& dialog, const TAnswerStep& step) {
+    auto* control = dynamic_cast<TWinControl*>(FindControl(dialog, step));
+    if (!control) Fail(step, "the control " + step.Target + " cannot take the keyboard focus");
+    if (!control->Showing()) Fail(step, "the control " + step.Target + " is not showing");
+    return control;
+}
+
+TShiftState ShiftOf(const TAnswerKey& key) {
+    TShiftState shift;
+    if (key.Ctrl) shift.Include(ssCtrl);
+    if (key.Shift) shift.Include(ssShift);
+    if (key.Alt) shift.Include(ssAlt);
+    return shift;
+}
+
+bool Open(TCustomForm& dialog) {
+    return dialog.ModalResult() == mrNone && dialog.Showing();
+}
+
+} // namespace
+
+TAnswerRunner::TAnswerRunner(std::vector<TAnswerStep> steps, std::string snapshot)
+    : FSteps(std::move(steps)), FSnapshot(std::move(snapshot)) {}
+
+TAnswerRunner::~TAnswerRunner() {
+    if (FInstalled) SetModalDriver(FPrevious);
+}
+
+void TAnswerRunner::Install() {
+    if (FInstalled) return;
+    FPrevious = SetModalDriver([this](TCustomForm& dialog) { Drive(dialog); });
+    FInstalled = true;
+}
+
+bool TAnswerRunner::AnyAbandoned() const {
+    for (const TAnswerDialog& d : FDialogs)
+        if (d.Abandoned) return true;
+    return false;
+}
+
+void TAnswerRunner::Drive(TCustomForm& dialog) {
+    const size_t index = FDialogs.size();
+    FDialogs.push_back({dialog.ClassName(), dialog.Name(), dialog.Caption(), 0, false,
+                        static_cast<int>(FNext), 0});
+    if (!FSnapshot.empty() && !FSnapshotTaken) {
+        FSnapshotTaken = true;
+        RenderControlToPNG(&dialog, FSnapshot);
+    }
+    while (FNext < FSteps.size() && Open(dialog)) {
+        const TAnswerStep& step = FSteps[FNext++];
+        ++FDialogs[index].StepCount;
+        Play(dialog, step);
+    }
+    // A step may have opened another dialog: FDialogs may have grown, so index again.
+    TAnswerDialog& record = FDialogs[index];
+    if (Open(dialog)) {
+        record.Abandoned = true;
+        record.ModalResult = mrCancel;
+    } else {
+        record.ModalResult = dialog.ModalResult();
+    }
+}
+
+void TAnswerRunner::Play(TCustomForm& dialog, const TAnswerStep& step) {
+    switch (step.Kind) {
+    case TAnswerStep::Click:
+        TInputSim::Click(FindControl(dialog, step));
+        break;
+    case TAnswerStep::Text: {
+        TWinControl* control = FindWinControl(dialog, step);
+        control->SetFocus();
+        TInputSim::Process();
+        SendMessage(control->Handle(), EM_SETSEL, 0, -1);
+        for (char c : step.Value) {
+            if (c == '\n')
+                TInputSim::PressKey(VK_RETURN, TShiftState{ssCtrl});
+            else
+                TInputSim::TypeText(std::string(1, c));
+        }
+        break;
+    }
+    case TAnswerStep::Check:
+        PlayCheck(dialog, step);
+        break;
+    case TAnswerStep::Key:
+        for (const TAnswerKey& key : step.Keys)
+            TInputSim::PressKey(static_cast<WORD>(key.VirtualKey), ShiftOf(key));
+        break;
+    case TAnswerStep::Close:
+        TInputSim::ClickCloseBox(&dialog);
+        break;
+    }
+}
+
+void TAnswerRunner::PlayCheck(TCustomForm& dialog, const TAnswerStep& step) {
+    FindWinControl(dialog, step);
+    Fail(step, "the control " + step.Target + " is not a check-list box");
+}
