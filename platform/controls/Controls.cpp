@@ -1248,7 +1248,8 @@ void TWinControl::CMRecreateWnd(TMessage&) {
 }
 
 void TWinControl::UpdateControlState() {
-    if (ComponentState().Contains(csDestroying)) return;
+    // Nothing shows while a form file is being read; Loaded catches up.
+    if (ComponentState().Contains(csDestroying) || ComponentState().Contains(csLoading)) return;
     if (!FParent && !FParentWindow) {
         // A top-level control: forms show themselves.
         if (FHandle || FVisible) {
@@ -1884,6 +1885,7 @@ void TWinControl::Loaded() {
     TControl::Loaded();
     FixupTabList();
     Realign();
+    if ((FParent && FParent->HandleAllocated()) || (!FParent && FVisible)) UpdateControlState();
 }
 
 // ---- Tab order and focus.

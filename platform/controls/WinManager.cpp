@@ -279,15 +279,13 @@ bool IsKeyMessage(UINT m) {
 
 // ---- The classic non-client look: frame, caption bar with close box, client edge, scroll bars.
 TRect CloseBoxRect(HWND w) {
-    // In window coordinates.
-    const TRect& in = w->Insets;
+    // In window coordinates: 16 x 14 at the right end of the caption bar.
     int frame =
         (w->Style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
-    int capH = (w->ExStyle & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CYSMCAPTION)
-                                               : GetSystemMetrics(SM_CYCAPTION);
-    int bw = capH - 2 - 2, bh = capH - 4;
+    bool tool = w->ExStyle & WS_EX_TOOLWINDOW;
+    int capH = tool ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+    int bw = tool ? capH - 4 : GetSystemMetrics(SM_CXSIZE) - 2, bh = capH - 4;
     int right = w->Bounds.Width() - frame - 2;
-    (void)in;
     return {right - bw, frame + 2, right, frame + 2 + bh};
 }
 bool HasCaption(HWND w) {
@@ -342,10 +340,33 @@ void PaintNonClient(HWND w) {
         TRect line{cap.Left, cap.Bottom, cap.Right, cap.Bottom + 1};
         FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
         TRect closeBox = CloseBoxRect(w);
+        int textRight = cap.Right - 2;
         if (w->Style & WS_SYSMENU) {
-            UINT state = 0x0000 /* DFCS_CAPTIONCLOSE */;
+            UINT state = DFCS_CAPTIONCLOSE;
             if (S().ClosePressed == w) state |= DFCS_PUSHED;
             DrawFrameControl(dc, &closeBox, DFC_CAPTION, state);
+            textRight = closeBox.Left - 2;
+            TRect box = closeBox;
+            auto next = [&](int gap) {
+                OffsetRect(&box, -(box.Width() + gap), 0);
+                textRight = box.Left - 2;
+                return box;
+            };
+            if (w->Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+                TRect max = next(2);
+                DrawFrameControl(
+                    dc, &max, DFC_CAPTION,
+                    DFCS_CAPTIONMAX |
+                        ((w->Style & WS_MAXIMIZEBOX) ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+                TRect min = next(0);
+                DrawFrameControl(
+                    dc, &min, DFC_CAPTION,
+                    DFCS_CAPTIONMIN |
+                        ((w->Style & WS_MINIMIZEBOX) ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+            } else if (w->ExStyle & WS_EX_CONTEXTHELP) {
+                TRect help = next(2);
+                DrawFrameControl(dc, &help, DFC_CAPTION, DFCS_CAPTIONHELP);
+            }
         }
         LOGFONT lf;
         lf.lfHeight = -11;
@@ -356,8 +377,7 @@ void PaintNonClient(HWND w) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, active ? GetSysColor(COLOR_CAPTIONTEXT)
                                 : GetSysColor(COLOR_INACTIVECAPTIONTEXT));
-        TRect textRect{cap.Left + 4, cap.Top,
-                       (w->Style & WS_SYSMENU) ? closeBox.Left - 2 : cap.Right - 2, cap.Bottom};
+        TRect textRect{cap.Left + 4, cap.Top, textRight, cap.Bottom};
         DrawText(dc, w->Text.c_str(), static_cast<int>(w->Text.size()), &textRect,
                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
         SelectObject(dc, old);

@@ -1,6 +1,7 @@
 #include "ControlsFixtures.h"
 
 #include "Reader.h"
+#include "Writer.h"
 
 TEST_F(ControlsTest, FormIsReadFromItsResourceBeforeOnCreate) {
     TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
@@ -165,4 +166,46 @@ TEST_F(ControlsTest, ScreenKnowsFormsAndTheActiveOne) {
     EXPECT_EQ(Screen->ActiveForm(), dialog.get());
     EXPECT_EQ(Screen->ActiveControl(), dialog->Second);
     EXPECT_EQ(Screen->Cursors(crHandPoint), crHandPoint);
+}
+
+TEST_F(ControlsTest, WriterNestsChildrenUnderTheirParents) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    TTestControl* panel = TTestControl::Create(dialog.get());
+    panel->SetName("Panel");
+    panel->SetParent(dialog.get());
+    TTestControl* inside = TTestControl::Create(dialog.get());
+    inside->SetName("Inside");
+    inside->SetParent(panel);
+    std::string text = WriteComponentToText(dialog.get());
+    size_t p = text.find("object Panel: TTestControl"),
+           i = text.find("object Inside: TTestControl");
+    ASSERT_NE(p, std::string::npos) << text;
+    ASSERT_NE(i, std::string::npos) << text;
+    EXPECT_LT(p, i);
+    // Inside is indented one level deeper than Panel.
+    size_t pLine = text.rfind('\n', p), iLine = text.rfind('\n', i);
+    EXPECT_EQ(i - iLine, p - pLine + 2) << text;
+    EXPECT_NE(text.find("ClientWidth = 200"), std::string::npos) << text;
+    EXPECT_NE(text.find("BorderStyle = bsDialog"), std::string::npos) << text;
+    // And it reads back into a fresh form with the same tree.
+    TOwned<TTestDialog> again(TCustomForm::CreateNew<TTestDialog>(nullptr));
+    ReadComponentFromText(text, again.get(), nullptr, "written.dfm");
+    TTestDialog* back = again.get();
+    auto* backInside = dynamic_cast<TTestControl*>(back->FindComponent("Inside"));
+    ASSERT_NE(backInside, nullptr);
+    EXPECT_EQ(backInside->Parent(), back->FindComponent("Panel"));
+}
+
+TEST_F(ControlsTest, VisibleFormInAFileShowsOnlyOnceRead) {
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    int shownWithChildren = -1;
+    form->OnShow = [&](TObject*) { shownWithChildren = form->ControlCount(); };
+    ReadComponentFromText(
+        "object F: TForm\n  Visible = True\n  object A: TTestControl\n  end\nend\n", form.get(),
+        nullptr, "visible.dfm");
+    EXPECT_EQ(shownWithChildren, 1);
+    EXPECT_TRUE(form->Showing());
+    auto* a = dynamic_cast<TTestControl*>(form->Controls(0));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->HandleAllocated());
 }
