@@ -1,5 +1,8 @@
 #include "CliInspectForm.h"
 
+#include <dlfcn.h>
+
+#include <cctype>
 #include <ostream>
 
 #include "Forms.h"
@@ -172,4 +175,43 @@ void PrintValuesText(std::ostream& out, TFormDesigner& designer,
                      const std::vector<TComponent*>& selection, const std::string& path) {
     for (TComponent* c : selection)
         out << c->Name() << "." << path << " = " << ValueFor(designer, c, path) << "\n";
+}
+
+TPropertyEditorClass FindEditorClass(const TPackageManager& packages, const std::string& name) {
+    bool identifier =
+        !name.empty() && name.size() < 200 && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char c : name)
+        identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!identifier) throw EPropertyError("\"" + name + "\" is not a class name");
+    // The metaclass function of a class of the global namespace, as the compiler names it.
+    const std::string symbol = "_ZN" + std::to_string(name.size()) + name + "11StaticClassEv";
+    void* address = dlsym(RTLD_DEFAULT, symbol.c_str());
+    for (const TPackageRecord& p : packages.Packages()) {
+        if (address) break;
+        if (p.State != TPackageState::Loaded) continue;
+        try {
+            address = packages.GetProcAddress(p.Name, symbol);
+        } catch (const EPackageError&) {
+        }
+    }
+    if (!address)
+        throw EPropertyError("Neither the platform nor a loaded package has a class named " + name);
+    TClass klass = reinterpret_cast<TClass (*)()>(address)();
+    if (!klass || !klass->InheritsFrom(TPropertyEditor::StaticClass()))
+        throw EPropertyError(name + " is not a property editor class");
+    return klass;
+}
+
+std::unique_ptr<TInspectorRow> RowWithEditor(TInspectorRow& row, TPropertyEditorClass editorClass) {
+    TPropertyEditor* old = row.Editor();
+    const std::vector<TInstProp>& entries = old->PropList();
+    TOwned<TPropertyEditor> editor(
+        CreatePropertyEditor(editorClass, old->Designer(), static_cast<int>(entries.size())));
+    if (!editor)
+        throw EPropertyError(std::string("The editor ") + editorClass->Name +
+                             " cannot be created for " + row.Path());
+    for (size_t i = 0; i < entries.size(); ++i)
+        editor->SetPropEntry(static_cast<int>(i), entries[i].Instance, entries[i].PropInfo);
+    editor->Initialize();
+    return std::make_unique<TInspectorRow>(editor.release(), row.Parent());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ std::vector<TComponent*> SelectComponents(TFormDesigner& designer, const std::st
 std::string ValueFor(TFormDesigner& designer, TComponent* component, const std::string& path);
 
 std::string ComponentLabel(TComponent* component); // "Label1: TLabel"
+
+// A property editor class by name, as the platform or a loaded package exports it (also
+// those no package registers, such as TKVRPictureProperty). EPropertyError when there is no
+// such class or it is not a property editor.
+TPropertyEditorClass FindEditorClass(const TPackageManager& packages, const std::string& name);
+// A row like `row` (same components, same property, same place) served by another editor.
+std::unique_ptr<TInspectorRow> RowWithEditor(TInspectorRow& row, TPropertyEditorClass editorClass);
 
 // {"names": ["paDialog", ...], "value": 140}
 TJson AttributesJson(TPropertyAttributes attributes);

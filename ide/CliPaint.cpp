@@ -7,9 +7,9 @@
 namespace {
 
 int RunPaint(TCliContext& context) {
-    const TCommandArguments args =
-        TCommandArguments::Parse(context.Arguments, {"--select", "--property", "--size", "--png"},
-                                 {"--trace", "--selected"});
+    const TCommandArguments args = TCommandArguments::Parse(
+        context.Arguments, {"--select", "--property", "--size", "--png", "--editor"},
+        {"--trace", "--selected"});
     if (args.Positional.size() != 1) throw EUsageError("paint needs one FORM");
     const std::string selectNames = args.Required("paint", "--select");
     const std::string path = args.Required("paint", "--property");
@@ -25,7 +25,13 @@ int RunPaint(TCliContext& context) {
     TFormDesigner& form = session.Form();
     const std::vector<TComponent*> selection = SelectComponents(form, selectNames);
     TObjectInspector inspector(designer.get());
-    TInspectorRow& row = inspector.Row(path);
+    TInspectorRow* shown = &inspector.Row(path);
+    std::unique_ptr<TInspectorRow> chosen;
+    if (args.Has("--editor")) {
+        chosen = RowWithEditor(*shown, FindEditorClass(session.Packages(), args.Value("--editor")));
+        shown = chosen.get();
+    }
+    TInspectorRow& row = *shown;
     TDrawTrace trace;
     TOwned<TBitmap> bitmap(
         RenderValueCell(row, width, height, args.Flag("--selected"), traced ? &trace : nullptr));
@@ -51,12 +57,14 @@ int RunPaint(TCliContext& context) {
 TCliCommand PaintCommand() {
     return {"paint",
             "paint FORM --select NAME --property PATH [--size WxH] --png FILE [--trace] "
-            "[--selected] [--json]",
+            "[--selected] [--editor CLASS] [--json]",
             "Paint one value cell with its editor's PropDrawValue into a PNG.",
             "The cell is painted alone at (0,0) of a WxH picture (default 150x16) on the\n"
             "inspector's canvas: brush clWindow, font MS Sans Serif height -11 clWindowText.\n"
             "PATH names sub-rows with dots (Font.Style.fsBold). --trace prints the drawing\n"
             "calls the editor made, one per line, in cell coordinates; --selected paints the\n"
-            "cell as the selected row's.\n",
+            "cell as the selected row's. --editor CLASS paints with that editor class instead\n"
+            "of the one the registrations choose (any property editor the platform or a\n"
+            "loaded package exports, e.g. TKVRPictureProperty, which nobody registers).\n",
             RunPaint};
 }

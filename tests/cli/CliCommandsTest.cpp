@@ -198,3 +198,27 @@ TEST_F(CliTest, EditRejectsABadScriptBeforeRunningAnything) {
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_NE(r.Err.find("missing.txt"), std::string::npos) << r.Err;
 }
+
+TEST_F(CliTest, PaintWithAnEditorOfOnesChoice) {
+    SetMask(0);
+    TKvrideResult r = Kvride({"paint", FormFile, "--select", "Widget1", "--property", "Glyph",
+                              "--editor", "TGraphicProperty", "--trace", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(r.Json()["editor"].S, "TGraphicProperty");
+    EXPECT_EQ(r.Json()["value"].S, "(None)");
+    struct TCase {
+        const char* Editor;
+        const char* Message;
+    } cases[] = {
+        {"TNoSuchProperty",
+         "nor a loaded package has a class named TNoSuchProperty"}, // nobody exports it
+        {"TFont", "TFont is not a property editor class"},
+        {"a;b", "not a class name"},
+    };
+    for (const TCase& c : cases) {
+        r = Kvride({"paint", FormFile, "--select", "Widget1", "--property", "Glyph", "--editor",
+                    c.Editor, "--trace"});
+        EXPECT_EQ(r.ExitCode, 1) << c.Editor;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    }
+}

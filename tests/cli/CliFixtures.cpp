@@ -10,7 +10,7 @@ KVR_IMPLEMENT_CLASS(TCliTestForm, TComponent) {
 
 TCliTestWidget::TCliTestWidget(TComponent* owner)
     : TComponent(owner), FFont(TFont::Create()), FBrush(TBrush::Create()),
-      FPicture(TPicture::Create()) {}
+      FPicture(TPicture::Create()), FGlyph(TBitmap::Create()) {}
 
 KVR_IMPLEMENT_CLASS(TCliTestWidget, TComponent) {
     info.Properties = {
@@ -22,6 +22,7 @@ KVR_IMPLEMENT_CLASS(TCliTestWidget, TComponent) {
         Prop<&TCliTestWidget::Font, &TCliTestWidget::SetFont>("Font"),
         Prop<&TCliTestWidget::Brush, &TCliTestWidget::SetBrush>("Brush"),
         Prop<&TCliTestWidget::Picture, &TCliTestWidget::SetPicture>("Picture"),
+        Prop<&TCliTestWidget::Glyph, &TCliTestWidget::SetGlyph>("Glyph"),
     };
 }
 

@@ -31,11 +31,14 @@ public:
     void SetBrush(TBrush* b) { FBrush->Assign(b); }
     TPicture* Picture() const { return FPicture.get(); }
     void SetPicture(TPicture* p) { FPicture->Assign(p); }
+    TBitmap* Glyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* b) { FGlyph->Assign(b); }
 
 private:
     TOwned<TFont> FFont;
     TOwned<TBrush> FBrush;
     TOwned<TPicture> FPicture;
+    TOwned<TBitmap> FGlyph;
 };
 
 // Form1 (Caption 'Form') with Widget1 and Widget2 (both Caption 'Hello', Hint
