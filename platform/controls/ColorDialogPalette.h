@@ -1,0 +1,9 @@
+// The colours of the classic colour dialog.
+#pragma once
+
+#include <cstdint>
+
+namespace kvr_detail {
+// Six rows of eight basic colours, row by row, as 0x00BBGGRR colour values.
+extern const int32_t BasicColors[48];
+} // namespace kvr_detail

@@ -1,0 +1,30 @@
+// Painting shared by the standard controls: the classic 3-D look drawn on a canvas.
+#pragma once
+
+#include <string>
+
+#include "Graphics.h"
+
+namespace kvr_detail {
+
+// A one-pixel frame: top and left in topColor, bottom and right in bottomColor, width times,
+// shrinking rect by what was drawn.
+void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
+
+// The classic push button face: raised edge (sunken when pressed), the default button's
+// black frame, caption centred with its accelerator, focus rectangle.
+void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& caption, bool pressed,
+                    bool isDefault, bool focused, bool enabled);
+
+// Text with "&" accelerators drawn the classic way, greyed and embossed when disabled.
+void DrawControlText(TCanvas* canvas, const std::string& text, TRect rect, UINT format,
+                     bool enabled);
+
+// A scroll bar with its two arrow buttons and a thumb (position and page as fractions 0..1).
+void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabled,
+                   double position = 0, double page = 1);
+
+// The width of a vertical scroll bar / height of a horizontal one.
+int ScrollBarSize();
+
+} // namespace kvr_detail

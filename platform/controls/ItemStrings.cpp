@@ -1,0 +1,104 @@
+#include "ItemStrings.h"
+
+#include <algorithm>
+
+namespace kvr_detail {
+
+KVR_IMPLEMENT_CLASS(TItemStrings, TStrings) {}
+
+void TItemStrings::CheckIndex(int index) const {
+    if (!ValidIndex(index)) Error("List index out of bounds", index);
+}
+
+std::string TItemStrings::Get(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)].Text;
+}
+
+TObject* TItemStrings::GetObject(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)].Object;
+}
+
+TItemRecord& TItemStrings::Item(int index) {
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)];
+}
+
+const TItemRecord& TItemStrings::Item(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)];
+}
+
+void TItemStrings::Put(int index, const std::string& s) {
+    CheckIndex(index);
+    // The platform's list controls replace an item by deleting and inserting it, keeping its
+    // object.
+    TItemRecord& item = FItems[static_cast<size_t>(index)];
+    item.Text = s;
+    item.Height = 0;
+    Notify(TItemsChange::Changed, index);
+}
+
+void TItemStrings::PutObject(int index, TObject* object) {
+    CheckIndex(index);
+    FItems[static_cast<size_t>(index)].Object = object;
+    Notify(TItemsChange::Changed, index);
+}
+
+int TItemStrings::SortedIndex(const std::string& s) const {
+    auto it = std::upper_bound(FItems.begin(), FItems.end(), s,
+                               [this](const std::string& v, const TItemRecord& item) {
+                                   return CompareStrings(v, item.Text) < 0;
+                               });
+    return static_cast<int>(it - FItems.begin());
+}
+
+void TItemStrings::Insert(int index, const std::string& s) {
+    if (index < 0 || index > Count()) Error("List index out of bounds", index);
+    TItemRecord item;
+    item.Text = s;
+    FItems.insert(FItems.begin() + index, item);
+    Notify(TItemsChange::Inserted, index);
+}
+
+int TItemStrings::Add(const std::string& s) {
+    int index = FSorted ? SortedIndex(s) : Count();
+    Insert(index, s);
+    return index;
+}
+
+void TItemStrings::Delete(int index) {
+    CheckIndex(index);
+    FItems.erase(FItems.begin() + index);
+    Notify(TItemsChange::Deleted, index);
+}
+
+void TItemStrings::Clear() {
+    FItems.clear();
+    Notify(TItemsChange::Cleared, -1);
+}
+
+void TItemStrings::Exchange(int index1, int index2) {
+    CheckIndex(index1);
+    CheckIndex(index2);
+    std::swap(FItems[static_cast<size_t>(index1)], FItems[static_cast<size_t>(index2)]);
+    Notify(TItemsChange::Changed, index1);
+    Notify(TItemsChange::Changed, index2);
+}
+
+void TItemStrings::SetSorted(bool sorted) {
+    if (FSorted == sorted) return;
+    FSorted = sorted;
+    if (!sorted) return;
+    std::stable_sort(FItems.begin(), FItems.end(), [this](const TItemRecord& a, const TItemRecord& b) {
+        return CompareStrings(a.Text, b.Text) < 0;
+    });
+    Notify(TItemsChange::Changed, -1);
+}
+
+void TItemStrings::SetUpdateState(bool updating) {
+    Notify(updating ? TItemsChange::BeginUpdate : TItemsChange::EndUpdate, -1);
+}
+
+} // namespace kvr_detail

@@ -1,0 +1,63 @@
+// The item storage of list boxes and combo boxes: the strings, their objects and per-item
+// state (check state, enabled, measured height, multi-selection), held by the control so that
+// they live through a re-creation of its window. `Items` of those controls is this list.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Strings.h"
+
+namespace kvr_detail {
+
+enum class TItemsChange { Inserted, Deleted, Cleared, Changed, BeginUpdate, EndUpdate };
+
+struct TItemRecord {
+    std::string Text;
+    TObject* Object = nullptr;
+    int State = 0;       // check state of check-list items (0 unchecked, 1 checked, 2 grayed)
+    bool Enabled = true; // check-list items
+    bool Selected = false;
+    int Height = 0; // measured height of variable owner-draw items, 0 until measured
+};
+
+class TItemStrings : public TStrings {
+    KVR_CLASS(TItemStrings, TStrings)
+public:
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    std::string Get(int index) const override;
+    TObject* GetObject(int index) const override;
+    void Put(int index, const std::string& s) override;
+    void PutObject(int index, TObject* object) override;
+    void Insert(int index, const std::string& s) override;
+    void Delete(int index) override;
+    void Clear() override;
+    int Add(const std::string& s) override;
+    void Exchange(int index1, int index2) override;
+
+    bool Sorted() const { return FSorted; }
+    void SetSorted(bool sorted);
+
+    TItemRecord& Item(int index);
+    const TItemRecord& Item(int index) const;
+    bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+
+    // The control hears of every change: (kind, index).
+    std::function<void(TItemsChange, int)> OnItemsChange;
+
+protected:
+    void SetUpdateState(bool updating) override;
+
+private:
+    void Notify(TItemsChange change, int index) {
+        if (OnItemsChange) OnItemsChange(change, index);
+    }
+    void CheckIndex(int index) const;
+    int SortedIndex(const std::string& s) const;
+
+    std::vector<TItemRecord> FItems;
+    bool FSorted = false;
+};
+
+} // namespace kvr_detail
