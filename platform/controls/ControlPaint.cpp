@@ -73,10 +73,12 @@ void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& capti
     }
 }
 
-int ScrollBarSize() { return GetSystemMetrics(SM_CXVSCROLL); }
+int ScrollBarSize() {
+    return GetSystemMetrics(SM_CXVSCROLL);
+}
 
-void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabled,
-                   double position, double page) {
+void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabled, double position,
+                   double page) {
     HDC dc = canvas->Handle();
     const int size = vertical ? rect.Width() : rect.Height();
     const int length = vertical ? rect.Height() : rect.Width();
@@ -91,8 +93,9 @@ void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabl
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(cl3DLight);
     canvas->FillRect(track);
-    UINT inactive = enabled ? 0 : DFCS_INACTIVE;
-    DrawFrameControl(dc, &first, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
+    UINT inactive = enabled ? 0u : static_cast<UINT>(DFCS_INACTIVE);
+    DrawFrameControl(dc, &first, DFC_SCROLL,
+                     (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
     DrawFrameControl(dc, &second, DFC_SCROLL,
                      (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
     const int trackLength = vertical ? track.Height() : track.Width();
@@ -100,8 +103,9 @@ void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabl
     int thumb = std::max(8, static_cast<int>(trackLength * page));
     thumb = std::min(thumb, trackLength);
     int offset = static_cast<int>((trackLength - thumb) * std::clamp(position, 0.0, 1.0));
-    TRect t = vertical ? Rect(track.Left, track.Top + offset, track.Right, track.Top + offset + thumb)
-                       : Rect(track.Left + offset, track.Top, track.Left + offset + thumb, track.Bottom);
+    TRect t = vertical
+                  ? Rect(track.Left, track.Top + offset, track.Right, track.Top + offset + thumb)
+                  : Rect(track.Left + offset, track.Top, track.Left + offset + thumb, track.Bottom);
     canvas->Brush()->SetColor(clBtnFace);
     canvas->FillRect(t);
     DrawEdge(dc, &t, EDGE_RAISED, BF_RECT);

@@ -57,15 +57,19 @@ int TEditBuffer::NextPos(int pos) const {
 
 int TEditBuffer::PrevWord(int pos) const {
     pos = std::clamp(pos, 0, Length());
-    while (pos > 0 && !IsWordChar(FText[pos - 1])) --pos;
-    while (pos > 0 && IsWordChar(FText[pos - 1])) --pos;
+    while (pos > 0 && !IsWordChar(FText[pos - 1]))
+        --pos;
+    while (pos > 0 && IsWordChar(FText[pos - 1]))
+        --pos;
     return Clamp(pos);
 }
 
 int TEditBuffer::NextWord(int pos) const {
     pos = std::clamp(pos, 0, Length());
-    while (pos < Length() && IsWordChar(FText[pos])) ++pos;
-    while (pos < Length() && !IsWordChar(FText[pos])) ++pos;
+    while (pos < Length() && IsWordChar(FText[pos]))
+        ++pos;
+    while (pos < Length() && !IsWordChar(FText[pos]))
+        ++pos;
     return Clamp(pos);
 }
 

@@ -91,9 +91,10 @@ void TItemStrings::SetSorted(bool sorted) {
     if (FSorted == sorted) return;
     FSorted = sorted;
     if (!sorted) return;
-    std::stable_sort(FItems.begin(), FItems.end(), [this](const TItemRecord& a, const TItemRecord& b) {
-        return CompareStrings(a.Text, b.Text) < 0;
-    });
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [this](const TItemRecord& a, const TItemRecord& b) {
+                         return CompareStrings(a.Text, b.Text) < 0;
+                     });
     Notify(TItemsChange::Changed, -1);
 }
 

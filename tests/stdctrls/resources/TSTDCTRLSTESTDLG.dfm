@@ -1,12 +1,12 @@
 object StdCtrlsTestDlg: TStdCtrlsTestDlg
   Left = 200
   Top = 120
+  ActiveControl = edName
   BorderStyle = bsDialog
   Caption = 'Standard Controls'
   ClientHeight = 306
   ClientWidth = 440
   Color = clBtnFace
-  Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
@@ -28,8 +28,7 @@ object StdCtrlsTestDlg: TStdCtrlsTestDlg
     Top = 8
     Width = 129
     Height = 13
-    Caption = 'Press Ctrl+Return for new line.'
-    Font.Charset = DEFAULT_CHARSET
+    Caption = 'Ctrl+Return: new line'
     Font.Color = clNavy
     Font.Height = -11
     Font.Name = 'MS Sans Serif'

@@ -1,0 +1,821 @@
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "Clipbrd.h"
+#include "StdCtrls.h"
+
+namespace {
+bool KeyIsDown(int vk) {
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
+
+std::string ApplyCase(std::string text, TEditCharCase charCase) {
+    if (charCase == ecUpperCase)
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    else if (charCase == ecLowerCase)
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+} // namespace
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FCanvas(TCanvas::Create()) {
+    SetControlStyle(TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
+    FAutoSize = true;
+    FTabStop = true;
+    FParentColor = false;
+    FColor = clWindow;
+    SetBounds(Left(), Top(), 121, 21);
+}
+
+// ---- Properties.
+
+TCaption TCustomEdit::GetText() const {
+    return FBuffer.Text();
+}
+
+void TCustomEdit::SetTextBuf(const std::string& text) {
+    std::string value = ApplyCase(text, FCharCase);
+    if (value == FBuffer.Text()) return;
+    SaveUndo();
+    FBuffer.SetText(value);
+    FBuffer.SetModified(false);
+    FScrollX = 0;
+    FTopLine = 0;
+    TextBufferChanged();
+    Relayout();
+    Invalidate();
+    NotifyChange();
+}
+
+void TCustomEdit::SetSelStart(int value) {
+    FBuffer.SetSel(value, value);
+    FDesiredX = -1;
+    ScrollCaretIntoView();
+    Invalidate();
+}
+
+void TCustomEdit::SetSelLength(int value) {
+    int start = FBuffer.SelStart();
+    FBuffer.SetSel(start, std::max(start, start + value));
+    ScrollCaretIntoView();
+    Invalidate();
+}
+
+void TCustomEdit::SetSelText(const std::string& value) {
+    SaveUndo();
+    if (FBuffer.ReplaceSel(ApplyCase(value, FCharCase))) {
+        TextBufferChanged();
+        Relayout();
+        ScrollCaretIntoView();
+        Invalidate();
+        NotifyChange();
+    }
+}
+
+void TCustomEdit::SelectAll() {
+    FBuffer.SelectAll();
+    Invalidate();
+}
+
+void TCustomEdit::ClearSelection() {
+    Perform(WM_CLEAR, 0, 0);
+}
+void TCustomEdit::CopyToClipboard() {
+    Perform(WM_COPY, 0, 0);
+}
+void TCustomEdit::CutToClipboard() {
+    Perform(WM_CUT, 0, 0);
+}
+void TCustomEdit::PasteFromClipboard() {
+    Perform(WM_PASTE, 0, 0);
+}
+void TCustomEdit::Clear() {
+    SetText("");
+}
+void TCustomEdit::Undo() {
+    Perform(WM_UNDO, 0, 0);
+}
+
+void TCustomEdit::SetMaxLength(int value) {
+    if (value < 0) value = 0;
+    FMaxLength = value;
+    FBuffer.SetMaxLength(value);
+}
+
+void TCustomEdit::SetReadOnly(bool value) {
+    if (FReadOnly == value) return;
+    FReadOnly = value;
+    Invalidate();
+}
+
+void TCustomEdit::SetAutoSize(bool value) {
+    if (FAutoSize == value) return;
+    inherited::SetAutoSize(value);
+    AdjustHeight();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle value) {
+    if (FBorderStyle == value) return;
+    FBorderStyle = value;
+    RecreateWnd();
+    AdjustHeight();
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase value) {
+    if (FCharCase == value) return;
+    FCharCase = value;
+    if (value != ecNormal) {
+        // The case changes, the positions do not: keep the selection.
+        int anchor = FBuffer.Anchor(), caret = FBuffer.Caret();
+        SetTextBuf(FBuffer.Text());
+        FBuffer.SetSel(anchor, caret);
+    }
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomEdit::SetPasswordChar(char value) {
+    if (FPasswordChar == value) return;
+    FPasswordChar = value;
+    Relayout();
+    Invalidate();
+}
+
+void TCustomEdit::SetHideSelection(bool value) {
+    if (FHideSelection == value) return;
+    FHideSelection = value;
+    Invalidate();
+}
+
+// ---- Window.
+
+void TCustomEdit::CreateParams(TCreateParams& params) {
+    inherited::CreateParams(params);
+    CreateSubClass(params, "EDIT");
+    params.Style |= WS_TABSTOP;
+    if (!IsMultiLine()) params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
+    if (FReadOnly) params.Style |= ES_READONLY;
+    if (!FHideSelection) params.Style |= ES_NOHIDESEL;
+    if (FPasswordChar && !IsMultiLine()) params.Style |= ES_PASSWORD;
+    if (FCharCase == ecUpperCase) params.Style |= ES_UPPERCASE;
+    if (FCharCase == ecLowerCase) params.Style |= ES_LOWERCASE;
+    if (FBorderStyle == bsSingle) {
+        if (Ctl3D())
+            params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            params.Style |= WS_BORDER;
+    }
+}
+
+void TCustomEdit::CreateWnd() {
+    inherited::CreateWnd();
+    // The text and selection live in the control, so a new window shows them as they were.
+    FBuffer.SetMultiLine(IsMultiLine());
+    FBuffer.SetMaxLength(FMaxLength);
+    Relayout();
+    AdjustHeight();
+}
+
+void TCustomEdit::DestroyWnd() {
+    inherited::DestroyWnd();
+}
+
+TRect TCustomEdit::FormatRect() const {
+    if (FHasFormatRect) return FFormatRect;
+    TRect r = ClientRect();
+    if (IsMultiLine()) return Rect(r.Left + 1, r.Top, r.Right - 1, r.Bottom);
+    return Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom);
+}
+
+int TCustomEdit::LineHeight() {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight > 0 ? tm.tmHeight : 13;
+}
+
+std::string TCustomEdit::DisplayText(const std::string& text) const {
+    if (FPasswordChar && !IsMultiLine()) return std::string(text.size(), FPasswordChar);
+    return text;
+}
+
+void TCustomEdit::Relayout() {
+    TRect fr = FormatRect();
+    TFont* font = Font();
+    char password = IsMultiLine() ? 0 : FPasswordChar;
+    FLayout.Build(FBuffer.Text(), IsMultiLine(), WordWrapping() && IsMultiLine() ? fr.Width() : 0,
+                  [font, password](const std::string& s) {
+                      std::string shown = password ? std::string(s.size(), password) : s;
+                      HDC mdc = GetDC(nullptr);
+                      HGDIOBJ prev = SelectObject(mdc, font->Handle());
+                      TSize size;
+                      GetTextExtentPoint32(mdc, shown.c_str(), static_cast<int>(shown.size()),
+                                           &size);
+                      SelectObject(mdc, prev);
+                      ReleaseDC(nullptr, mdc);
+                      return size.cx;
+                  });
+}
+
+void TCustomEdit::AdjustHeight() {
+    if (!FAutoSize || IsMultiLine() || ComponentState().Contains(csLoading)) return;
+    int h = LineHeight();
+    int extra = FBorderStyle == bsSingle ? (Ctl3D() ? 8 : 6) : 2;
+    if (Height() != h + extra) SetBounds(Left(), Top(), Width(), h + extra);
+}
+
+TPoint TCustomEdit::PosFromChar(int pos) {
+    TRect fr = FormatRect();
+    int line = FLayout.LineOf(pos);
+    int x = FLayout.XOf(pos);
+    if (!IsMultiLine()) return Point(fr.Left + x - FScrollX, fr.Top);
+    return Point(fr.Left + x, fr.Top + (line - FTopLine) * LineHeight());
+}
+
+int TCustomEdit::CharFromPos(TPoint p) {
+    TRect fr = FormatRect();
+    if (!IsMultiLine()) return FLayout.PosAt(0, p.X - fr.Left + FScrollX);
+    int lh = LineHeight();
+    int dy = p.Y - fr.Top;
+    int line = FTopLine + (dy < 0 ? -1 : dy / lh);
+    line = std::clamp(line, 0, FLayout.LineCount() - 1);
+    return FLayout.PosAt(line, p.X - fr.Left);
+}
+
+void TCustomEdit::ScrollCaretIntoView() {
+    TRect fr = FormatRect();
+    int caret = FBuffer.Caret();
+    if (!IsMultiLine()) {
+        int x = FLayout.XOf(caret);
+        int w = std::max(1, fr.Width());
+        if (x - FScrollX > w - 1) FScrollX = x - w + 1 + w / 4;
+        if (x < FScrollX) FScrollX = std::max(0, x - w / 4);
+        if (FScrollX < 0) FScrollX = 0;
+        return;
+    }
+    int line = FLayout.LineOf(caret);
+    int visible = std::max(1, fr.Height() / LineHeight());
+    if (line < FTopLine) FTopLine = line;
+    if (line >= FTopLine + visible) FTopLine = line - visible + 1;
+}
+
+void TCustomEdit::NotifyChange() {
+    if (!HandleAllocated() || !Parent() || !Parent()->HandleAllocated()) return;
+    SendMessage(Parent()->Handle(), WM_COMMAND, MAKEWPARAM(0, static_cast<WORD>(EN_CHANGE)),
+                reinterpret_cast<LPARAM>(Handle()));
+}
+
+void TCustomEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::SaveUndo() {
+    FUndoText = FBuffer.Text();
+    FUndoCaret = FBuffer.Caret();
+    FUndoValid = true;
+}
+
+// ---- Editing.
+
+void TCustomEdit::TypeChar(char c) {
+    if (FReadOnly) return;
+    std::string text(1, c);
+    if (c == '\r' || c == '\n') {
+        if (!IsMultiLine()) return;
+        text = "\r\n";
+    } else if (c == '\t') {
+        if (!IsMultiLine() || !WantsTabs()) return;
+    } else if (static_cast<unsigned char>(c) < 32) {
+        return;
+    }
+    text = ApplyCase(text, FCharCase);
+    SaveUndo();
+    bool truncated = false;
+    bool changed = FBuffer.ReplaceSel(text, &truncated);
+    if (truncated && HandleAllocated() && Parent() && Parent()->HandleAllocated())
+        SendMessage(Parent()->Handle(), WM_COMMAND, MAKEWPARAM(0, static_cast<WORD>(EN_MAXTEXT)),
+                    reinterpret_cast<LPARAM>(Handle()));
+    if (!changed) return;
+    FDesiredX = -1;
+    TextBufferChanged();
+    Relayout();
+    ScrollCaretIntoView();
+    Invalidate();
+    NotifyChange();
+}
+
+void TCustomEdit::DoCopy() {
+    if (!FBuffer.HasSelection() || (FPasswordChar && !IsMultiLine())) return;
+    Clipboard()->SetAsText(FBuffer.SelText());
+}
+
+void TCustomEdit::DoCut() {
+    if (FReadOnly) return;
+    if (!FBuffer.HasSelection() || (FPasswordChar && !IsMultiLine())) return;
+    Clipboard()->SetAsText(FBuffer.SelText());
+    SaveUndo();
+    FBuffer.ReplaceSel("");
+    TextBufferChanged();
+    Relayout();
+    ScrollCaretIntoView();
+    Invalidate();
+    NotifyChange();
+}
+
+void TCustomEdit::DoPaste() {
+    if (FReadOnly || !Clipboard()->HasFormat(CF_TEXT)) return;
+    SaveUndo();
+    if (!FBuffer.ReplaceSel(ApplyCase(Clipboard()->AsText(), FCharCase))) return;
+    TextBufferChanged();
+    Relayout();
+    ScrollCaretIntoView();
+    Invalidate();
+    NotifyChange();
+}
+
+bool TCustomEdit::EditKey(WORD key, TShiftState shift) {
+    const bool extend = shift.Contains(ssShift);
+    const bool ctrl = shift.Contains(ssCtrl);
+    int caret = FBuffer.Caret();
+    int target = caret;
+    bool vertical = false;
+    switch (key) {
+    case VK_LEFT:
+        if (!extend && FBuffer.HasSelection())
+            target = FBuffer.SelStart();
+        else
+            target = ctrl ? FBuffer.PrevWord(caret) : FBuffer.PrevPos(caret);
+        break;
+    case VK_RIGHT:
+        if (!extend && FBuffer.HasSelection())
+            target = FBuffer.SelEnd();
+        else
+            target = ctrl ? FBuffer.NextWord(caret) : FBuffer.NextPos(caret);
+        break;
+    case VK_HOME:
+        if (ctrl || !IsMultiLine())
+            target = 0;
+        else
+            target = FLayout.Lines()[static_cast<size_t>(FLayout.LineOf(caret))].Start;
+        break;
+    case VK_END:
+        if (ctrl || !IsMultiLine()) {
+            target = FBuffer.Length();
+        } else {
+            const kvr_detail::TEditLine& l =
+                FLayout.Lines()[static_cast<size_t>(FLayout.LineOf(caret))];
+            target = l.Start + l.Length;
+        }
+        break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        if (!IsMultiLine()) {
+            // A single-line edit treats Up and Down as Left and Right.
+            if (key == VK_UP) target = FBuffer.PrevPos(caret);
+            if (key == VK_DOWN) target = FBuffer.NextPos(caret);
+            break;
+        }
+        int line = FLayout.LineOf(caret);
+        int page = std::max(1, FormatRect().Height() / LineHeight());
+        int delta = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -page : page;
+        if (FDesiredX < 0) FDesiredX = FLayout.XOf(caret);
+        int newLine = std::clamp(line + delta, 0, FLayout.LineCount() - 1);
+        target = newLine == line ? caret : FLayout.PosAt(newLine, FDesiredX);
+        vertical = true;
+        break;
+    }
+    case VK_DELETE:
+        if (shift.Contains(ssShift)) {
+            DoCut();
+            return true;
+        }
+        if (FReadOnly) return true;
+        SaveUndo();
+        if (ctrl && !FBuffer.HasSelection()) FBuffer.MoveTo(FBuffer.NextWord(caret), true);
+        if (FBuffer.DeleteForward()) {
+            TextBufferChanged();
+            Relayout();
+            ScrollCaretIntoView();
+            Invalidate();
+            NotifyChange();
+        }
+        return true;
+    case VK_INSERT:
+        if (ctrl)
+            DoCopy();
+        else if (shift.Contains(ssShift))
+            DoPaste();
+        return true;
+    default:
+        return false;
+    }
+    if (!vertical) FDesiredX = -1;
+    FBuffer.MoveTo(target, extend);
+    ScrollCaretIntoView();
+    Invalidate();
+    return true;
+}
+
+// ---- Messages.
+
+void TCustomEdit::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+        if (IsMultiLine()) {
+            if (WantsReturns()) code |= DLGC_WANTALLKEYS;
+            if (WantsTabs()) code |= DLGC_WANTTAB;
+        }
+        Message.Result = code;
+        return;
+    }
+    case CM_ENTER:
+        // Tabbing into a single-line edit selects its text; a click places the caret instead.
+        if (FAutoSelect && !ControlState().Contains(csLButtonDown) && !IsMultiLine()) SelectAll();
+        break;
+    case CN_COMMAND: {
+        TWMCommand m(Message);
+        if (m.NotifyCode == EN_CHANGE) Change();
+        return;
+    }
+    case CM_FONTCHANGED:
+        inherited::WndProc(Message);
+        Relayout();
+        AdjustHeight();
+        Invalidate();
+        return;
+    case CM_CTL3DCHANGED:
+        inherited::WndProc(Message);
+        RecreateWnd();
+        return;
+    case WM_SIZE:
+        inherited::WndProc(Message);
+        Relayout();
+        ScrollCaretIntoView();
+        return;
+    default:
+        break;
+    }
+    inherited::WndProc(Message);
+}
+
+void TCustomEdit::DefaultHandler(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETTEXT:
+        SetTextBuf(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+        Message.Result = TRUE;
+        return;
+    case WM_GETTEXT: {
+        const std::string& text = FBuffer.Text();
+        int size = static_cast<int>(Message.WParam);
+        char* buffer = reinterpret_cast<char*>(Message.LParam);
+        if (!buffer || size <= 0) {
+            Message.Result = 0;
+            return;
+        }
+        int n = std::min(size - 1, static_cast<int>(text.size()));
+        std::memcpy(buffer, text.data(), static_cast<size_t>(n));
+        buffer[n] = 0;
+        Message.Result = n;
+        return;
+    }
+    case WM_GETTEXTLENGTH:
+        Message.Result = static_cast<LRESULT>(FBuffer.Text().size());
+        return;
+    case WM_KEYDOWN: {
+        WORD key = static_cast<WORD>(Message.WParam);
+        TShiftState shift;
+        if (KeyIsDown(VK_SHIFT)) shift.Include(ssShift);
+        if (KeyIsDown(VK_CONTROL)) shift.Include(ssCtrl);
+        if (KeyIsDown(VK_MENU)) shift.Include(ssAlt);
+        if (EditKey(key, shift)) {
+            Message.Result = 0;
+            return;
+        }
+        break;
+    }
+    case WM_CHAR: {
+        char c = static_cast<char>(Message.WParam);
+        switch (c) {
+        case 0x01: // Ctrl+A
+            SelectAll();
+            break;
+        case 0x03: // Ctrl+C
+            DoCopy();
+            break;
+        case 0x16: // Ctrl+V
+            DoPaste();
+            break;
+        case 0x18: // Ctrl+X
+            DoCut();
+            break;
+        case 0x1A: // Ctrl+Z
+            Perform(WM_UNDO, 0, 0);
+            break;
+        case '\b':
+            if (!FReadOnly) {
+                SaveUndo();
+                if (FBuffer.DeleteBack()) {
+                    FDesiredX = -1;
+                    TextBufferChanged();
+                    Relayout();
+                    ScrollCaretIntoView();
+                    Invalidate();
+                    NotifyChange();
+                }
+            }
+            break;
+        default:
+            TypeChar(c);
+            break;
+        }
+        Message.Result = 0;
+        return;
+    }
+    case WM_CUT:
+        DoCut();
+        Message.Result = 0;
+        return;
+    case WM_COPY:
+        DoCopy();
+        Message.Result = 0;
+        return;
+    case WM_PASTE:
+        DoPaste();
+        Message.Result = 0;
+        return;
+    case WM_CLEAR:
+        if (!FReadOnly && FBuffer.HasSelection()) {
+            SaveUndo();
+            FBuffer.ReplaceSel("");
+            TextBufferChanged();
+            Relayout();
+            Invalidate();
+            NotifyChange();
+        }
+        Message.Result = 0;
+        return;
+    case WM_UNDO:
+    case EM_UNDO:
+        if (FUndoValid && !FReadOnly) {
+            std::string redo = FBuffer.Text();
+            int redoCaret = FBuffer.Caret();
+            FBuffer.SetText(FUndoText);
+            FBuffer.SetSel(FUndoCaret, FUndoCaret);
+            FBuffer.SetModified(true);
+            FUndoText = redo;
+            FUndoCaret = redoCaret;
+            TextBufferChanged();
+            Relayout();
+            Invalidate();
+            NotifyChange();
+            Message.Result = TRUE;
+        } else {
+            Message.Result = FALSE;
+        }
+        return;
+    case EM_CANUNDO:
+        Message.Result = FUndoValid ? TRUE : FALSE;
+        return;
+    case EM_GETSEL: {
+        if (Message.WParam)
+            *reinterpret_cast<DWORD*>(Message.WParam) = static_cast<DWORD>(FBuffer.SelStart());
+        if (Message.LParam)
+            *reinterpret_cast<DWORD*>(Message.LParam) = static_cast<DWORD>(FBuffer.SelEnd());
+        Message.Result = static_cast<LRESULT>(
+            MAKELONG(static_cast<WORD>(FBuffer.SelStart()), static_cast<WORD>(FBuffer.SelEnd())));
+        return;
+    }
+    case EM_SETSEL: {
+        int start = static_cast<int>(static_cast<intptr_t>(Message.WParam));
+        int end = static_cast<int>(Message.LParam);
+        if (start >= 0 && end >= 0 && end < start) std::swap(start, end);
+        FBuffer.SetSel(start, end);
+        FDesiredX = -1;
+        ScrollCaretIntoView();
+        Invalidate();
+        Message.Result = 0;
+        return;
+    }
+    case EM_REPLACESEL:
+        SetSelText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+        Message.Result = 0;
+        return;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        if (Message.LParam) {
+            FFormatRect = *reinterpret_cast<const TRect*>(Message.LParam);
+            FHasFormatRect = true;
+        } else {
+            FHasFormatRect = false;
+        }
+        Relayout();
+        ScrollCaretIntoView();
+        if (Message.Msg == EM_SETRECT) Invalidate();
+        Message.Result = 0;
+        return;
+    case EM_GETRECT:
+        if (Message.LParam) *reinterpret_cast<TRect*>(Message.LParam) = FormatRect();
+        Message.Result = 0;
+        return;
+    case EM_LIMITTEXT:
+        SetMaxLength(static_cast<int>(Message.WParam));
+        Message.Result = 0;
+        return;
+    case EM_GETLIMITTEXT:
+        Message.Result = FMaxLength > 0 ? FMaxLength : 0x7FFFFFFE;
+        return;
+    case EM_SETREADONLY:
+        SetReadOnly(Message.WParam != 0);
+        if (HandleAllocated()) {
+            LONG style = GetWindowLong(Handle(), GWL_STYLE);
+            style = FReadOnly ? (style | static_cast<LONG>(ES_READONLY))
+                              : (style & ~static_cast<LONG>(ES_READONLY));
+            SetWindowLong(Handle(), GWL_STYLE, style);
+        }
+        Message.Result = TRUE;
+        return;
+    case EM_GETMODIFY:
+        Message.Result = FBuffer.Modified() ? TRUE : FALSE;
+        return;
+    case EM_SETMODIFY:
+        FBuffer.SetModified(Message.WParam != 0);
+        Message.Result = 0;
+        return;
+    case EM_GETLINECOUNT:
+        Message.Result = FLayout.LineCount();
+        return;
+    case EM_LINEFROMCHAR: {
+        int pos = static_cast<int>(static_cast<intptr_t>(Message.WParam));
+        Message.Result = FLayout.LineOf(pos < 0 ? FBuffer.Caret() : pos);
+        return;
+    }
+    case EM_LINEINDEX: {
+        int line = static_cast<int>(static_cast<intptr_t>(Message.WParam));
+        if (line < 0) line = FLayout.LineOf(FBuffer.Caret());
+        Message.Result =
+            line < FLayout.LineCount() ? FLayout.Lines()[static_cast<size_t>(line)].Start : -1;
+        return;
+    }
+    case EM_LINELENGTH: {
+        int pos = static_cast<int>(static_cast<intptr_t>(Message.WParam));
+        int line = FLayout.LineOf(pos < 0 ? FBuffer.Caret() : pos);
+        Message.Result = FLayout.Lines()[static_cast<size_t>(line)].Length;
+        return;
+    }
+    case EM_GETFIRSTVISIBLELINE:
+        Message.Result = IsMultiLine() ? FTopLine : 0;
+        return;
+    case EM_SETPASSWORDCHAR:
+        SetPasswordChar(static_cast<char>(Message.WParam));
+        Message.Result = 0;
+        return;
+    case EM_GETPASSWORDCHAR:
+        Message.Result = static_cast<unsigned char>(FPasswordChar);
+        return;
+    case EM_POSFROMCHAR: {
+        TPoint p = PosFromChar(static_cast<int>(Message.WParam));
+        Message.Result = MakeLParamPoint(p.X, p.Y);
+        return;
+    }
+    case EM_CHARFROMPOS: {
+        int x = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(Message.LParam)));
+        int y = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(Message.LParam)));
+        int pos = CharFromPos(Point(x, y));
+        Message.Result = static_cast<LRESULT>(
+            MAKELONG(static_cast<WORD>(pos), static_cast<WORD>(FLayout.LineOf(pos))));
+        return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        TWMMouse m(Message);
+        if (HandleAllocated() && GetFocus() != Handle() && CanFocus()) SetFocus();
+        int pos = CharFromPos(m.Pos());
+        if (Message.Msg == WM_LBUTTONDBLCLK) {
+            FBuffer.MoveTo(FBuffer.PrevWord(FBuffer.NextPos(pos)), false);
+            FBuffer.MoveTo(FBuffer.NextWord(FBuffer.Caret()), true);
+        } else {
+            FBuffer.MoveTo(pos, (m.Keys & MK_SHIFT) != 0);
+        }
+        FDesiredX = -1;
+        FMouseSelecting = true;
+        if (HandleAllocated()) SetCapture(Handle());
+        ScrollCaretIntoView();
+        Invalidate();
+        Message.Result = 0;
+        return;
+    }
+    case WM_MOUSEMOVE:
+        if (FMouseSelecting) {
+            TWMMouse m(Message);
+            FBuffer.MoveTo(CharFromPos(m.Pos()), true);
+            ScrollCaretIntoView();
+            Invalidate();
+        }
+        Message.Result = 0;
+        return;
+    case WM_LBUTTONUP:
+        if (FMouseSelecting) {
+            FMouseSelecting = false;
+            if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+        }
+        Message.Result = 0;
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate();
+        break;
+    default:
+        break;
+    }
+    inherited::DefaultHandler(Message);
+}
+
+// ---- Painting.
+
+void TCustomEdit::WMPaint(TWMPaint& Message) {
+    PaintHandler(Message);
+}
+
+void TCustomEdit::PaintWindow(HDC DC) {
+    TCanvas* canvas = FCanvas.get();
+    canvas->SetHandle(DC);
+    canvas->SetFont(Font());
+    TRect client = ClientRect();
+    TColor back = Enabled() ? Color() : clBtnFace;
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(back);
+    canvas->FillRect(client);
+
+    TRect fr = FormatRect();
+    const bool focused = HandleAllocated() && GetFocus() == Handle();
+    const bool showSel = FBuffer.HasSelection() && (focused || !FHideSelection);
+    const int selStart = FBuffer.SelStart(), selEnd = FBuffer.SelEnd();
+    const int lh = LineHeight();
+    HDC dc = canvas->Handle();
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, fr.Left, fr.Top, fr.Right, fr.Bottom);
+    canvas->RequiredState({csHandleValid, csFontValid, csBrushValid});
+    SetBkMode(dc, TRANSPARENT);
+    const COLORREF textColor =
+        static_cast<COLORREF>(ColorToRGB(Enabled() ? Font()->Color() : clGrayText));
+    const COLORREF selText = static_cast<COLORREF>(ColorToRGB(clHighlightText));
+    auto measure = [&](const std::string& s) {
+        TSize size;
+        GetTextExtentPoint32(dc, s.c_str(), static_cast<int>(s.size()), &size);
+        return size.cx;
+    };
+    for (int i = IsMultiLine() ? FTopLine : 0; i < FLayout.LineCount(); ++i) {
+        int y = fr.Top + (IsMultiLine() ? (i - FTopLine) * lh : 0);
+        if (y >= fr.Bottom) break;
+        const kvr_detail::TEditLine& line = FLayout.Lines()[static_cast<size_t>(i)];
+        std::string shown = DisplayText(FLayout.LineText(i));
+        int lineWidth = measure(shown);
+        int x = fr.Left - (IsMultiLine() ? 0 : FScrollX);
+        if (IsMultiLine()) {
+            TAlignment align = taLeftJustify;
+            if (auto* memo = dynamic_cast<TCustomMemo*>(this)) align = memo->Alignment();
+            if (align == taRightJustify) x = fr.Right - lineWidth - 1;
+            if (align == taCenter) x = fr.Left + (fr.Width() - lineWidth) / 2;
+        }
+        SetTextColor(dc, textColor);
+        TextOut(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+        if (showSel) {
+            int a = std::max(selStart, line.Start), b = std::min(selEnd, line.Start + line.Length);
+            bool breakSelected = selStart <= line.Start + line.Length &&
+                                 selEnd > line.Start + line.Length &&
+                                 line.Next > line.Start + line.Length;
+            if (a < b || breakSelected) {
+                int xa =
+                    x + measure(shown.substr(0, static_cast<size_t>(std::max(0, a - line.Start))));
+                int xb =
+                    x + measure(shown.substr(0, static_cast<size_t>(std::max(0, b - line.Start))));
+                if (breakSelected) xb += 4;
+                TRect sel = Rect(xa, y, std::max(xa, xb), y + lh);
+                canvas->Brush()->SetColor(clHighlight);
+                canvas->FillRect(sel);
+                if (a < b) {
+                    SetTextColor(dc, selText);
+                    std::string part = shown.substr(static_cast<size_t>(a - line.Start),
+                                                    static_cast<size_t>(b - a));
+                    TextOut(dc, xa, y, part.c_str(), static_cast<int>(part.size()));
+                }
+            }
+        }
+    }
+    if (focused && !showSel) {
+        TPoint p = PosFromChar(FBuffer.Caret());
+        TRect caret = Rect(p.X, p.Y, p.X + 1, p.Y + lh);
+        canvas->Brush()->SetColor(Font()->Color());
+        canvas->FillRect(caret);
+    }
+    RestoreDC(dc, saved);
+    canvas->SetHandle(nullptr);
+}

@@ -1,0 +1,104 @@
+// The platform's Dialogs unit: the common dialogs. The colour dialog is a real dialog of the
+// platform (a modal form with the classic basic and custom colours); the file and font dialogs
+// carry their settings only, and report a cancelled dialog when run.
+#pragma once
+
+#include <string>
+
+#include "Classes.h"
+#include "DialogOptions.h"
+#include "Graphics.h"
+
+class TCommonDialog : public TComponent {
+    KVR_CLASS(TCommonDialog, TComponent)
+public:
+    explicit TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
+    // True when the user confirmed the dialog.
+    virtual bool Execute() = 0;
+
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool value) { FCtl3D = value; }
+    int HelpContext() const { return FHelpContext; }
+    void SetHelpContext(int value) { FHelpContext = value; }
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnClose;
+
+protected:
+    virtual void DoShow();
+    virtual void DoClose();
+
+private:
+    bool FCtl3D = true;
+    int FHelpContext = 0;
+};
+
+class TColorDialog : public TCommonDialog {
+    KVR_CLASS(TColorDialog, TCommonDialog)
+public:
+    explicit TColorDialog(TComponent* AOwner);
+    ~TColorDialog() override;
+
+    // Shows the dialog modally; on OK, Color holds the chosen colour. The sixteen custom
+    // colours are read from CustomColors before and written back afterwards.
+    bool Execute() override;
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value) { FColor = value; }
+    // Lines "ColorA=" ... "ColorP=", each followed by a colour value in hexadecimal.
+    TStrings* CustomColors() const { return FCustomColors; }
+    void SetCustomColors(TStrings* value) { FCustomColors->Assign(value); }
+    TColorDialogOptions Options() const { return FOptions; }
+    void SetOptions(TColorDialogOptions value) { FOptions = value; }
+
+private:
+    TColor FColor = clBlack;
+    TStrings* FCustomColors;
+    TColorDialogOptions FOptions;
+};
+
+class TOpenDialog : public TCommonDialog {
+    KVR_CLASS(TOpenDialog, TCommonDialog)
+public:
+    explicit TOpenDialog(TComponent* AOwner);
+    ~TOpenDialog() override;
+    // There is no file system dialog to show: reports a cancelled dialog.
+    bool Execute() override { return false; }
+
+    std::string DefaultExt;
+    std::string FileName;
+    std::string Filter;
+    int FilterIndex = 1;
+    std::string InitialDir;
+    std::string Title;
+    TStrings* Files() const { return FFiles; }
+    TOpenOptions Options() const { return FOptions; }
+    void SetOptions(TOpenOptions value) { FOptions = value; }
+
+private:
+    TStrings* FFiles;
+    TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
+};
+
+class TFontDialog : public TCommonDialog {
+    KVR_CLASS(TFontDialog, TCommonDialog)
+public:
+    explicit TFontDialog(TComponent* AOwner);
+    ~TFontDialog() override;
+    // There is no font chooser to show: reports a cancelled dialog.
+    bool Execute() override { return false; }
+
+    TFont* Font() const { return FFont; }
+    void SetFont(TFont* value) { FFont->Assign(value); }
+    TFontDialogOptions Options() const { return FOptions; }
+    void SetOptions(TFontDialogOptions value) { FOptions = value; }
+    TFontDialogDevice Device() const { return FDevice; }
+    void SetDevice(TFontDialogDevice value) { FDevice = value; }
+    int MinFontSize = 0;
+    int MaxFontSize = 0;
+
+private:
+    TFont* FFont;
+    TFontDialogOptions FOptions{fdEffects};
+    TFontDialogDevice FDevice = fdScreen;
+};

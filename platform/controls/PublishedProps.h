@@ -1,0 +1,16 @@
+// The published properties that most controls share, for the controls' property tables.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "Controls.h"
+
+namespace kvr_detail {
+
+// Properties by name from the shared set below, in the order given.
+std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names);
+// Appends props to list.
+void AddProps(std::vector<TPropInfo>& list, std::vector<TPropInfo> props);
+
+} // namespace kvr_detail

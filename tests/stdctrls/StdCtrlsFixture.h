@@ -1,0 +1,57 @@
+// The form and fixture the standard-control tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CheckLst.h"
+#include "ComCtrls.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "InputSim.h"
+#include "StdCtrls.h"
+
+// The form of resources/TSTDCTRLSTESTDLG.dfm: one control of every kind.
+class TStdCtrlsTestDlg : public TForm {
+    KVR_CLASS(TStdCtrlsTestDlg, TForm)
+public:
+    explicit TStdCtrlsTestDlg(TComponent* AOwner) : TForm(AOwner) {}
+    TLabel* lblName = nullptr;
+    TLabel* lblNote = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TShape* shpMark = nullptr;
+    TEdit* edName = nullptr;
+    TMemo* memNotes = nullptr;
+    TComboBox* cbKind = nullptr;
+    TCheckBox* chkOption = nullptr;
+    TRadioButton* rbChoice = nullptr;
+    TListBox* lbItems = nullptr;
+    TCheckListBox* clbFlags = nullptr;
+    TPageControl* pcPages = nullptr;
+    TTabSheet* tsFirst = nullptr;
+    TTabSheet* tsSecond = nullptr;
+    TLabel* lblPage = nullptr;
+    TPanel* pnlStatus = nullptr;
+    TImage* imgSample = nullptr;
+    TButton* btnOK = nullptr;
+    TButton* btnCancel = nullptr;
+};
+
+class StdCtrlsTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A shown plain form to put controls on.
+    TForm* NewForm(int clientWidth = 300, int clientHeight = 200);
+    // Shows the form (not modally) and lets it paint.
+    static void ShowAndPaint(TCustomForm* form);
+    TVirtualClock Clock;
+    std::vector<TOwned<TForm>> Forms;
+};
+
+// The colour of a pixel of a top-level window's surface, window coordinates.
+TColor SurfacePixel(TWinControl* topLevel, int x, int y);
+// The colour of a pixel of a control, client coordinates.
+TColor ControlPixel(TWinControl* control, int x, int y);
