@@ -44,6 +44,13 @@ public:
         }
         return -1;
     }
+    // Shown without taking the activation (and so the focus) from the combo box's form.
+    void ShowNoActivate() {
+        SetVisible(false);
+        HandleNeeded();
+        FVisible = true;
+        ShowWindow(Handle(), SW_SHOWNA);
+    }
     void Reveal(int index) {
         if (index < 0) return;
         if (index < Top) Top = index;
@@ -270,8 +277,10 @@ void TCustomComboBox::SetItemHeight(int value) {
     Invalidate();
 }
 
+// The selection field is an item high (two more for the plain styles), inside a sunken edge
+// and a one-pixel margin.
 int TCustomComboBox::EditHeight() const {
-    return ItemHeight() + 8;
+    return ItemHeight() + (IsOwnerDraw() ? 0 : 2) + 6;
 }
 
 bool TCustomComboBox::Sorted() const {
@@ -328,9 +337,7 @@ void TCustomComboBox::SetDroppedDown(bool value) {
         FList = list;
         FDropIndex = FItemIndex;
         list->Reveal(std::max(0, FItemIndex));
-        list->HandleNeeded();
-        ShowWindow(list->Handle(), SW_SHOWNA);
-        list->SetVisible(true);
+        list->ShowNoActivate();
         SetCapture(list->Handle());
         (void)origin;
         Invalidate();
@@ -793,7 +800,7 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
     case CB_GETITEMHEIGHT: {
         int index = static_cast<int>(static_cast<intptr_t>(Message.WParam));
         if (index == -1)
-            Message.Result = EditHeight() - 6;
+            Message.Result = EditHeight() - 6; // the selection field
         else
             Message.Result = FItems->ValidIndex(index) ? HeightOf(index) : ItemHeight();
         return;
@@ -854,6 +861,14 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
         Message.Result = 0;
         return;
     }
+    case WM_SYSKEYDOWN:
+        // Alt+Down and Alt+Up open and close the list.
+        if (Message.WParam == VK_DOWN || Message.WParam == VK_UP) {
+            SetDroppedDown(!DroppedDown());
+            Message.Result = 0;
+            return;
+        }
+        break;
     case WM_KEYDOWN: {
         WORD key = static_cast<WORD>(Message.WParam);
         TShiftState shift;

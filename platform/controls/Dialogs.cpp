@@ -226,8 +226,10 @@ public:
             l->SetFocusControl(focus);
             return l;
         };
-        auto button = [this](const char* caption, int x, int y, int w, TModalResult result) {
+        auto button = [this](const char* name, const char* caption, int x, int y, int w,
+                             TModalResult result) {
             TButton* b = TButton::Create(this);
+            b->SetName(name);
             b->SetParent(this);
             b->SetBounds(x, y, w, 23);
             b->SetCaption(caption);
@@ -253,23 +255,25 @@ public:
         Custom->OnPick = [this](TObject*) { Picked(Custom); };
         label("&Custom colors:", 6, 164, Custom);
 
-        Define = button("&Define Custom Colors >>", 6, 236, 210, mrNone);
+        Define = button("btnDefine", "&Define Custom Colors >>", 6, 236, 210, mrNone);
         Define->SetEnabled(!options.Contains(cdPreventFullOpen));
         Define->OnClick = [this](TObject*) { OpenFull(); };
-        OK = button("OK", 6, 266, 66, mrOk);
+        OK = button("btnOK", "OK", 6, 266, 66, mrOk);
         OK->SetDefault(true);
-        CancelButton = button("Cancel", 78, 266, 66, mrCancel);
+        CancelButton = button("btnCancel", "Cancel", 78, 266, 66, mrCancel);
         CancelButton->SetCancel(true);
-        if (options.Contains(cdShowHelp)) Help = button("&Help", 150, 266, 66, mrNone);
+        if (options.Contains(cdShowHelp)) Help = button("btnHelp", "&Help", 150, 266, 66, mrNone);
 
         Preview = TPanel::Create(this);
+        Preview->SetName("pnlPreview");
         Preview->SetParent(this);
         Preview->SetBounds(232, 22, 200, 96);
         Preview->SetBevelOuter(bvLowered);
         Preview->SetCaption("");
         Preview->SetVisible(false);
-        auto channel = [&](const char* caption, int y) {
+        auto channel = [&](const char* name, const char* caption, int y) {
             TEdit* e = TEdit::Create(this);
+            e->SetName(name);
             e->SetParent(this);
             e->SetBounds(320, y, 40, 21);
             e->SetMaxLength(3);
@@ -280,10 +284,10 @@ public:
             Channels.push_back(l);
             return e;
         };
-        Red = channel("&Red:", 128);
-        Green = channel("&Green:", 156);
-        Blue = channel("Bl&ue:", 184);
-        AddCustom = button("&Add to Custom Colors", 232, 236, 200, mrNone);
+        Red = channel("edRed", "&Red:", 128);
+        Green = channel("edGreen", "&Green:", 156);
+        Blue = channel("edBlue", "Bl&ue:", 184);
+        AddCustom = button("btnAdd", "&Add to Custom Colors", 232, 236, 200, mrNone);
         AddCustom->SetVisible(false);
         AddCustom->OnClick = [this](TObject*) { AddToCustom(); };
 
@@ -294,7 +298,8 @@ public:
         if (Basic->Selected < 0)
             for (int i = 0; i < CustomCount; ++i)
                 if (Custom->Colors[static_cast<size_t>(i)] == Current) Custom->Selected = i;
-        SetActiveControl(Custom->Selected >= 0 ? static_cast<TWinControl*>(Custom) : Basic);
+        // Not shown yet: the form focuses its active control when it is.
+        FActiveControl = Custom->Selected >= 0 ? static_cast<TWinControl*>(Custom) : Basic;
         if (options.Contains(cdFullOpen) && !options.Contains(cdPreventFullOpen)) OpenFull();
     }
 
