@@ -1146,8 +1146,10 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.Y = FTop;
     Params.Width = FWidth;
     Params.Height = FHeight;
+    // CreateWnd makes the parent's window first; asking for the parameters alone (the client
+    // area of a control without a window) must not make windows.
     if (FParent)
-        Params.WndParent = FParent->Handle();
+        Params.WndParent = FParent->FHandle;
     else
         Params.WndParent = FParentWindow;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -1168,6 +1170,7 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const char* ControlClass
 }
 
 void TWinControl::CreateWnd() {
+    if (FParent) FParent->HandleNeeded();
     TCreateParams params;
     CreateParams(params);
     if (params.WndParent == nullptr && (params.Style & WS_CHILD)) {

@@ -154,3 +154,17 @@ TEST_F(ControlsTest, ParentFontAndColorFlowToChildren) {
     form->SetColor(clLime);
     EXPECT_EQ(c->Color(), clRed);
 }
+
+TEST_F(ControlsTest, LayoutWithoutWindowsMakesNoWindows) {
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    auto* panel = TTestControl::Create(form.get());
+    panel->SetParent(form.get());
+    panel->SetAlign(alClient);
+    auto* inner = TTestControl::Create(form.get());
+    inner->SetParent(panel);
+    inner->SetAlign(alTop);
+    form->SetClientSize(120, 80);
+    EXPECT_EQ(inner->BoundsRect(), Rect(0, 0, 120, inner->Height()));
+    EXPECT_FALSE(form->HandleAllocated());
+    EXPECT_FALSE(panel->HandleAllocated());
+}
