@@ -183,6 +183,7 @@ void TCustomComboBox::SetItems(TStrings* value) {
 void TCustomComboBox::CreateParams(TCreateParams& params) {
     inherited::CreateParams(params);
     CreateSubClass(params, "COMBOBOX");
+    params.Caption = FEdit.Text();
     params.Style |=
         static_cast<DWORD>(WS_TABSTOP) | static_cast<DWORD>(CBS_HASSTRINGS | CBS_AUTOHSCROLL);
     switch (FStyle) {
@@ -653,6 +654,10 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
     };
     switch (Message.Msg) {
     case WM_SETTEXT:
+        if (text() == FEdit.Text()) {
+            Message.Result = TRUE;
+            return;
+        }
         FEdit.SetText(text());
         if (!HasEdit()) {
             int index = FItems->IndexOf(FEdit.Text());

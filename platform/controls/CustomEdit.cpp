@@ -154,6 +154,8 @@ void TCustomEdit::SetHideSelection(bool value) {
 void TCustomEdit::CreateParams(TCreateParams& params) {
     inherited::CreateParams(params);
     CreateSubClass(params, "EDIT");
+    // The text lives here; the new window is told the same text, which changes nothing.
+    params.Caption = FBuffer.Text();
     params.Style |= WS_TABSTOP;
     if (!IsMultiLine()) params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
     if (FReadOnly) params.Style |= ES_READONLY;
