@@ -12,8 +12,8 @@ std::string Indented(TInspectorRow& row) {
 }
 
 int RunInspect(TCliContext& context) {
-    const TCommandArguments args =
-        TCommandArguments::Parse(context.Arguments, {"--select", "--expand", "--png", "--row"});
+    const TCommandArguments args = TCommandArguments::Parse(
+        context.Arguments, {"--select", "--expand", "--png", "--row"}, {"--events"});
     if (args.Positional.size() != 1) throw EUsageError("inspect needs one FORM");
     const std::string selectNames = args.Required("inspect", "--select");
     TInspectorSession session(context, args.Positional[0]);
@@ -30,6 +30,7 @@ int RunInspect(TCliContext& context) {
     if (!png.empty()) {
         TInspectorPaintOptions options;
         options.SelectedPath = args.Value("--row");
+        if (args.Flag("--events")) options.Page = TInspectorPage::Events;
         if (!options.SelectedPath.empty()) inspector.Row(options.SelectedPath);
         TOwned<TBitmap> bitmap(RenderWholeInspector(inspector, options));
         bitmap->SaveToPNG(png);
@@ -65,13 +66,14 @@ int RunInspect(TCliContext& context) {
 TCliCommand InspectCommand() {
     return {"inspect",
             "inspect FORM --select NAME[,NAME...] [--expand PATH[,PATH...]] [--png FILE] "
-            "[--row PATH] [--json]",
+            "[--row PATH] [--events] [--json]",
             "Show the Object Inspector's rows for the selected components.",
             "FORM is a form file, or @demo for the built-in demo form. Each row shows its\n"
             "name (indented by depth; + or - for rows with sub-properties), the value text\n"
             "(blank where the selected components differ), the attributes as a number and\n"
             "by name, and the editor class that serves it. --expand opens sub-rows by path\n"
             "(Font, Font.Style). --png paints the whole inspector, name and value columns,\n"
-            "with the row of --row selected (its ellipsis or drop-down button showing).\n",
+            "with the row of --row selected (its ellipsis or drop-down button showing):\n"
+            "the Properties page, or with --events the Events page (the method rows).\n",
             RunInspect};
 }

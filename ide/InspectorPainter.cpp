@@ -14,6 +14,19 @@ TInspectorGeometry InspectorGeometry(const TInspectorPaintOptions& options, int 
     return g;
 }
 
+std::vector<TInspectorRow*> PaintedRows(TObjectInspector& inspector,
+                                        const TInspectorPaintOptions& options) {
+    std::vector<TInspectorRow*> rows;
+    for (TInspectorRow* r : inspector.VisibleRows()) {
+        TInspectorRow* top = r;
+        while (top->Parent())
+            top = top->Parent();
+        const bool event = top->Editor()->Is<TMethodProperty>();
+        if (event == (options.Page == TInspectorPage::Events)) rows.push_back(r);
+    }
+    return rows;
+}
+
 TRect InspectorValueRect(const TInspectorPaintOptions& options, int index, bool withButton) {
     TInspectorGeometry g = InspectorGeometry(options, index + 1);
     const int top = index * g.Pitch;
@@ -55,7 +68,7 @@ void PaintButton(TCanvas* canvas, const TRect& r, bool dialog) {
 
 void PaintWholeInspector(TObjectInspector& inspector, TCanvas* canvas,
                          const TInspectorPaintOptions& options) {
-    const std::vector<TInspectorRow*> rows = inspector.VisibleRows();
+    const std::vector<TInspectorRow*> rows = PaintedRows(inspector, options);
     const TInspectorGeometry g = InspectorGeometry(options, static_cast<int>(rows.size()));
 
     PrepareInspectorCanvas(canvas);
@@ -115,7 +128,7 @@ void PaintWholeInspector(TObjectInspector& inspector, TCanvas* canvas,
 
 TBitmap* RenderWholeInspector(TObjectInspector& inspector, const TInspectorPaintOptions& options) {
     const TInspectorGeometry g =
-        InspectorGeometry(options, static_cast<int>(inspector.VisibleRows().size()));
+        InspectorGeometry(options, static_cast<int>(PaintedRows(inspector, options).size()));
     TOwned<TBitmap> bitmap(TBitmap::Create());
     bitmap->SetSize(g.Width, g.Height);
     PaintWholeInspector(inspector, bitmap->Canvas(), options);

@@ -19,13 +19,21 @@
 
 #include "Inspector.h"
 
+// The IDE shows properties and events on two pages; rows of method properties are events.
+enum class TInspectorPage { Properties, Events };
+
 struct TInspectorPaintOptions {
     int NameWidth = 110;
     int ValueWidth = 150;
     int RowHeight = 16;
     int Indent = 10;
     std::string SelectedPath; // "" paints no row as selected
+    TInspectorPage Page = TInspectorPage::Properties;
 };
+
+// The rows the page shows, top to bottom: the inspector's visible rows of that page.
+std::vector<TInspectorRow*> PaintedRows(TObjectInspector& inspector,
+                                        const TInspectorPaintOptions& options);
 
 struct TInspectorGeometry {
     int Width = 0;
@@ -35,7 +43,7 @@ struct TInspectorGeometry {
 };
 TInspectorGeometry InspectorGeometry(const TInspectorPaintOptions& options, int rowCount);
 
-// The value cell of row `index` (0-based among the visible rows), without the button.
+// The value cell of row `index` (0-based among the painted rows), without the button.
 TRect InspectorValueRect(const TInspectorPaintOptions& options, int index, bool withButton);
 
 void PaintWholeInspector(TObjectInspector& inspector, TCanvas* canvas,

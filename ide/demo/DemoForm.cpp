@@ -3,8 +3,14 @@
 #include "CliInspectForm.h"
 #include "TypInfo.h"
 
-const std::string& DemoFormText() {
-    static const std::string text = R"(object DemoForm: TForm
+namespace {
+
+struct TDemoPart {
+    const char* ClassName;
+    const char* Text;
+};
+
+const char* const DemoHead = R"(object DemoForm: TForm
   Left = 200
   Top = 120
   Width = 380
@@ -16,7 +22,10 @@ const std::string& DemoFormText() {
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
-  object Label1: TLabel
+)";
+
+const TDemoPart DemoParts[] = {
+    {"TLabel", R"(  object Label1: TLabel
     Left = 8
     Top = 8
     Width = 120
@@ -29,7 +38,8 @@ const std::string& DemoFormText() {
     Font.Name = 'MS Sans Serif'
     Font.Style = [fsBold]
   end
-  object Edit1: TEdit
+)"},
+    {"TEdit", R"(  object Edit1: TEdit
     Left = 8
     Top = 28
     Width = 160
@@ -37,7 +47,8 @@ const std::string& DemoFormText() {
     Hint = 'Type a name'
     Text = 'Edit1'
   end
-  object Memo1: TMemo
+)"},
+    {"TMemo", R"(  object Memo1: TMemo
     Left = 8
     Top = 56
     Width = 160
@@ -46,20 +57,23 @@ const std::string& DemoFormText() {
       'First line'
       'Second line')
   end
-  object Button1: TButton
+)"},
+    {"TButton", R"(  object Button1: TButton
     Left = 184
     Top = 28
     Width = 75
     Height = 25
     Caption = 'OK'
   end
-  object Image1: TImage
+)"},
+    {"TImage", R"(  object Image1: TImage
     Left = 184
     Top = 64
     Width = 32
     Height = 32
   end
-  object Shape1: TShape
+)"},
+    {"TShape", R"(  object Shape1: TShape
     Left = 232
     Top = 64
     Width = 65
@@ -67,9 +81,20 @@ const std::string& DemoFormText() {
     Brush.Color = clNavy
     Brush.Style = bsDiagCross
   end
-end
-)";
-    return text;
+)"},
+};
+
+} // namespace
+
+std::string DemoFormText(std::vector<std::string>* missing) {
+    std::string text = DemoHead;
+    for (const TDemoPart& part : DemoParts) {
+        if (GetClass(part.ClassName))
+            text += part.Text;
+        else if (missing)
+            missing->push_back(part.ClassName);
+    }
+    return text + "end\n";
 }
 
 TBitmap* CreateDemoBitmap() {
@@ -90,9 +115,9 @@ TBitmap* CreateDemoBitmap() {
     return bitmap.release();
 }
 
-TDesignerRef OpenDemoForm() {
+TDesignerRef OpenDemoForm(std::vector<std::string>* missing) {
     RegisterDesignClasses();
-    TDesignerRef designer = TFormDesigner::LoadFromText(DemoFormText(), "(demo form)");
+    TDesignerRef designer = TFormDesigner::LoadFromText(DemoFormText(missing), "(demo form)");
     TComponent* image = designer->GetRoot()->FindComponent("Image1");
     if (image && GetPropInfo(image, "Picture")) {
         if (auto* picture = dynamic_cast<TPicture*>(GetObjectProp(image, "Picture"))) {

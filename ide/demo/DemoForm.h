@@ -4,13 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Designer.h"
 
-// The form text (the image's picture is filled in by OpenDemoForm).
-const std::string& DemoFormText();
+// The form text (the image's picture is filled in by OpenDemoForm). A component whose class
+// the platform does not offer is left out, its class name added to `missing`.
+std::string DemoFormText(std::vector<std::string>* missing = nullptr);
 // A 32 x 32 bitmap: a blue-to-white ramp with a yellow disc and a dark frame. Caller owns it.
 TBitmap* CreateDemoBitmap();
-// The demo form in a designer, its image holding CreateDemoBitmap's picture. Raises
-// EClassNotFound naming the class when a control class of the form is not available.
-TDesignerRef OpenDemoForm();
+// The demo form in a designer, its image holding CreateDemoBitmap's picture.
+TDesignerRef OpenDemoForm(std::vector<std::string>* missing = nullptr);

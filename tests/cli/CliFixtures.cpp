@@ -23,6 +23,7 @@ KVR_IMPLEMENT_CLASS(TCliTestWidget, TComponent) {
         Prop<&TCliTestWidget::Brush, &TCliTestWidget::SetBrush>("Brush"),
         Prop<&TCliTestWidget::Picture, &TCliTestWidget::SetPicture>("Picture"),
         Prop<&TCliTestWidget::Glyph, &TCliTestWidget::SetGlyph>("Glyph"),
+        Prop<&TCliTestWidget::FOnClick, &TCliTestWidget::FOnClick>("OnClick"),
     };
 }
 

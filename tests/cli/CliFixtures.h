@@ -25,6 +25,7 @@ public:
     std::string FCaption, FHint, FText;
     bool FVisible = true;
     WordBool FFlag;
+    TNotifyEvent FOnClick;
     TFont* Font() const { return FFont.get(); }
     void SetFont(TFont* f) { FFont->Assign(f); }
     TBrush* Brush() const { return FBrush.get(); }

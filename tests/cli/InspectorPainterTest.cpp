@@ -13,7 +13,7 @@ protected:
         Designer->SetSelections({Designer->GetRoot()->FindComponent("Widget1")});
     }
     int IndexOf(TObjectInspector& inspector, const std::string& path) {
-        auto rows = inspector.VisibleRows();
+        auto rows = PaintedRows(inspector, {});
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i]->Path() == path) return static_cast<int>(i);
         ADD_FAILURE() << "no row " << path;
@@ -28,7 +28,7 @@ TEST_F(InspectorPainterTest, ColumnsDividerAndRowLines) {
     TObjectInspector inspector(Designer.get());
     TInspectorPaintOptions options;
     TOwned<TBitmap> bitmap(RenderWholeInspector(inspector, options));
-    const int rows = static_cast<int>(inspector.VisibleRows().size());
+    const int rows = static_cast<int>(PaintedRows(inspector, {}).size());
     ASSERT_EQ(bitmap->Width(), 110 + 2 + 150);
     ASSERT_EQ(bitmap->Height(), rows * 17);
     TCanvas* c = bitmap->Canvas();
@@ -93,7 +93,7 @@ TEST_F(InspectorPainterTest, SelectedValueListRowHasADropDownButton) {
     ASSERT_TRUE(inspector.Row("Visible").Attributes().Contains(paValueList));
     TDrawTrace trace;
     TOwned<TBitmap> bitmap(TBitmap::Create());
-    const int rows = static_cast<int>(inspector.VisibleRows().size());
+    const int rows = static_cast<int>(PaintedRows(inspector, {}).size());
     bitmap->SetSize(262, rows * 17);
     bitmap->Canvas()->SetTrace(&trace);
     PaintWholeInspector(inspector, bitmap->Canvas(), options);
@@ -110,7 +110,7 @@ TEST_F(InspectorPainterTest, EveryCellStartsFromTheInspectorsCanvas) {
     TObjectInspector inspector(Designer.get());
     TDrawTrace trace;
     TOwned<TBitmap> bitmap(TBitmap::Create());
-    bitmap->SetSize(262, static_cast<int>(inspector.VisibleRows().size()) * 17);
+    bitmap->SetSize(262, static_cast<int>(PaintedRows(inspector, {}).size()) * 17);
     bitmap->Canvas()->SetTrace(&trace);
     PaintWholeInspector(inspector, bitmap->Canvas(), {});
     bitmap->Canvas()->SetTrace(nullptr);
@@ -134,4 +134,17 @@ TEST_F(InspectorPainterTest, ValueCellAloneTracesOnlyTheEditor) {
     EXPECT_NE(trace.Lines[0].find("(1,1,"), std::string::npos) << trace.Text();
     EXPECT_NE(trace.Lines[0].find("\"Hello\""), std::string::npos) << trace.Text();
     EXPECT_THROW(RenderValueCell(inspector.Row("Caption"), 0, 16), EInvalidOperation);
+}
+
+TEST_F(InspectorPainterTest, EventsHaveTheirOwnPage) {
+    TObjectInspector inspector(Designer.get());
+    TInspectorPaintOptions events;
+    events.Page = TInspectorPage::Events;
+    std::vector<TInspectorRow*> rows = PaintedRows(inspector, events);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->Name(), "OnClick");
+    for (TInspectorRow* r : PaintedRows(inspector, {}))
+        EXPECT_NE(r->Name(), "OnClick");
+    TOwned<TBitmap> page(RenderWholeInspector(inspector, events));
+    EXPECT_EQ(page->Height(), 17);
 }
