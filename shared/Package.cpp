@@ -8,6 +8,7 @@
 #include "Package.h"
 
 #include "_KVRRegDsgnEnh.h"
+#include "pKVROIEnh.h"
 
 TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit");
 TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox");
@@ -18,8 +19,8 @@ TUnitInfo KvrUnit_pKVRCst("pKVRCst");
 TUnitInfo KvrUnit_KVRCPGetBase("KVRCPGetBase");
 TUnitInfo KvrUnit_KVRRegDsgnEnh("_KVRRegDsgnEnh", nullptr, nullptr, &KVRRegDsgnEnh::Register);
 TUnitInfo KvrUnit_pKVRGlobalEditors("pKVRGlobalEditors");
-// Its initialization measures the system check-box bitmap (comes with the unit).
-TUnitInfo KvrUnit_pKVROIEnh("pKVROIEnh");
+// Its initialization measures the system check-box bitmap.
+TUnitInfo KvrUnit_pKVROIEnh("pKVROIEnh", &pKVROIEnhInitialization);
 // Its initialization registers the URL label for streaming (comes with the unit).
 TUnitInfo KvrUnit_pKVRComAboutDlg("pKVRComAboutDlg");
 TUnitInfo KvrUnit_pKVRURLLabel("pKVRURLLabel");

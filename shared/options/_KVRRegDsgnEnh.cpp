@@ -1,13 +1,39 @@
 #include "_KVRRegDsgnEnh.h"
 
+#include "Controls.h"
+#include "Dialogs.h"
 #include "DsgnIntf.h"
+#include "Forms.h"
+#include "Grids.h"
+#include "Menus.h"
+#include "pKVRGlobalEditors.h"
+#include "pKVROIEnh.h"
 
 namespace KVRRegDsgnEnh {
 
 const std::vector<TEnhancement>& Enhancements() {
-    // The editors (string, hint, caption, font, boolean and set editors) come with their
-    // units; each adds its rows here, keeping the order above. geoBrushEditor registers nothing.
-    static const std::vector<TEnhancement> table = {};
+    // The brush editor's registration comes first: its switch is tested first.
+    static const std::vector<TEnhancement> table = {
+        {geoBrushEditor, &ClassTypeInfo<TBrush>, nullptr, "", &TKVRBrushProperty::StaticClass},
+        {geoStringEditor, &TypeInfoString, nullptr, "", &TKVRStringProperty::StaticClass},
+        {geoHintEditor, &TypeInfoString, &TControl::StaticClass, "Hint", &TKVRHintProperty::StaticClass},
+        {geoCaptionEditor, &TypeInfoTCaption, nullptr, "", &TKVRStdCaptionProperty::StaticClass},
+        {geoFontOI, &ClassTypeInfo<TFont>, nullptr, "", &TKVRFontProperty::StaticClass},
+        {geoBooleanOI, &TypeInfo<ByteBool>, nullptr, "", &TKVRBoolProperty::StaticClass},
+        {geoBooleanOI, &TypeInfo<bool>, nullptr, "", &TKVRBooleanProperty::StaticClass},
+        {geoBooleanOI, &TypeInfo<LongBool>, nullptr, "", &TKVRBoolProperty::StaticClass},
+        {geoBooleanOI, &TypeInfo<WordBool>, nullptr, "", &TKVRBoolProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TFontStyles>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TBorderIcons>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TMenuAnimation>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TAnchors>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TGridOptions>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TOpenOptions>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TFontDialogOptions>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TColorDialogOptions>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TPrintDialogOptions>, nullptr, "", &TKVRSetProperty::StaticClass},
+        {geoSetOI, &TypeInfo<TFindOptions>, nullptr, "", &TKVRSetProperty::StaticClass},
+    };
     return table;
 }
 

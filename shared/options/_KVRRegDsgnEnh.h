@@ -16,7 +16,7 @@ struct TEnhancement {
     TClass (*EditorClass)();
 };
 
-// The table, in the order the registrations are made (switch by switch: string, hint,
+// The table, in the order the registrations are made (switch by switch: brush, string, hint,
 // caption, font, boolean, set).
 const std::vector<TEnhancement>& Enhancements();
 
