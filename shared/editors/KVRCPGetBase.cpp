@@ -3,10 +3,14 @@
 KVR_IMPLEMENT_CLASS(TKVRStrEditorDlg, TForm) {
     using D = TKVRStrEditorDlg;
     info.Properties = {
-        Prop<&D::sh, &D::sh>("sh").Stored(false),         Prop<&D::str, &D::str>("str").Stored(false),
-        Prop<&D::Label2, &D::Label2>("Label2").Stored(false), Prop<&D::Bevel1, &D::Bevel1>("Bevel1").Stored(false),
-        Prop<&D::lh, &D::lh>("lh").Stored(false),         Prop<&D::lbh, &D::lbh>("lbh").Stored(false),
-        Prop<&D::ok, &D::ok>("ok").Stored(false),         Prop<&D::cancel, &D::cancel>("cancel").Stored(false),
+        Prop<&D::sh, &D::sh>("sh").Stored(false),
+        Prop<&D::str, &D::str>("str").Stored(false),
+        Prop<&D::Label2, &D::Label2>("Label2").Stored(false),
+        Prop<&D::Bevel1, &D::Bevel1>("Bevel1").Stored(false),
+        Prop<&D::lh, &D::lh>("lh").Stored(false),
+        Prop<&D::lbh, &D::lbh>("lbh").Stored(false),
+        Prop<&D::ok, &D::ok>("ok").Stored(false),
+        Prop<&D::cancel, &D::cancel>("cancel").Stored(false),
         Prop<&D::beditor, &D::beditor>("beditor").Stored(false),
     };
 }

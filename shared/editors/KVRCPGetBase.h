@@ -16,8 +16,8 @@ public:
     TMemo* str = nullptr;     // the text being edited
     TLabel* Label2 = nullptr; // keyboard hint
     TBevel* Bevel1 = nullptr;
-    TEdit* lh = nullptr;      // the long part of a hint
-    TLabel* lbh = nullptr;    // heading of lh
+    TEdit* lh = nullptr;   // the long part of a hint
+    TLabel* lbh = nullptr; // heading of lh
     TButton* ok = nullptr;
     TButton* cancel = nullptr;
     TButton* beditor = nullptr; // nothing fills it

@@ -27,7 +27,8 @@ void TKVRBrushDlg::FormCreate(TObject*) {
 }
 
 void TKVRBrushDlg::lbStyleClick(TObject*) {
-    if (lbStyle->ItemIndex() >= 0) shpPreview->Brush()->SetStyle(static_cast<TBrushStyle>(lbStyle->ItemIndex()));
+    if (lbStyle->ItemIndex() >= 0)
+        shpPreview->Brush()->SetStyle(static_cast<TBrushStyle>(lbStyle->ItemIndex()));
 }
 
 void TKVRBrushDlg::btnColorClick(TObject*) {
@@ -36,14 +37,18 @@ void TKVRBrushDlg::btnColorClick(TObject*) {
     if (dialog->Execute()) SetColor(dialog->Color());
 }
 
-TBrushStyle TKVRBrushDlg::Style() const { return shpPreview->Brush()->Style(); }
+TBrushStyle TKVRBrushDlg::Style() const {
+    return shpPreview->Brush()->Style();
+}
 
 void TKVRBrushDlg::SetStyle(TBrushStyle style) {
     shpPreview->Brush()->SetStyle(style);
     lbStyle->SetItemIndex(static_cast<int>(style));
 }
 
-void TKVRBrushDlg::SetColor(TColor color) { shpPreview->Brush()->SetColor(color); }
+void TKVRBrushDlg::SetColor(TColor color) {
+    shpPreview->Brush()->SetColor(color);
+}
 
 bool KVRBrushDialog(TBrushStyle& style, TColor& color) {
     TOwned<TKVRBrushDlg> dialog(TKVRBrushDlg::Create(nullptr));

@@ -1,8 +1,8 @@
 #include "pKVRGlobalEditors.h"
 
 #include "KVRCPGetBase.h"
-#include "pKVRBrushDlg.h"
 #include "Windows.h"
+#include "pKVRBrushDlg.h"
 
 // 2147483647: the memo takes texts of any length.
 static constexpr int32_t AnyLength = 2147483647;
@@ -14,7 +14,9 @@ void TKVRStringProperty::Edit() {
     if (KVRCPEditCaption(GetStrValue(), AnyLength, edited) == mrOk) SetStrValue(edited);
 }
 
-TPropertyAttributes TKVRStringProperty::GetAttributes() { return {paDialog, paMultiSelect, paRevertable}; }
+TPropertyAttributes TKVRStringProperty::GetAttributes() {
+    return {paDialog, paMultiSelect, paRevertable};
+}
 
 KVR_IMPLEMENT_DESIGN_CLASS(TKVRStdCaptionProperty, TKVRStringProperty) {}
 
@@ -43,13 +45,16 @@ void TKVRHintProperty::Edit() {
         SetStrValue(dialog->str->Text());
 }
 
-TPropertyAttributes TKVRHintProperty::GetAttributes() { return {paDialog, paMultiSelect, paRevertable}; }
+TPropertyAttributes TKVRHintProperty::GetAttributes() {
+    return {paDialog, paMultiSelect, paRevertable};
+}
 
 namespace {
 
 // A thumbnail scaled to the cell's height or width, aspect kept, at the cell's top-left,
 // then the text. The graphic's width and height are above 0.
-void DrawGraphicThumbnail(TCanvas* canvas, const TRect& rect, TGraphic* graphic, const std::string& text) {
+void DrawGraphicThumbnail(TCanvas* canvas, const TRect& rect, TGraphic* graphic,
+                          const std::string& text) {
     TRect thumb = rect;
     canvas->FillRect(rect);
     float sv = static_cast<float>(rect.Bottom - rect.Top) / static_cast<float>(graphic->Height());
@@ -99,7 +104,9 @@ void TKVRPictureProperty::PropDrawValue(TCanvas* canvas, const TRect& rect, bool
 
 KVR_IMPLEMENT_DESIGN_CLASS(TKVRBrushProperty, TClassProperty) {}
 
-TPropertyAttributes TKVRBrushProperty::GetAttributes() { return {paSubProperties, paDialog, paMultiSelect}; }
+TPropertyAttributes TKVRBrushProperty::GetAttributes() {
+    return {paSubProperties, paDialog, paMultiSelect};
+}
 
 void TKVRBrushProperty::Edit() {
     auto* current = static_cast<TBrush*>(GetObjectValue());

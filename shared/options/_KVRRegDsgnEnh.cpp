@@ -16,7 +16,8 @@ const std::vector<TEnhancement>& Enhancements() {
     static const std::vector<TEnhancement> table = {
         {geoBrushEditor, &ClassTypeInfo<TBrush>, nullptr, "", &TKVRBrushProperty::StaticClass},
         {geoStringEditor, &TypeInfoString, nullptr, "", &TKVRStringProperty::StaticClass},
-        {geoHintEditor, &TypeInfoString, &TControl::StaticClass, "Hint", &TKVRHintProperty::StaticClass},
+        {geoHintEditor, &TypeInfoString, &TControl::StaticClass, "Hint",
+         &TKVRHintProperty::StaticClass},
         {geoCaptionEditor, &TypeInfoTCaption, nullptr, "", &TKVRStdCaptionProperty::StaticClass},
         {geoFontOI, &ClassTypeInfo<TFont>, nullptr, "", &TKVRFontProperty::StaticClass},
         {geoBooleanOI, &TypeInfo<ByteBool>, nullptr, "", &TKVRBoolProperty::StaticClass},

@@ -16,7 +16,8 @@ KVR_IMPLEMENT_CLASS(TPaintSubject, TComponent) {
 }
 
 TPaintSubject::TPaintSubject(TComponent* owner)
-    : TComponent(owner), FFont(TFont::Create()), FBrush(TBrush::Create()), FPicture(TPicture::Create()) {}
+    : TComponent(owner), FFont(TFont::Create()), FBrush(TBrush::Create()),
+      FPicture(TPicture::Create()) {}
 
 TPaintSubject::~TPaintSubject() {
     FFont->Free();

@@ -39,7 +39,8 @@ public:
 
 // One editor of the given class on one property of one component, initialized as the host
 // does it.
-template <class E> TOwned<E> MakeEditor(IFormDesigner* designer, TPersistent* instance, const char* property) {
+template <class E>
+TOwned<E> MakeEditor(IFormDesigner* designer, TPersistent* instance, const char* property) {
     TOwned<TPropertyEditor> editor(CreatePropertyEditor(E::StaticClass(), designer, 1));
     editor->SetPropEntry(0, instance, GetPropInfo(instance, property));
     editor->Initialize();

@@ -41,19 +41,22 @@ TEST_F(EditorTest, BooleanCellsPaintFillTextAndBox) {
         {"WordBool true",
          [&] {
              Subject->FWide = WordBool(true);
-             return TOwned<TPropertyEditor>(MakeEditor<TKVRBoolProperty>(Designer.get(), Subject, "Wide").release());
+             return TOwned<TPropertyEditor>(
+                 MakeEditor<TKVRBoolProperty>(Designer.get(), Subject, "Wide").release());
          },
          "True", Checked},
         {"Boolean false",
          [&] {
              Subject->FFlag = false;
-             return TOwned<TPropertyEditor>(MakeEditor<TKVRBooleanProperty>(Designer.get(), Subject, "Flag").release());
+             return TOwned<TPropertyEditor>(
+                 MakeEditor<TKVRBooleanProperty>(Designer.get(), Subject, "Flag").release());
          },
          "False", Unchecked},
         {"Boolean true",
          [&] {
              Subject->FFlag = true;
-             return TOwned<TPropertyEditor>(MakeEditor<TKVRBooleanProperty>(Designer.get(), Subject, "Flag").release());
+             return TOwned<TPropertyEditor>(
+                 MakeEditor<TKVRBooleanProperty>(Designer.get(), Subject, "Flag").release());
          },
          "True", Checked},
     };
@@ -62,14 +65,21 @@ TEST_F(EditorTest, BooleanCellsPaintFillTextAndBox) {
         TCell cell;
         editor->PropDrawValue(cell.Canvas(), cell.Rect(), false);
         ASSERT_EQ(cell.Lines().size(), 3u) << c.what;
-        EXPECT_EQ(cell.Lines()[0].rfind("FillRect(0,0,150,16)", 0), 0u) << c.what << ": " << cell.Lines()[0];
-        EXPECT_NE(cell.Lines()[1].find(std::string("(16,1,\"") + c.text + "\")"), std::string::npos)
+        EXPECT_EQ(cell.Lines()[0].rfind("FillRect(0,0,150,16)", 0), 0u)
+            << c.what << ": " << cell.Lines()[0];
+        // The text clipped to the cell, 2 pixels right of the box.
+        EXPECT_EQ(cell.Lines()[1].rfind(
+                      std::string("ExtTextOut(16,1,ETO_CLIPPED|ETO_OPAQUE,(0,0,150,16),\"") +
+                          c.text + "\")",
+                      0),
+                  0u)
             << c.what << ": " << cell.Lines()[1];
         EXPECT_EQ(cell.Lines()[2], c.box) << c.what;
         // The check mark is black, the box's face white; an unchecked box has no black inside.
         bool mark = false;
         for (int y = 4; y < 11; ++y)
-            for (int x = 4; x < 11; ++x) mark |= ColorToRGB(cell.Pixel(x, y)) == 0;
+            for (int x = 4; x < 11; ++x)
+                mark |= ColorToRGB(cell.Pixel(x, y)) == 0;
         EXPECT_EQ(mark, c.box == std::string(Checked)) << c.what;
     }
 }
@@ -78,7 +88,8 @@ TEST_F(EditorTest, OnlyTheExactFalseIdentifierUnchecks) {
     struct Case {
         const char* text;
         bool checked;
-    } cases[] = {{"False", false}, {"false", true}, {"FALSE", true}, {"", true}, {"True", true}, {"0", true}};
+    } cases[] = {{"False", false}, {"false", true}, {"FALSE", true},
+                 {"", true},       {"True", true},  {"0", true}};
     for (const Case& c : cases) {
         auto editor = MakeEditor<TTextBoolProperty>(Designer.get(), Subject, "Wide");
         editor->Text = c.text;
@@ -115,7 +126,8 @@ TEST_F(EditorTest, SetElementsInOrdinalOrderWithCheckBoxes) {
         rows[i]->PropDrawValue(cell.Canvas(), cell.Rect(), true);
         ASSERT_EQ(cell.Lines().size(), 3u);
         bool in = i == 1 || i == 3;
-        EXPECT_NE(cell.Lines()[1].find(in ? "\"True\"" : "\"False\""), std::string::npos) << cell.Lines()[1];
+        EXPECT_NE(cell.Lines()[1].find(in ? "\"True\"" : "\"False\""), std::string::npos)
+            << cell.Lines()[1];
         EXPECT_EQ(cell.Lines()[2], in ? Checked : Unchecked) << names[i];
     }
     std::vector<std::string> values;
@@ -126,10 +138,12 @@ TEST_F(EditorTest, SetElementsInOrdinalOrderWithCheckBoxes) {
 TEST_F(EditorTest, FontValueTextIsNameAndSize) {
     Subject->FFont->SetName("MS Sans Serif");
     Subject->FFont->SetSize(8);
-    EXPECT_EQ(MakeEditor<TKVRFontProperty>(Designer.get(), Subject, "Font")->GetValue(), "MS Sans Serif, 8");
+    EXPECT_EQ(MakeEditor<TKVRFontProperty>(Designer.get(), Subject, "Font")->GetValue(),
+              "MS Sans Serif, 8");
     Subject->FFont->SetName("Arial");
     Subject->FFont->SetSize(24);
-    EXPECT_EQ(MakeEditor<TKVRFontProperty>(Designer.get(), Subject, "Font")->GetValue(), "Arial, 24");
+    EXPECT_EQ(MakeEditor<TKVRFontProperty>(Designer.get(), Subject, "Font")->GetValue(),
+              "Arial, 24");
 }
 
 TEST_F(EditorTest, FontPreviewWritesNameSwatchAndColourName) {
@@ -154,14 +168,19 @@ TEST_F(EditorTest, FontPreviewWritesNameSwatchAndColourName) {
         editor->PropDrawValue(cell.Canvas(), cell.Rect(), false);
         ASSERT_EQ(cell.Lines().size(), 4u) << c.name;
         EXPECT_EQ(cell.Lines()[0].rfind("FillRect(0,0,150,16)", 0), 0u);
-        EXPECT_NE(cell.Lines()[1].find("TextOut(1,1,\"MS Sans Serif, 24, \")"), std::string::npos) << cell.Lines()[1];
+        EXPECT_NE(cell.Lines()[1].find("TextOut(1,1,\"MS Sans Serif, 24, \")"), std::string::npos)
+            << cell.Lines()[1];
         int left = 1 + width + 2;
-        EXPECT_EQ(cell.Lines()[2].rfind("FillRect(" + std::to_string(left) + ",1," + std::to_string(left + 10) + ",15)", 0),
+        EXPECT_EQ(cell.Lines()[2].rfind("FillRect(" + std::to_string(left) + ",1," +
+                                            std::to_string(left + 10) + ",15)",
+                                        0),
                   0u)
             << cell.Lines()[2];
         EXPECT_EQ(ColorToRGB(cell.Pixel(left + 5, 8)), ColorToRGB(c.color)) << c.name;
         const std::string& last = cell.Lines()[3];
-        EXPECT_NE(last.find("TextOut(" + std::to_string(left + 14) + ",1,\"" + c.name + "\")"), std::string::npos) << last;
+        EXPECT_NE(last.find("TextOut(" + std::to_string(left + 14) + ",1,\"" + c.name + "\")"),
+                  std::string::npos)
+            << last;
         EXPECT_NE(last.find(std::string("color=") + c.textColor), std::string::npos) << last;
         // The inspector's own size stays: a 24-point font would not fit the cell.
         EXPECT_EQ(cell.Canvas()->Font()->Height(), -11);
