@@ -568,8 +568,12 @@ bool TControl::Showing() const {
     return FVisible && FParent && FParent->Showing();
 }
 void TControl::Show() {
-    if (FParent) FParent->Show();
+    if (FParent) FParent->ShowControl(this);
     SetVisible(true);
+}
+
+void TWinControl::ShowControl(TControl* /*control*/) {
+    if (Parent()) Parent()->ShowControl(this);
 }
 void TControl::Hide() {
     SetVisible(false);

@@ -448,6 +448,9 @@ public:
     void InsertControl(TControl* AControl);
     void RemoveControl(TControl* AControl);
     bool ContainsControl(const TControl* control) const;
+    // Makes a child showable: a container that shows one child at a time (a page control)
+    // brings it forward. Showing a control never shows its form.
+    virtual void ShowControl(TControl* control);
     // The topmost visible child at a client point (graphic controls unless windowed ones are
     // allowed), or nullptr.
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
