@@ -123,8 +123,24 @@ TEST_F(RegisterTest, RegisterMakesTheRegistrationsOfTheSwitchesThatAreOn) {
         for (size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ(Table.Registrations()[before + i].EditorClass, expected[i]->EditorClass());
     }
-    for (const auto& e : KVRRegDsgnEnh::Enhancements())
-        EXPECT_NE(e.Option, geoBrushEditor);
+}
+
+TEST_F(RegisterTest, TheMasksMakeTheTablesRegistrations) {
+    // 18 registrations of the platform's types, and the brush editor first when its switch is on.
+    struct Case {
+        int32_t mask;
+        size_t count;
+        const char* first;
+    } cases[] = {{127, 19, "TKVRBrushProperty"}, {0, 0, nullptr},  {1, 1, "TKVRBrushProperty"},
+                 {65, 11, "TKVRBrushProperty"}, {64, 10, "TKVRSetProperty"}, {128, 0, nullptr},
+                 {8, 1, "TKVRStringProperty"},  {255, 19, "TKVRBrushProperty"}};
+    for (const Case& c : cases) {
+        Store(std::to_string(c.mask));
+        size_t before = Table.Registrations().size();
+        KVRRegDsgnEnh::Register();
+        ASSERT_EQ(Table.Registrations().size() - before, c.count) << c.mask;
+        if (c.first) EXPECT_STREQ(Table.Registrations()[before].EditorClass->Name, c.first) << c.mask;
+    }
 }
 
 TEST_F(RegisterTest, ARegistryErrorInRegisterRegistersNothing) {
