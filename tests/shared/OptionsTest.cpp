@@ -131,15 +131,18 @@ TEST_F(RegisterTest, TheMasksMakeTheTablesRegistrations) {
         int32_t mask;
         size_t count;
         const char* first;
-    } cases[] = {{127, 19, "TKVRBrushProperty"}, {0, 0, nullptr},  {1, 1, "TKVRBrushProperty"},
-                 {65, 11, "TKVRBrushProperty"}, {64, 10, "TKVRSetProperty"}, {128, 0, nullptr},
-                 {8, 1, "TKVRStringProperty"},  {255, 19, "TKVRBrushProperty"}};
+    } cases[] = {{127, 19, "TKVRBrushProperty"}, {0, 0, nullptr},
+                 {1, 1, "TKVRBrushProperty"},    {65, 11, "TKVRBrushProperty"},
+                 {64, 10, "TKVRSetProperty"},    {128, 0, nullptr},
+                 {8, 1, "TKVRStringProperty"},   {255, 19, "TKVRBrushProperty"}};
     for (const Case& c : cases) {
         Store(std::to_string(c.mask));
         size_t before = Table.Registrations().size();
         KVRRegDsgnEnh::Register();
         ASSERT_EQ(Table.Registrations().size() - before, c.count) << c.mask;
-        if (c.first) EXPECT_STREQ(Table.Registrations()[before].EditorClass->Name, c.first) << c.mask;
+        if (c.first) {
+            EXPECT_STREQ(Table.Registrations()[before].EditorClass->Name, c.first) << c.mask;
+        }
     }
 }
 
