@@ -1191,8 +1191,7 @@ void TWinControl::CreateWnd() {
     RegisterClass(&reg);
     CreateWindowHandle(params);
     if (!FHandle) throw EOutOfResources("Error creating window for control '" + Name() + "'");
-    FText.clear(); // the window holds the text now
-    SendMessage(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(params.Caption.c_str()));
+    FText.clear(); // the window holds the text now (it was made with it)
     Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->Handle()), 1);
     UpdateBounds();
 }
