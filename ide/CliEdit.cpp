@@ -118,16 +118,17 @@ int RunEdit(TCliContext& context) {
 
 } // namespace
 
-void SnapshotEditorDialog(TInspectorSession& session, const std::string& path,
-                          const std::string& file) {
+bool SnapshotEditorDialog(TInspectorSession& session, const std::string& path,
+                          const std::string& file, std::string& editor) {
     TObjectInspector inspector(session.Designer().get());
     TInspectorRow& row = inspector.Row(path);
     TAnswerRunner runner({}, file);
     runner.Install();
+    editor = row.EditorClassName();
+    // An editor without a dialog would change the value: only paDialog rows are asked.
+    if (!row.Attributes().Contains(paDialog)) return false;
     row.Editor()->Edit();
-    if (!runner.SnapshotTaken())
-        throw EPropertyError("The editor " + row.EditorClassName() + " of " + path +
-                             " opened no dialog");
+    return runner.SnapshotTaken();
 }
 
 TCliCommand EditCommand() {
