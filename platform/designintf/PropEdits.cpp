@@ -1,5 +1,7 @@
 #include "PropEdits.h"
 
+#include "PropEditDialogs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -644,7 +646,7 @@ void TPictureProperty::Edit() {
 
 namespace {
 TDesignDialogs& Dialogs() {
-    static TDesignDialogs dialogs;
+    static TDesignDialogs dialogs = kvr_detail::PlatformDesignDialogs();
     return dialogs;
 }
 } // namespace

@@ -320,8 +320,8 @@ public:
     std::string GetValue() override;
 };
 
-// The dialogs of the editors above. They live in the controls layer; until it installs them
-// (or where no display and no scripted user exist) Edit changes nothing.
+// The dialogs of the editors above: the platform's own (PropEditDialogs.h) unless replaced;
+// an empty entry makes that Edit change nothing.
 struct TDesignDialogs {
     // Each returns true for OK and then holds the result in its argument.
     bool (*ExecuteColor)(TColor& color) = nullptr;

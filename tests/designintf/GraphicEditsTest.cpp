@@ -15,8 +15,11 @@ protected:
         B = TTestWidget::Create(Form.get());
         B->SetName("WidgetB");
         Designer = TDesignerRef(new TTestDesigner(Form.get()));
+        Saved = GetDesignDialogs();
+        SetDesignDialogs({});
     }
-    void TearDown() override { SetDesignDialogs({}); }
+    void TearDown() override { SetDesignDialogs(Saved); }
+    TDesignDialogs Saved;
     int ModifiedCount() { return static_cast<TTestDesigner*>(Designer.get())->ModifiedCount; }
     TOwned<TPropertyEditor> Row(std::vector<TPersistent*> selection, const std::string& name) {
         TOwned<TPropertyEditor> found;
