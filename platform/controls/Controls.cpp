@@ -989,6 +989,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
 }
 
 TWinControl::~TWinControl() {
+    // Deleted without BeforeDestruction (a failed construction): leave the parent while this
+    // is still a TWinControl, so that it looks in the right list.
+    if (FParent) FParent->RemoveControl(this);
     if (FHandle) DestroyWindowHandle();
     while (!FControls.empty() || !FWinControls.empty()) {
         TControl* c = Controls(ControlCount() - 1);
