@@ -154,6 +154,19 @@ TEST_F(PropEditDialogs, ColorEditRunsTheColourDialog) {
     EXPECT_EQ(cancel.Shown, 1);
     EXPECT_EQ(A->FColor, clBtnFace);
     EXPECT_EQ(ModifiedCount(), 0);
+
+    B->FColor = clRed;
+    std::string caption;
+    ScriptedUser ok([&](TCustomForm& d) {
+        caption = d.Caption();
+        TInputSim::Click(Find<TControl>(d, "btnOK"));
+    });
+    color->Edit();
+    EXPECT_EQ(caption, "Color");
+    EXPECT_EQ(ColorToRGB(A->FColor), ColorToRGB(clBtnFace))
+        << "the dialog starts at the first component's colour";
+    EXPECT_EQ(B->FColor, A->FColor) << "OK writes every selected component";
+    EXPECT_EQ(ModifiedCount(), 1);
 }
 
 } // namespace
