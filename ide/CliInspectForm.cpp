@@ -202,8 +202,38 @@ TPropertyEditorClass FindEditorClass(const TPackageManager& packages, const std:
     return klass;
 }
 
-std::unique_ptr<TInspectorRow> RowWithEditor(TInspectorRow& row, TPropertyEditorClass editorClass) {
+namespace {
+
+// Whether an editor class is made for properties of the type: editors cast the edited value
+// to what they expect, so a font editor on a brush would read a brush as a font.
+bool EditsType(TPropertyEditorClass editorClass, PTypeInfo type,
+               const TRegistrationTable& registrations) {
+    TPropertyEditorClass platform = DefaultPropertyEditorClass(type);
+    if (platform != TClassProperty::StaticClass() && platform != TPropertyEditor::StaticClass() &&
+        editorClass->InheritsFrom(platform))
+        return true;
+    for (const TRegistration& r : registrations.Registrations()) {
+        if (r.Kind != TRegistrationKind::PropertyEditor || r.EditorClass != editorClass) continue;
+        kvr_detail::TEditorMatchRank rank;
+        if (r.PropertyType && kvr_detail::RankEditorRegistration(r.PropertyType, nullptr, "", type,
+                                                                 nullptr, "", rank))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<TInspectorRow> RowWithEditor(TInspectorRow& row, TPropertyEditorClass editorClass,
+                                             const TRegistrationTable& registrations) {
     TPropertyEditor* old = row.Editor();
+    if (old->Is<TSetElementProperty>())
+        throw EPropertyError("The element row " + row.Path() +
+                             " is always served by its set's element editor");
+    const PTypeInfo type = old->GetPropType();
+    if (!EditsType(editorClass, type, registrations))
+        throw EPropertyError(std::string(editorClass->Name) + " does not edit properties of type " +
+                             (type ? type->Name : std::string("?")) + " (" + row.Path() + ")");
     const std::vector<TInstProp>& entries = old->PropList();
     TOwned<TPropertyEditor> editor(
         CreatePropertyEditor(editorClass, old->Designer(), static_cast<int>(entries.size())));

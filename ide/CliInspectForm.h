@@ -42,6 +42,7 @@ public:
     TFormDesigner& Form() const { return *static_cast<TFormDesigner*>(FDesigner.get()); }
     const TDesignerRef& Designer() const { return FDesigner; }
     const TPackageManager& Packages() const { return FHost.Packages; }
+    const TRegistrationTable& Registrations() const { return FHost.Registrations; }
 
 private:
     THostSession FHost;
@@ -67,7 +68,11 @@ std::string ComponentLabel(TComponent* component); // "Label1: TLabel"
 // such class or it is not a property editor.
 TPropertyEditorClass FindEditorClass(const TPackageManager& packages, const std::string& name);
 // A row like `row` (same components, same property, same place) served by another editor.
-std::unique_ptr<TInspectorRow> RowWithEditor(TInspectorRow& row, TPropertyEditorClass editorClass);
+// The editor must be made for the property's type: it descends from the platform's editor
+// for the type (when that is more than the general class or property editor), or some
+// registration names it for the type. EPropertyError otherwise, and for set element rows.
+std::unique_ptr<TInspectorRow> RowWithEditor(TInspectorRow& row, TPropertyEditorClass editorClass,
+                                             const TRegistrationTable& registrations);
 
 // {"names": ["paDialog", ...], "value": 140}
 TJson AttributesJson(TPropertyAttributes attributes);

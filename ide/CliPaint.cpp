@@ -28,7 +28,8 @@ int RunPaint(TCliContext& context) {
     TInspectorRow* shown = &inspector.Row(path);
     std::unique_ptr<TInspectorRow> chosen;
     if (args.Has("--editor")) {
-        chosen = RowWithEditor(*shown, FindEditorClass(session.Packages(), args.Value("--editor")));
+        chosen = RowWithEditor(*shown, FindEditorClass(session.Packages(), args.Value("--editor")),
+                               session.Registrations());
         shown = chosen.get();
     }
     TInspectorRow& row = *shown;

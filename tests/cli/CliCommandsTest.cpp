@@ -214,6 +214,8 @@ TEST_F(CliTest, PaintWithAnEditorOfOnesChoice) {
          "nor a loaded package has a class named TNoSuchProperty"}, // nobody exports it
         {"TFont", "TFont is not a property editor class"},
         {"a;b", "not a class name"},
+        {"TFontProperty", "TFontProperty does not edit properties of type TBitmap"},
+        {"TStringProperty", "TStringProperty does not edit properties of type TBitmap"},
     };
     for (const TCase& c : cases) {
         r = Kvride({"paint", FormFile, "--select", "Widget1", "--property", "Glyph", "--editor",
