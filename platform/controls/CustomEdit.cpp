@@ -37,6 +37,11 @@ TCaption TCustomEdit::GetText() const {
 }
 
 void TCustomEdit::SetTextBuf(const std::string& text) {
+    Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TCustomEdit::ReplaceText(const std::string& text) {
     std::string value = ApplyCase(text, FCharCase);
     if (value == FBuffer.Text()) return;
     SaveUndo();
@@ -47,7 +52,12 @@ void TCustomEdit::SetTextBuf(const std::string& text) {
     TextBufferChanged();
     Relayout();
     Invalidate();
-    NotifyChange();
+    // A multi-line edit does not report text set from outside; CM_TEXTCHANGED does instead.
+    if (!MultiLineStyle()) NotifyChange();
+}
+
+bool TCustomEdit::MultiLineStyle() const {
+    return FHandle && (GetWindowLong(FHandle, GWL_STYLE) & ES_MULTILINE);
 }
 
 void TCustomEdit::SetSelStart(int value) {
@@ -447,6 +457,10 @@ void TCustomEdit::WndProc(TMessage& Message) {
         if (m.NotifyCode == EN_CHANGE) Change();
         return;
     }
+    case CM_TEXTCHANGED:
+        inherited::WndProc(Message);
+        if (!HandleAllocated() || MultiLineStyle()) Change();
+        return;
     case CM_FONTCHANGED:
         inherited::WndProc(Message);
         Relayout();
@@ -471,7 +485,7 @@ void TCustomEdit::WndProc(TMessage& Message) {
 void TCustomEdit::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
     case WM_SETTEXT:
-        SetTextBuf(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+        ReplaceText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
         Message.Result = TRUE;
         return;
     case WM_GETTEXT: {

@@ -16,8 +16,7 @@ KVR_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 KVR_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
 KVR_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
 KVR_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
-// The platform declares the text alignments with its persistent classes; TLeftRight is the
-// first two of them, with a type record of its own.
+// The text alignments; TLeftRight is the first two of them, with a type record of its own.
 KVR_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 using TLeftRight = TAlignment;
 PTypeInfo TypeInfoTLeftRight();
@@ -156,6 +155,9 @@ protected:
     kvr_detail::TEditBuffer FBuffer;
 
 private:
+    void ReplaceText(const std::string& text);
+    // The window has ES_MULTILINE (a memo, or an edit that asked for the style).
+    bool MultiLineStyle() const;
     void Relayout();
     void ScrollCaretIntoView();
     void NotifyChange();

@@ -148,3 +148,26 @@ TEST_F(StdCtrlsTest, FormattingRectangleMovesTextAndHitTesting) {
     EXPECT_FALSE(inkLeft);
     EXPECT_TRUE(inkRight);
 }
+
+TEST_F(StdCtrlsTest, OnChangeFiresOnceForTextSetInCodeAndForEachTypedCharacter) {
+    TForm* form = NewForm();
+    TEdit* edit = NewEdit(form);
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 40, 150, 60);
+    int editChanges = 0, memoChanges = 0;
+    edit->OnChange = [&](TObject*) { ++editChanges; };
+    memo->OnChange = [&](TObject*) { ++memoChanges; };
+    edit->SetText("before the window"); // no window yet: reported directly
+    EXPECT_EQ(editChanges, 1);
+    ShowAndPaint(form);
+    edit->SetText("one");    // EN_CHANGE, reflected as CN_COMMAND
+    edit->SetText("one");    // unchanged: nothing
+    memo->SetText("a\r\nb"); // a multi-line window reports it through CM_TEXTCHANGED
+    EXPECT_EQ(editChanges, 2);
+    EXPECT_EQ(memoChanges, 1);
+    memo->SetFocus();
+    TInputSim::TypeText("xy");
+    EXPECT_EQ(memoChanges, 3);
+    EXPECT_EQ(memo->Lines()->Strings(0), "xya"); // the caret starts at the beginning
+}
