@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "Forms.h"
 #include "Reader.h"
 #include "Writer.h"
@@ -82,7 +84,9 @@ std::string TFormDesigner::SaveToText() {
 
 void TFormDesigner::SaveToFile(const std::string& path) {
     std::string text = SaveToText();
-    std::string temp = path + ".tmp";
+    // Beside the target, so that the rename stays on one file system; the process id keeps
+    // two hosts saving the same form apart.
+    std::string temp = path + ".tmp" + IntToStr(static_cast<int64_t>(getpid()));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw EFCreateError("Cannot create file \"" + temp + "\"");
