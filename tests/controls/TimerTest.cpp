@@ -55,3 +55,28 @@ TEST_F(ControlsTest, TimerWithoutHandlerOrIntervalDoesNothing) {
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(kvr_detail::NextTimerDue(), UINT64_MAX);
 }
+
+TEST_F(ControlsTest, TimerMayFreeItselfInItsHandler) {
+    TTimer* timer = TTimer::Create(nullptr);
+    int fired = 0;
+    timer->SetInterval(50);
+    timer->SetOnTimer([&](TObject* sender) {
+        ++fired;
+        static_cast<TTimer*>(sender)->Free();
+    });
+    Clock.Advance(200);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ControlsTest, OwnedTimerGoesWithItsOwner) {
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    TTimer* timer = TTimer::Create(form.get());
+    int fired = 0;
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) { ++fired; });
+    Clock.Advance(25);
+    EXPECT_EQ(fired, 2);
+    form.reset();
+    Clock.Advance(100);
+    EXPECT_EQ(fired, 2);
+}
