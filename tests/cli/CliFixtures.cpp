@@ -1,6 +1,13 @@
 #include "CliFixtures.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include "codecs/ImageCodecs.h"
+#include "demo/DemoForm.h"
+
+extern char** environ;
 
 KVR_IMPLEMENT_CLASS(TCliTestForm, TComponent) {
     info.Properties = {
@@ -83,4 +90,47 @@ TSurface ReadPng(const std::string& file) {
 TPixel PixelOf(TColor color) {
     const uint32_t rgb = static_cast<uint32_t>(ColorToRGB(color));
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+TKvrideResult CliTest::Binary(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {KVR_KVRIDE};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const std::string outFile = (Temp.Path / "stdout").string(),
+                      errFile = (Temp.Path / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    TKvrideResult r;
+    if (rc != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = ReadFileText(outFile);
+    r.Err = ReadFileText(errFile);
+    return r;
+}
+
+std::string CliTest::DemoFormFile(const std::string& from, const std::string& to) {
+    std::vector<std::string> missing;
+    std::string text = DemoFormText(&missing);
+    EXPECT_TRUE(missing.empty()) << "controls missing from the demo form: " << missing.size();
+    if (!from.empty()) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    static int count = 0;
+    const std::string file = (Temp.Path / ("demo" + std::to_string(++count) + ".dfm")).string();
+    WriteFileText(file, text);
+    return file;
 }

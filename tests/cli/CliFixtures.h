@@ -64,7 +64,12 @@ protected:
     void SetUp() override;
     // kvride in this process (packages of the build, the test's registry file).
     TKvrideResult Kvride(const std::vector<std::string>& arguments);
+    // The built kvride as a separate process (same environment, KVR_REGISTRY included).
+    TKvrideResult Binary(const std::vector<std::string>& arguments);
     // Stores the editor option mask as the About dialog would.
     void SetMask(int mask);
+    // The demo form's text with one text replaced (e.g. Label1's hint), in a file of the
+    // temporary folder.
+    std::string DemoFormFile(const std::string& from = "", const std::string& to = "");
     std::string FormFile; // CliTestFormText in the temporary folder
 };
