@@ -148,8 +148,12 @@ void TButton::SetDefault(bool value) {
     Invalidate();
 }
 
+bool TButton::ActiveFor(TWinControl* focused) const {
+    return focused && focused->Is<TButton>() ? focused == this : FDefault;
+}
+
 void TButton::UpdateActive(TWinControl* focused) {
-    bool active = focused && focused->Is<TButton>() ? focused == this : FDefault;
+    bool active = ActiveFor(focused);
     if (active == FActive) return;
     FActive = active;
     Invalidate();
@@ -186,9 +190,9 @@ void TButton::WndProc(TMessage& Message) {
 }
 
 void TButton::PaintButton(TCanvas* canvas) {
-    UpdateActive(FindControl(GetFocus()));
-    kvr_detail::DrawPushButton(canvas, ClientRect(), Caption(), FPressed, FActive, HasFocus(this),
-                               Enabled());
+    // Painting only reads: the frame follows the focus as it is now.
+    kvr_detail::DrawPushButton(canvas, ClientRect(), Caption(), FPressed,
+                               ActiveFor(FindControl(GetFocus())), HasFocus(this), Enabled());
 }
 
 // ---- Check boxes and radio buttons.

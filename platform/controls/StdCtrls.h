@@ -286,6 +286,7 @@ protected:
 
 private:
     void UpdateActive(TWinControl* focused);
+    bool ActiveFor(TWinControl* focused) const;
     bool FDefault = false;
     bool FCancel = false;
     bool FActive = false;

@@ -211,3 +211,32 @@ TEST_F(StdCtrlsTest, VariableOwnerDrawListMeasuresEachItem) {
     TInputSim::Click(list, 5, 27);
     EXPECT_EQ(list->ItemIndex(), 2);
 }
+
+TEST_F(StdCtrlsTest, RecreateWndKeepsItemsSelectionAndChecks) {
+    TForm* form = NewForm();
+    TComboBox* combo = TComboBox::Create(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 10, 120, 0);
+    combo->SetStyle(csDropDownList);
+    combo->Items()->SetText("a\r\nb\r\nc\r\n");
+    combo->SetItemIndex(2);
+    TCheckListBox* list = TCheckListBox::Create(form);
+    list->SetParent(form);
+    list->SetBounds(10, 40, 120, 80);
+    list->Items()->SetText("x\r\ny\r\n");
+    list->SetChecked(1, true);
+    list->SetItemIndex(1);
+    ShowAndPaint(form);
+    HWND comboBefore = combo->Handle(), listBefore = list->Handle();
+    combo->SetStyle(csOwnerDrawFixed); // a window style: made again
+    list->RecreateWnd();
+    kvr_detail::PaintPending();
+    EXPECT_NE(combo->Handle(), comboBefore);
+    EXPECT_NE(list->Handle(), listBefore);
+    EXPECT_EQ(combo->Items()->Count(), 3);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(combo->Text(), "c");
+    EXPECT_TRUE(GetWindowLong(combo->Handle(), GWL_STYLE) & CBS_OWNERDRAWFIXED);
+    EXPECT_TRUE(list->Checked(1));
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
