@@ -201,3 +201,59 @@ TEST_F(StdCtrlsTest, PanelPaintsBevelsAndCentredCaption) {
     ASSERT_GE(maxX, 0);
     EXPECT_LE(std::abs((minX + maxX) / 2 - 60), 3);
 }
+
+TEST_F(StdCtrlsTest, ImagePlacesItsPictureByCenterStretchAndProportional) {
+    TForm* form = NewForm(200, 200);
+    TImage* image = TImage::Create(form);
+    image->SetParent(form);
+    image->SetBounds(0, 0, 100, 80);
+    TOwned<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetSize(40, 20);
+    image->Picture()->SetGraphic(bitmap.get());
+    struct TCase {
+        bool Center, Stretch, Proportional;
+        TRect Expected;
+    };
+    const TCase cases[] = {
+        {false, false, false, {0, 0, 40, 20}}, {true, false, false, {30, 30, 70, 50}},
+        {false, true, false, {0, 0, 100, 80}}, {false, true, true, {0, 0, 100, 50}},
+        {true, true, true, {0, 15, 100, 65}},
+    };
+    for (const TCase& c : cases) {
+        image->SetCenter(c.Center);
+        image->SetStretch(c.Stretch);
+        image->SetProportional(c.Proportional);
+        EXPECT_EQ(image->DestRect(), c.Expected) << c.Center << c.Stretch << c.Proportional;
+    }
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->Width(), 40);
+    EXPECT_EQ(image->Height(), 20);
+    // A picture painted where it belongs: red pixels inside, the form's face outside.
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            bitmap->ScanLine(y)[x] = 0xFF0000;
+    image->SetAutoSize(false);
+    image->SetBounds(10, 10, 100, 80);
+    image->SetStretch(false);
+    image->SetCenter(true);
+    image->Picture()->SetGraphic(bitmap.get());
+    ShowAndPaint(form);
+    EXPECT_EQ(ControlPixel(form, 10 + 50, 10 + 40), clRed);
+    EXPECT_EQ(ControlPixel(form, 10 + 5, 10 + 5), ColorToRGB(clBtnFace));
+}
+
+TEST_F(StdCtrlsTest, ShapeFillsWithItsBrushAndOutlinesWithItsPen) {
+    TForm* form = NewForm(200, 100);
+    TShape* shape = TShape::Create(form);
+    shape->SetParent(form);
+    shape->SetBounds(10, 10, 60, 40);
+    shape->Brush()->SetColor(clLime);
+    shape->Pen()->SetColor(clBlue);
+    ShowAndPaint(form);
+    EXPECT_EQ(ControlPixel(form, 10 + 30, 10 + 20), clLime);
+    EXPECT_EQ(ControlPixel(form, 10, 10 + 20), clBlue);
+    shape->SetShape(stCircle); // a 40 x 40 circle in the middle: the corners stay bare
+    kvr_detail::PaintPending();
+    EXPECT_EQ(ControlPixel(form, 10 + 11, 10 + 1), ColorToRGB(clBtnFace));
+    EXPECT_EQ(ControlPixel(form, 10 + 30, 10 + 20), clLime);
+}
