@@ -249,6 +249,10 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+    if (ComponentState().Contains(csDesigning)) {
+        TCustomForm* form = GetParentForm(this);
+        if (form && form->DesignHook && form->DesignHook(this, Message)) return;
+    }
     bool mouse = IsMouseMsg(Message.Msg);
     if ((mouse || ::IsKeyMsg(Message.Msg)) && !FEnabled) return; // the one place input stops
     if (mouse) {

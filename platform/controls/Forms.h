@@ -113,6 +113,10 @@ public:
     void SetHelpContext(int value) { FHelpContext = value; }
     void Center(); // on the screen
 
+    // At design time (csDesigning) the form designer sees every message of the form and its
+    // controls first; true when it used the message, which the control then never sees.
+    std::function<bool(TControl* sender, TMessage& message)> DesignHook;
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;

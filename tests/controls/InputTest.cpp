@@ -221,3 +221,22 @@ TEST_F(InputTest, ExceptionsOfHandlersReachTheCallerOrOnException) {
     Application->OnException = nullptr;
     EXPECT_EQ(reported, "bad click");
 }
+
+TEST_F(InputTest, DesignerSeesMessagesOfDesignedControlsFirst) {
+    std::vector<std::string> seen;
+    form->DesignHook = [&](TControl* sender, TMessage& m) {
+        if (m.Msg != WM_LBUTTONDOWN) return false;
+        seen.push_back(sender->Name());
+        return true;
+    };
+    TInputSim::Click(b, 5, 5);
+    EXPECT_TRUE(seen.empty()); // not designing: the hook is not asked
+    Log().Clear();
+    form->SetDesigning(true);
+    TInputSim::Click(b, 5, 5);
+    TInputSim::Click(g, 5, 5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"B", "G"}));
+    EXPECT_FALSE(Log().Has("B:Down 5,5")); // the designer took the presses
+    form->SetDesigning(false);
+    form->DesignHook = nullptr;
+}
