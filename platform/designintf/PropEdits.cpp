@@ -1,6 +1,7 @@
 #include "PropEdits.h"
 
 #include "PropEditDialogs.h"
+#include "Reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +27,7 @@ KVR_IMPLEMENT_DESIGN_CLASS(TComponentProperty, TPropertyEditor) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TMethodProperty, TPropertyEditor) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TColorProperty, TIntegerProperty) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TCursorProperty, TIntegerProperty) {}
+KVR_IMPLEMENT_DESIGN_CLASS(TFontCharsetProperty, TIntegerProperty) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TFontProperty, TClassProperty) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TGraphicProperty, TClassProperty) {}
 KVR_IMPLEMENT_DESIGN_CLASS(TPictureProperty, TClassProperty) {}
@@ -563,6 +565,39 @@ void TCursorProperty::SetValue(const std::string& value) {
     SetOrdValue(StringToCursor(Trim(value)));
 }
 
+TPropertyAttributes TFontCharsetProperty::GetAttributes() {
+    return Attrs({paMultiSelect, paSortList, paValueList, paRevertable});
+}
+
+std::string TFontCharsetProperty::GetValue() {
+    std::string ident;
+    if (TIntToIdent toIdent = FindIntToIdent(GetPropType()))
+        if (toIdent(static_cast<int32_t>(GetOrdValue()), ident)) return ident;
+    return TIntegerProperty::GetValue();
+}
+
+void TFontCharsetProperty::GetValues(const TGetStrProc& proc) {
+    static const char* const names[] = {
+        "ANSI_CHARSET",        "DEFAULT_CHARSET",    "SYMBOL_CHARSET",  "MAC_CHARSET",
+        "SHIFTJIS_CHARSET",    "HANGEUL_CHARSET",    "JOHAB_CHARSET",   "GB2312_CHARSET",
+        "CHINESEBIG5_CHARSET", "GREEK_CHARSET",      "TURKISH_CHARSET", "VIETNAMESE_CHARSET",
+        "HEBREW_CHARSET",      "ARABIC_CHARSET",     "BALTIC_CHARSET",  "RUSSIAN_CHARSET",
+        "THAI_CHARSET",        "EASTEUROPE_CHARSET", "OEM_CHARSET"};
+    TIdentToInt toInt = FindIdentToInt(GetPropType());
+    if (!toInt) return;
+    for (const char* name : names) {
+        int32_t v = 0;
+        if (toInt(name, v)) proc(name);
+    }
+}
+
+void TFontCharsetProperty::SetValue(const std::string& value) {
+    int32_t v = 0;
+    if (TIdentToInt toInt = FindIdentToInt(GetPropType()))
+        if (toInt(Trim(value), v)) return SetOrdValue(v);
+    TIntegerProperty::SetValue(value);
+}
+
 void TFontProperty::Edit() {
     const TDesignDialogs& dialogs = GetDesignDialogs();
     TObject* current = GetObjectValue();
@@ -695,6 +730,7 @@ TPropertyEditorClass DefaultPropertyEditorClass(PTypeInfo type) {
             return TColorProperty::StaticClass();
         if (type == TypeInfoTCursor() || type->Name == "TCursor")
             return TCursorProperty::StaticClass();
+        if (type == TypeInfoTFontCharset()) return TFontCharsetProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:

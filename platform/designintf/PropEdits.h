@@ -290,6 +290,17 @@ public:
     void SetValue(const std::string& value) override;
 };
 
+// Font charsets by identifier (DEFAULT_CHARSET), numbers for those without one.
+class TFontCharsetProperty : public TIntegerProperty {
+    KVR_CLASS(TFontCharsetProperty, TIntegerProperty)
+public:
+    using TIntegerProperty::TIntegerProperty;
+    TPropertyAttributes GetAttributes() override;
+    std::string GetValue() override;
+    void GetValues(const TGetStrProc& proc) override;
+    void SetValue(const std::string& value) override;
+};
+
 // Fonts: the sub-properties of the font and a font dialog of the platform's own (face, size,
 // style, colour); OK writes the font to every selected component, Cancel nothing.
 class TFontProperty : public TClassProperty {

@@ -51,10 +51,20 @@ TEST_F(GraphicEdits, FontRowHasTheFontsPropertiesAsSubRows) {
     EXPECT_EQ(sub["Style"]->ClassName(), "TSetProperty");
     EXPECT_EQ(sub["Name"]->GetVisualValue(), "MS Sans Serif");
     EXPECT_EQ(sub["Size"]->GetVisualValue(), "8");
+    EXPECT_EQ(sub["Charset"]->ClassName(), "TFontCharsetProperty");
+    EXPECT_EQ(sub["Charset"]->GetVisualValue(), "DEFAULT_CHARSET");
+    std::vector<std::string> charsets;
+    sub["Charset"]->GetValues([&](const std::string& v) { charsets.push_back(v); });
+    EXPECT_GE(charsets.size(), 2u);
+    sub["Charset"]->SetValue("ANSI_CHARSET");
+    EXPECT_EQ(B->Font()->Charset(), 0);
+    sub["Charset"]->SetValue("77");
+    EXPECT_EQ(sub["Charset"]->GetVisualValue(), "MAC_CHARSET");
+    EXPECT_THROW(sub["Charset"]->SetValue("256"), EPropertyError);
     sub["Style"]->SetValue("[fsBold]");
     EXPECT_EQ(A->Font()->Style(), TFontStyles{fsBold});
     EXPECT_EQ(B->Font()->Style(), TFontStyles{fsBold});
-    EXPECT_EQ(ModifiedCount(), 1);
+    EXPECT_EQ(ModifiedCount(), 3);
 }
 
 TEST_F(GraphicEdits, ColoursAndCursorsByIdentifier) {
