@@ -748,10 +748,73 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
     case WM_KILLFOCUS:
         Invalidate();
         break;
+    case WM_MOUSEWHEEL:
+        if (IsMultiLine()) {
+            ScrollLines(-TWMMouseWheel(Message).WheelDelta / WHEEL_DELTA * 3);
+            Message.Result = 0;
+            return;
+        }
+        break;
+    case WM_VSCROLL:
+        if (IsMultiLine()) {
+            int page = std::max(1, FormatRect().Height() / LineHeight());
+            switch (LOWORD(Message.WParam)) {
+            case 0:
+                ScrollLines(-1);
+                break; // SB_LINEUP
+            case 1:
+                ScrollLines(1);
+                break; // SB_LINEDOWN
+            case 2:
+                ScrollLines(-page);
+                break; // SB_PAGEUP
+            case 3:
+                ScrollLines(page);
+                break; // SB_PAGEDOWN
+            case 6:
+                ScrollLines(-FTopLine);
+                break; // SB_TOP
+            case 7:
+                ScrollLines(FLayout.LineCount());
+                break; // SB_BOTTOM
+            default:
+                break;
+            }
+            Message.Result = 0;
+            return;
+        }
+        break;
+    case WM_NCLBUTTONDOWN:
+        if (Message.WParam == static_cast<WPARAM>(HTVSCROLL) && IsMultiLine() &&
+            HandleAllocated()) {
+            // The arrows of the vertical scroll bar scroll a line, the track a page.
+            TPoint p{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(Message.LParam))),
+                     static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(Message.LParam)))};
+            ::ScreenToClient(Handle(), &p);
+            int arrow = GetSystemMetrics(SM_CYVSCROLL);
+            int h = ClientHeight();
+            WPARAM code = p.Y < arrow ? 0 : p.Y >= h - arrow ? 1 : p.Y < h / 2 ? 2 : 3;
+            Perform(WM_VSCROLL, code, 0);
+            Message.Result = 0;
+            return;
+        }
+        break;
+    case EM_LINESCROLL:
+        if (IsMultiLine()) ScrollLines(static_cast<int>(Message.LParam));
+        Message.Result = TRUE;
+        return;
     default:
         break;
     }
     inherited::DefaultHandler(Message);
+}
+
+void TCustomEdit::ScrollLines(int delta) {
+    int visible = std::max(1, FormatRect().Height() / LineHeight());
+    int top = std::clamp(FTopLine + delta, 0, std::max(0, FLayout.LineCount() - visible));
+    if (top == FTopLine) return;
+    FTopLine = top;
+    Invalidate();
 }
 
 // ---- Painting.

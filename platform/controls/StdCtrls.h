@@ -160,6 +160,8 @@ private:
     bool MultiLineStyle() const;
     void Relayout();
     void ScrollCaretIntoView();
+    // Scrolls a multi-line edit by lines, leaving the caret where it is.
+    void ScrollLines(int delta);
     void NotifyChange();
     void SaveUndo();
     bool EditKey(WORD key, TShiftState shift);

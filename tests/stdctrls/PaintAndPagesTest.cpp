@@ -257,3 +257,29 @@ TEST_F(StdCtrlsTest, ShapeFillsWithItsBrushAndOutlinesWithItsPen) {
     EXPECT_EQ(ControlPixel(form, 10 + 11, 10 + 1), ColorToRGB(clBtnFace));
     EXPECT_EQ(ControlPixel(form, 10 + 30, 10 + 20), clLime);
 }
+
+TEST_F(StdCtrlsTest, MemoScrollsByWheelAndScrollBarWithoutMovingTheCaret) {
+    TForm* form = NewForm(300, 200);
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 10, 200, 4 * 13 + 4);
+    memo->SetScrollBars(ssVertical);
+    for (int i = 0; i < 20; ++i)
+        memo->Lines()->Add("line " + IntToStr(i));
+    ShowAndPaint(form);
+    EXPECT_TRUE(GetWindowLong(memo->Handle(), GWL_STYLE) & WS_VSCROLL);
+    TInputSim::MouseWheel(memo, -WHEEL_DELTA);
+    EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+    EXPECT_EQ(memo->SelStart(), 0);
+    // The down arrow at the bottom of the scroll bar, right of the client area.
+    TRect window;
+    GetWindowRect(memo->Handle(), &window);
+    TInputSim::Click(Point(window.Right - 4, window.Bottom - 5));
+    EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 4);
+    memo->Perform(WM_VSCROLL, 6 /* SB_TOP */, 0);
+    EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    // Moving the caret below the last visible line scrolls to it.
+    memo->SetFocus();
+    TInputSim::PressKey(VK_END, {ssCtrl});
+    EXPECT_GE(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 16);
+}
