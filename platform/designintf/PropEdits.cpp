@@ -99,10 +99,14 @@ std::string TPropertyEditor::GetValue() {
 void TPropertyEditor::GetValues(const TGetStrProc& /*proc*/) {}
 void TPropertyEditor::SetValue(const std::string& /*value*/) {}
 
-TPersistent* TPropertyEditor::GetComponent(int index) const {
+const TInstProp& TPropertyEditor::Entry(int index) const {
     if (index < 0 || index >= PropCount())
         throw EListError("Property editor component index out of bounds (" + IntToStr(index) + ")");
-    return FPropList[static_cast<size_t>(index)].Instance;
+    return FPropList[static_cast<size_t>(index)];
+}
+
+TPersistent* TPropertyEditor::GetComponent(int index) const {
+    return Entry(index).Instance;
 }
 
 const TPropInfo* TPropertyEditor::GetPropInfo() const {
@@ -129,7 +133,7 @@ void TPropertyEditor::Modified() {
 }
 
 int64_t TPropertyEditor::GetOrdValueAt(int index) const {
-    const TInstProp& e = FPropList.at(static_cast<size_t>(index));
+    const TInstProp& e = Entry(index);
     return GetOrdProp(e.Instance, e.PropInfo);
 }
 void TPropertyEditor::SetOrdValue(int64_t value) {
@@ -138,7 +142,7 @@ void TPropertyEditor::SetOrdValue(int64_t value) {
     Modified();
 }
 std::string TPropertyEditor::GetStrValueAt(int index) const {
-    const TInstProp& e = FPropList.at(static_cast<size_t>(index));
+    const TInstProp& e = Entry(index);
     return GetStrProp(e.Instance, e.PropInfo);
 }
 void TPropertyEditor::SetStrValue(const std::string& value) {
@@ -147,7 +151,7 @@ void TPropertyEditor::SetStrValue(const std::string& value) {
     Modified();
 }
 double TPropertyEditor::GetFloatValueAt(int index) const {
-    const TInstProp& e = FPropList.at(static_cast<size_t>(index));
+    const TInstProp& e = Entry(index);
     return GetFloatProp(e.Instance, e.PropInfo);
 }
 void TPropertyEditor::SetFloatValue(double value) {
@@ -156,7 +160,7 @@ void TPropertyEditor::SetFloatValue(double value) {
     Modified();
 }
 TMethod TPropertyEditor::GetMethodValueAt(int index) const {
-    const TInstProp& e = FPropList.at(static_cast<size_t>(index));
+    const TInstProp& e = Entry(index);
     return GetMethodProp(e.Instance, e.PropInfo);
 }
 void TPropertyEditor::SetMethodValue(const TMethod& value) {
@@ -165,7 +169,7 @@ void TPropertyEditor::SetMethodValue(const TMethod& value) {
     Modified();
 }
 TObject* TPropertyEditor::GetObjectValueAt(int index) const {
-    const TInstProp& e = FPropList.at(static_cast<size_t>(index));
+    const TInstProp& e = Entry(index);
     return GetObjectProp(e.Instance, e.PropInfo);
 }
 void TPropertyEditor::SetObjectValue(TObject* value) {
@@ -174,7 +178,7 @@ void TPropertyEditor::SetObjectValue(TObject* value) {
     Modified();
 }
 TSetBits TPropertyEditor::GetSetValueAt(int index) const {
-    const TInstProp& e = FPropList.at(static_cast<size_t>(index));
+    const TInstProp& e = Entry(index);
     if (e.PropInfo && e.PropInfo->GetSet) return GetSetProp(e.Instance, e.PropInfo);
     return TSetBits(static_cast<uint32_t>(GetOrdProp(e.Instance, e.PropInfo)));
 }

@@ -90,6 +90,8 @@ public:
     void SetSetValue(const TSetBits& value);
 
 private:
+    // EListError outside 0 .. PropCount() - 1.
+    const TInstProp& Entry(int index) const;
     TDesignerRef FDesigner;
     std::vector<TInstProp> FPropList;
 };

@@ -276,6 +276,9 @@ TEST(DesignFactories, CreateThroughTheMetaclass) {
     TOwned<TPropertyEditor> e(CreatePropertyEditor(TStringProperty::StaticClass(), nullptr, 2));
     EXPECT_EQ(e->ClassType(), TStringProperty::StaticClass());
     EXPECT_EQ(e->PropCount(), 2);
+    EXPECT_THROW(e->GetComponent(2), EListError);
+    EXPECT_THROW(e->GetStrValueAt(-1), EListError);
+    EXPECT_THROW(e->SetPropEntry(2, nullptr, nullptr), EListError);
     EXPECT_THROW(CreatePropertyEditor(TTestWidget::StaticClass(), nullptr, 1), EAbstractError);
     EXPECT_THROW(CreateComponentEditor(TStringProperty::StaticClass(), nullptr, nullptr),
                  EAbstractError);
