@@ -205,7 +205,7 @@ TEST_F(CliTest, PaintWithAnEditorOfOnesChoice) {
                               "--editor", "TGraphicProperty", "--trace", "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_EQ(r.Json()["editor"].S, "TGraphicProperty");
-    EXPECT_EQ(r.Json()["value"].S, "(None)");
+    EXPECT_EQ(r.Json()["value"].S, "(TBitmap)");
     struct TCase {
         const char* Editor;
         const char* Message;

@@ -17,7 +17,10 @@ KVR_IMPLEMENT_CLASS(TCliTestForm, TComponent) {
 
 TCliTestWidget::TCliTestWidget(TComponent* owner)
     : TComponent(owner), FFont(TFont::Create()), FBrush(TBrush::Create()),
-      FPicture(TPicture::Create()), FGlyph(TBitmap::Create()) {}
+      FPicture(TPicture::Create()), FGlyph(TBitmap::Create()) {
+    // A wide, low glyph: scaled to a cell's width, it leaves no room for text.
+    FGlyph->SetSize(300, 10);
+}
 
 KVR_IMPLEMENT_CLASS(TCliTestWidget, TComponent) {
     info.Properties = {

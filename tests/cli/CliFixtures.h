@@ -42,9 +42,9 @@ private:
     TOwned<TBitmap> FGlyph;
 };
 
-// Form1 (Caption 'Form') with Widget1 and Widget2 (both Caption 'Hello', Hint
-// 'Short|Long part', Text 'Plain', bold MS Sans Serif, a navy diagonal-cross brush) and
-// Widget2 differing in Text ('Other').
+// Form1 (Caption 'Form') with Widget1 and Widget2, each with a 300 x 10 glyph, Widget1 and Widget2
+// (both Caption 'Hello', Hint 'Short|Long part', Text 'Plain', bold MS Sans Serif, a navy
+// diagonal-cross brush) and Widget2 differing in Text ('Other').
 const char* CliTestFormText();
 
 struct TKvrideResult {
