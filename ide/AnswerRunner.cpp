@@ -1,5 +1,6 @@
 #include "AnswerRunner.h"
 
+#include "CheckLst.h"
 #include "InputSim.h"
 
 namespace {
@@ -117,6 +118,21 @@ void TAnswerRunner::Play(TCustomForm& dialog, const TAnswerStep& step) {
 }
 
 void TAnswerRunner::PlayCheck(TCustomForm& dialog, const TAnswerStep& step) {
-    FindWinControl(dialog, step);
-    Fail(step, "the control " + step.Target + " is not a check-list box");
+    auto* list = dynamic_cast<TCheckListBox*>(FindWinControl(dialog, step));
+    if (!list) Fail(step, "the control " + step.Target + " is not a check-list box");
+    const int count = list->Count();
+    if (step.Index < 0 || step.Index >= count)
+        Fail(step,
+             "the check-list box " + step.Target + " has rows 0 to " + std::to_string(count - 1));
+    if (list->Checked(step.Index) == step.On) return;
+    // As a user at the keyboard: to the row (scrolling it into view), then Space toggles it.
+    list->SetFocus();
+    TInputSim::Process();
+    TInputSim::PressKey(VK_HOME);
+    for (int i = 0; i < step.Index; ++i)
+        TInputSim::PressKey(VK_DOWN);
+    TInputSim::PressKey(VK_SPACE);
+    if (list->Checked(step.Index) != step.On)
+        Fail(step, "row " + std::to_string(step.Index) + " of " + step.Target +
+                       " did not change (it may be disabled)");
 }

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "AnswerRunner.h"
+#include "CheckLst.h"
 #include "HostFixture.h"
 #include "InputSim.h"
+#include "StdCtrls.h"
 
 namespace {
 
@@ -116,4 +119,84 @@ TEST_F(AnswerRunnerTest, UninstallsWhenDestroyed) {
     }
     NewDialog("B")->ShowModal();
     EXPECT_TRUE(earlier);
+}
+
+namespace {
+
+// A dialog with an edit, a memo, a check-list box of four rows and OK / Cancel buttons.
+struct TControlsDialog {
+    TForm* Form;
+    TEdit* Edit;
+    TMemo* Memo;
+    TCheckListBox* List;
+};
+
+TControlsDialog MakeControlsDialog(TForm* form) {
+    TControlsDialog d{form, TEdit::Create(form), TMemo::Create(form), TCheckListBox::Create(form)};
+    d.Edit->SetName("ed");
+    d.Edit->SetParent(form);
+    d.Edit->SetBounds(8, 8, 120, 21);
+    d.Edit->SetText("old");
+    d.Memo->SetName("memo");
+    d.Memo->SetParent(form);
+    d.Memo->SetBounds(8, 32, 120, 40);
+    d.List->SetName("lb");
+    d.List->SetParent(form);
+    d.List->SetBounds(8, 76, 120, 30);
+    for (const char* item : {"zero", "one", "two", "three"})
+        d.List->Items()->Add(item);
+    d.List->SetChecked(0, true);
+    for (auto [name, caption, result, left] :
+         {std::tuple{"ok", "OK", mrOk, 136}, std::tuple{"cancel", "Cancel", mrCancel, 136}}) {
+        TButton* b = TButton::Create(form);
+        b->SetName(name);
+        b->SetParent(form);
+        b->SetCaption(caption);
+        b->SetModalResult(result);
+        b->SetBounds(left, result == mrOk ? 8 : 36, 56, 24);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST_F(AnswerRunnerTest, TypingClickingAndCheckingAsAUserWould) {
+    TForm* form = NewDialog("Controls");
+    form->SetBounds(40, 40, 220, 160);
+    TControlsDialog d = MakeControlsDialog(form);
+    TAnswerRunner runner(ParseAnswerScript(
+        "text ed= two words ;text memo=a\\nb;check lb 2 on;check lb 0 off;check lb 3 off;"
+        "click ok"));
+    runner.Install();
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(d.Edit->Text(), " two words "); // select all replaced the old text
+    EXPECT_EQ(d.Memo->Text(), "a\r\nb");
+    EXPECT_FALSE(d.List->Checked(0));
+    EXPECT_FALSE(d.List->Checked(1));
+    EXPECT_TRUE(d.List->Checked(2));
+    EXPECT_FALSE(d.List->Checked(3));
+    EXPECT_EQ(runner.StepsLeft(), 0);
+    EXPECT_FALSE(runner.AnyAbandoned());
+}
+
+TEST_F(AnswerRunnerTest, StepsOnTheWrongControlSayWhatIsWrong) {
+    struct TCase {
+        const char* Script;
+        const char* Message;
+    } cases[] = {
+        {"check lb 4 on", "has rows 0 to 3"},
+        {"check ed 0 on", "ed is not a check-list box"},
+    };
+    for (const TCase& c : cases) {
+        TForm* form = NewDialog("Controls");
+        MakeControlsDialog(form);
+        TAnswerRunner runner(ParseAnswerScript(c.Script));
+        runner.Install();
+        try {
+            form->ShowModal();
+            ADD_FAILURE() << c.Script << ": no error";
+        } catch (const EAnswerScriptError& e) {
+            EXPECT_NE(e.Message().find(c.Message), std::string::npos) << e.Message();
+        }
+    }
 }
