@@ -595,6 +595,9 @@ KVR_IMPLEMENT_CLASS(TForm, TCustomForm) {
         Prop<&F::BorderStyle, &F::SetBorderStyle>("BorderStyle").WithDefault(bsSizeable),
         Prop<&F::BorderWidth, &F::SetBorderWidth>("BorderWidth").WithDefault(0),
         Prop<&F::Caption, &F::SetCaption>("Caption", TypeInfoTCaption()),
+        // A form file holds the client size; the outer size follows from the border style.
+        Prop<&F::Width, &F::SetWidth>("Width").Stored(false),
+        Prop<&F::Height, &F::SetHeight>("Height").Stored(false),
         Prop<&F::FormClientHeight, &F::SetFormClientHeight>("ClientHeight"),
         Prop<&F::FormClientWidth, &F::SetFormClientWidth>("ClientWidth"),
         Prop<&F::Color, &F::SetColor>("Color", TypeInfoTColor()).WithDefault(clBtnFace),

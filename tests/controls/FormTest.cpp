@@ -187,6 +187,8 @@ TEST_F(ControlsTest, WriterNestsChildrenUnderTheirParents) {
     EXPECT_EQ(i - iLine, p - pLine + 2) << text;
     EXPECT_NE(text.find("ClientWidth = 200"), std::string::npos) << text;
     EXPECT_NE(text.find("BorderStyle = bsDialog"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n  Width = "), std::string::npos)
+        << text; // the form's own size is not stored
     // And it reads back into a fresh form with the same tree.
     TOwned<TTestDialog> again(TCustomForm::CreateNew<TTestDialog>(nullptr));
     ReadComponentFromText(text, again.get(), nullptr, "written.dfm");
