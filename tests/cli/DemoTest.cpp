@@ -1,0 +1,60 @@
+// kvride without a command: the demo writes the pictures it lists.
+#include <filesystem>
+
+#include "CliFixtures.h"
+
+TEST_F(CliTest, DemoWritesAndListsItsPictures) {
+    SetMask(127);
+    const std::string out = (Temp.Path / "demo").string();
+    TKvrideResult r = Binary({"--out", out, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const TJsonValue j = r.Json();
+    EXPECT_TRUE(j["failures"].Items.empty());
+    EXPECT_TRUE(j["skipped"].Items.empty());
+    std::vector<std::string> names;
+    for (const TJsonValue& w : j["written"].Items) {
+        const std::filesystem::path file = w["file"].S;
+        names.push_back(file.filename().string());
+        const TSurface picture = ReadPng(file.string());
+        EXPECT_GT(picture.Width, 0) << file;
+    }
+    const std::vector<std::string> expected = {
+        "inspector-label.png",      "inspector-shape.png",   "inspector-form.png", "cell-font.png",
+        "cell-boolean.png",         "cell-set.png",          "cell-picture.png",   "cell-brush.png",
+        "dialog-string-editor.png", "dialog-hint-editor.png"};
+    EXPECT_EQ(names, expected);
+    // The dialog pictures show the dialogs at their size: a client area of 490 x 201.
+    const TSurface hint = ReadPng(out + "/dialog-hint-editor.png");
+    EXPECT_GE(hint.Width, 490);
+    EXPECT_GE(hint.Height, 201);
+    ASSERT_EQ(j["inspectors"].Items.size(), 3u);
+    EXPECT_EQ(j["inspectors"][0]["component"].S, "Label1");
+    EXPECT_TRUE(std::filesystem::exists(out + "/packages.json"));
+
+    // As text it ends with the list of files.
+    TKvrideResult text = Binary({"--out", out});
+    ASSERT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_NE(text.Out.find("wrote:\n  " + out + "/inspector-label.png\n"), std::string::npos)
+        << text.Out;
+}
+
+TEST_F(CliTest, DemoWithTheTextEditorsOffSaysWhyDialogsAreMissing) {
+    SetMask(0);
+    const std::string out = (Temp.Path / "plain").string();
+    TKvrideResult r = Binary({"--out", out, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const TJsonValue j = r.Json();
+    EXPECT_EQ(j["skipped"].Items.size(), 2u);
+    EXPECT_NE(r.Err.find("TCaptionProperty serves it and has no dialog"), std::string::npos)
+        << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(out + "/dialog-string-editor.png"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/cell-font.png"));
+}
+
+TEST_F(CliTest, DemoFolderThatCannotBeMadeIsAnError) {
+    const std::string file = (Temp.Path / "a-file").string();
+    WriteFileText(file, "x");
+    TKvrideResult r = Binary({"--out", file + "/sub"});
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Err.find("Cannot create the folder"), std::string::npos) << r.Err;
+}
