@@ -316,3 +316,34 @@ TEST_F(PropEdits, DefaultComponentEditorBindsTheDefaultEvent) {
 }
 
 } // namespace
+
+namespace {
+
+class TTestVerbEditor : public TComponentEditor {
+    KVR_CLASS(TTestVerbEditor, TComponentEditor)
+public:
+    using TComponentEditor::TComponentEditor;
+    int GetVerbCount() override { return 2; }
+    std::string GetVerb(int index) override { return index == 0 ? "Refresh" : "View Info"; }
+    void ExecuteVerb(int index) override { Executed.push_back(index); }
+    void PrepareItem(int index, TMenuItemInfo& item) override { item.Enabled = index == 0; }
+    std::vector<int> Executed;
+};
+KVR_IMPLEMENT_DESIGN_CLASS(TTestVerbEditor, TComponentEditor) {}
+
+TEST(ComponentEditors, DoubleClickRunsTheFirstVerb) {
+    TOwned<TComponent> c(TComponent::Create(nullptr));
+    TOwned<TComponentEditor> editor(
+        CreateComponentEditor(TTestVerbEditor::StaticClass(), c.get(), nullptr));
+    auto* e = editor->As<TTestVerbEditor>();
+    EXPECT_EQ(e->Component(), c.get());
+    EXPECT_EQ(e->GetVerb(1), "View Info");
+    TMenuItemInfo item;
+    e->PrepareItem(1, item);
+    EXPECT_FALSE(item.Enabled);
+    e->Edit();
+    e->ExecuteVerb(1);
+    EXPECT_EQ(e->Executed, (std::vector<int>{0, 1}));
+}
+
+} // namespace
