@@ -69,13 +69,13 @@ void DrawGraphicThumbnail(TCanvas* canvas, const TRect& rect, TGraphic* graphic,
         bitmap->SetHeight(graphic->Height());
         bitmap->SetWidth(graphic->Width());
         bitmap->Canvas()->Brush()->SetColor(clBtnFace);
-        bitmap->Canvas()->FillRect(TRect(0, 0, bitmap->Width(), bitmap->Height()));
+        bitmap->Canvas()->FillRect(TRect{0, 0, bitmap->Width(), bitmap->Height()});
         bitmap->Canvas()->Draw(0, 0, graphic);
         canvas->StretchDraw(thumb, bitmap.get());
     } else {
         canvas->StretchDraw(thumb, graphic);
     }
-    TRect textArea(thumb.Right, rect.Top, rect.Right, rect.Bottom);
+    TRect textArea{thumb.Right, rect.Top, rect.Right, rect.Bottom};
     canvas->TextRect(textArea, thumb.Right + 1, rect.Top + 1, text);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // A check box, checked unless the text is exactly the identifier for false, then the text.
 void DrawCheckBoxValue(TCanvas* canvas, const TRect& rect, const std::string& value) {
-    TRect box(rect.Left + 1, rect.Top + 1, rect.Left + CheckWidth + 1, rect.Top + CheckHeight + 1);
+    TRect box{rect.Left + 1, rect.Top + 1, rect.Left + CheckWidth + 1, rect.Top + CheckHeight + 1};
     canvas->FillRect(rect);
     canvas->TextRect(rect, box.Right + 2, rect.Top + 1, value);
     UINT state = DFCS_BUTTONCHECK;

@@ -31,7 +31,7 @@ TCell::TCell(int width, int height, int bitmapHeight)
     FBitmap->SetHeight(bitmapHeight ? bitmapHeight : height);
     TCanvas* canvas = FBitmap->Canvas();
     canvas->Brush()->SetColor(clWhite);
-    canvas->FillRect(TRect(0, 0, width, bitmapHeight ? bitmapHeight : height));
+    canvas->FillRect(TRect{0, 0, width, bitmapHeight ? bitmapHeight : height});
     canvas->Brush()->SetColor(clWindow);
     canvas->Font()->SetName("MS Sans Serif");
     canvas->Font()->SetHeight(-11);

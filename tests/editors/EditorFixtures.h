@@ -52,7 +52,7 @@ class TCell {
 public:
     explicit TCell(int width = 150, int height = 16, int bitmapHeight = 0);
     TCanvas* Canvas() const { return FBitmap->Canvas(); }
-    TRect Rect() const { return TRect(0, 0, FWidth, FHeight); }
+    TRect Rect() const { return TRect{0, 0, FWidth, FHeight}; }
     const std::vector<std::string>& Lines() const { return FTrace.Lines; }
     TColor Pixel(int x, int y) const { return FBitmap->Canvas()->Pixels(x, y); }
     // True when any pixel of the rectangle differs from the colour.

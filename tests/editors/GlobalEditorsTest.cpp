@@ -53,7 +53,7 @@ void LoadBitmap(TPicture* picture, int width, int height) {
     bitmap->SetWidth(width);
     bitmap->SetHeight(height);
     bitmap->Canvas()->Brush()->SetColor(clBlue);
-    bitmap->Canvas()->FillRect(TRect(0, 0, width, height));
+    bitmap->Canvas()->FillRect(TRect{0, 0, width, height});
     picture->Assign(bitmap.get());
 }
 

@@ -107,8 +107,8 @@ TEST_F(EditorTest, ALowCellKeepsTheFullBoxAndClipsTheText) {
     editor->PropDrawValue(cell.Canvas(), cell.Rect(), false);
     EXPECT_EQ(cell.Lines().back(), Checked);
     // The box reaches below the cell; the text does not.
-    EXPECT_TRUE(cell.AnyOtherThan(TRect(1, 8, 14, 14), clWhite));
-    EXPECT_FALSE(cell.AnyOtherThan(TRect(15, 8, 150, 16), clWhite));
+    EXPECT_TRUE(cell.AnyOtherThan(TRect{1, 8, 14, 14}, clWhite));
+    EXPECT_FALSE(cell.AnyOtherThan(TRect{15, 8, 150, 16}, clWhite));
 }
 
 TEST_F(EditorTest, SetElementsInOrdinalOrderWithCheckBoxes) {
