@@ -90,6 +90,10 @@ void TCustomListBox::SetItemIndex(int value) {
     Invalidate();
 }
 
+int TCustomListBox::ItemHeight() const {
+    return FStyle == lbStandard ? FontLineHeight(Font()) : FItemHeight;
+}
+
 void TCustomListBox::SetItemHeight(int value) {
     if (value <= 0 || FItemHeight == value) return;
     FItemHeight = value;

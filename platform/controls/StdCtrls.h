@@ -352,7 +352,8 @@ public:
     void SetItems(TStrings* value);
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int value);
-    int ItemHeight() const { return FItemHeight; }
+    // A standard list box's rows are as high as its font; the owner-drawn ones are ItemHeight.
+    int ItemHeight() const;
     void SetItemHeight(int value);
     TListBoxStyle Style() const { return FStyle; }
     void SetStyle(TListBoxStyle value);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "StdCtrlsFixture.h"
 
 namespace {
@@ -239,4 +241,50 @@ TEST_F(StdCtrlsTest, RecreateWndKeepsItemsSelectionAndChecks) {
     EXPECT_TRUE(GetWindowLong(combo->Handle(), GWL_STYLE) & CBS_OWNERDRAWFIXED);
     EXPECT_TRUE(list->Checked(1));
     EXPECT_EQ(list->ItemIndex(), 1);
+}
+
+TEST_F(StdCtrlsTest, DropDownComboTakesTypedTextAndReportsEditChanges) {
+    TForm* form = NewForm();
+    TLoggingCombo* combo = TLoggingCombo::Create(form);
+    combo->SetParent(form);
+    combo->SetBounds(10, 10, 150, 0);
+    combo->Items()->SetText("apple\r\nbanana\r\n");
+    combo->SetMaxLength(6);
+    int changes = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    ShowAndPaint(form);
+    combo->SetFocus();
+    TInputSim::TypeText("cherries");
+    EXPECT_EQ(combo->Text(), "cherri"); // MaxLength holds
+    EXPECT_EQ(changes, 6);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    TInputSim::PressKey(VK_DOWN); // the arrows still walk the list
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->Text(), "apple");
+    EXPECT_EQ(combo->Notifications.back(), CBN_SELCHANGE);
+    EXPECT_NE(std::find(combo->Notifications.begin(), combo->Notifications.end(), CBN_EDITCHANGE),
+              combo->Notifications.end());
+}
+
+TEST_F(StdCtrlsTest, MultiSelectListSelectsRangesWithShiftAndSingleItemsWithCtrl) {
+    TForm* form = NewForm();
+    TListBox* list = TListBox::Create(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 120, 100);
+    list->SetMultiSelect(true);
+    for (const char* s : {"a", "b", "c", "d", "e"})
+        list->Items()->Add(s);
+    ShowAndPaint(form);
+    auto rowPoint = [&](int i) { return list->ItemRect(i).Top + 2; };
+    TInputSim::Click(list, 5, rowPoint(1));
+    TInputSim::Click(list, 5, rowPoint(3), mbLeft, {ssShift});
+    EXPECT_EQ(list->SelCount(), 3);
+    EXPECT_TRUE(list->Selected(2));
+    TInputSim::Click(list, 5, rowPoint(2), mbLeft, {ssCtrl});
+    EXPECT_FALSE(list->Selected(2));
+    EXPECT_EQ(list->SelCount(), 2);
+    EXPECT_EQ(list->Perform(LB_GETSELCOUNT, 0, 0), 2);
+    TInputSim::Click(list, 5, rowPoint(4));
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_EQ(list->ItemIndex(), 4);
 }
