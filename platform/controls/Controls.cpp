@@ -2363,7 +2363,8 @@ TSurface RenderControlToSurface(TControl* control) {
     TWinControl* host = windowed ? windowed : control->Parent();
     if (!host) {
         // A graphic control on its own: paint it onto a surface of the button face colour.
-        TSurface s(std::max(control->Width(), 1), std::max(control->Height(), 1));
+        TSurface s(std::clamp(control->Width(), 1, kvr_detail::MaxSurfaceSize),
+                   std::clamp(control->Height(), 1, kvr_detail::MaxSurfaceSize));
         HDC dc = CreateSurfaceDC(&s);
         TRect r{0, 0, s.Width, s.Height};
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
@@ -2387,6 +2388,10 @@ TSurface RenderControlToSurface(TControl* control) {
         rect = {o.X, o.Y, o.X + control->Width(), o.Y + control->Height()};
     }
     OffsetRect(&rect, -topRect.Left, -topRect.Top);
+    if (src) {
+        TRect whole{0, 0, src->Width, src->Height};
+        if (!IntersectRect(&rect, &rect, &whole)) rect = {0, 0, 0, 0};
+    }
     TSurface out(std::max(rect.Width(), 1), std::max(rect.Height(), 1));
     for (int y = 0; y < out.Height; ++y)
         for (int x = 0; x < out.Width; ++x)

@@ -204,7 +204,10 @@ TPoint ScreenOrigin(HWND w) {
 
 void EnsureSurface(HWND w) {
     if (!IsTopLevel(w)) return;
-    int width = std::max(w->Bounds.Width(), 1), height = std::max(w->Bounds.Height(), 1);
+    // Sizes come from form files too: a surface never grows beyond what can be allocated;
+    // what lies outside it is clipped away.
+    int width = std::clamp(w->Bounds.Width(), 1, kvr_detail::MaxSurfaceSize);
+    int height = std::clamp(w->Bounds.Height(), 1, kvr_detail::MaxSurfaceSize);
     // The surface object stays the same: DCs made over it keep pointing at live memory.
     if (!w->Surface)
         w->Surface = std::make_unique<TSurface>(width, height, RGBToPixel(0xC0, 0xC0, 0xC0));
@@ -697,7 +700,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->Instance = instance;
     w->Id = (style & WS_CHILD) ? static_cast<intptr_t>(menuOrId) : 0;
     w->Parent = (style & WS_CHILD) ? parent : &s.Desktop;
-    w->Bounds = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    w->Bounds = {x, y, x + std::clamp(width, 0, kvr_detail::MaxWindowSize),
+                 y + std::clamp(height, 0, kvr_detail::MaxWindowSize)};
     w->Handler = std::move(s.CreationHandler);
     s.CreationHandler = nullptr;
     s.Alive.insert(w);
@@ -895,8 +899,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     TRect old = window->Bounds;
     TRect now = old;
     if (!(flags & SWP_NOMOVE)) now = {x, y, x + old.Width(), y + old.Height()};
-    if (!(flags & SWP_NOSIZE))
-        now.Right = now.Left + std::max(width, 0), now.Bottom = now.Top + std::max(height, 0);
+    if (!(flags & SWP_NOSIZE)) {
+        now.Right = now.Left + std::clamp(width, 0, kvr_detail::MaxWindowSize);
+        now.Bottom = now.Top + std::clamp(height, 0, kvr_detail::MaxWindowSize);
+    }
     bool visible = window->Style & WS_VISIBLE;
     bool changed = !(now == old);
     if (changed && visible) InvalidateParentArea(window);

@@ -532,6 +532,10 @@ void ClearBeeps();
 
 // ---- Window manager internals the control layer and tests use.
 namespace kvr_detail {
+// Window sizes are limited as on the platform; a top-level window's surface is limited further
+// (larger windows are clipped to it).
+constexpr int MaxWindowSize = 32767;
+constexpr int MaxSurfaceSize = 4096;
 // A per-window handler that sees every message before the class procedure (how a control
 // object receives the messages of its window). Attached to the next window created when set
 // before CreateWindowEx, so WM_NCCREATE and WM_CREATE reach it too.

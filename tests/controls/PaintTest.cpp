@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "Reader.h"
+
 TEST_F(ControlsTest, CustomControlPaintsTranslatedAndClippedToItself) {
     TForm* form = NewForm(200, 100);
     TTestControl* c = AddControl(form, "C", 20, 30, 40, 10);
@@ -86,4 +88,18 @@ TEST_F(ControlsTest, ChildControlRendersAlone) {
     ASSERT_EQ(s.Width, 30);
     ASSERT_EQ(s.Height, 10);
     EXPECT_EQ(s.Row(5)[15], RGBToPixel(255, 0, 0));
+}
+
+TEST_F(ControlsTest, HugeSizesFromAFormFileAreClippedNotAllocated) {
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    ReadComponentFromText(
+        "object F: TForm\n  ClientWidth = 2000000000\n  ClientHeight = 40\n"
+        "  object A: TTestControl\n    Width = 2000000000\n    Height = 9\n  end\nend\n",
+        form.get(), nullptr, "huge.dfm");
+    form->Show();
+    TSurface s = RenderControlToSurface(form.get());
+    EXPECT_LE(s.Width, kvr_detail::MaxSurfaceSize);
+    EXPECT_LT(s.Height, 100);
+    TSurface a = RenderControlToSurface(form->Controls(0));
+    EXPECT_LE(a.Width, kvr_detail::MaxSurfaceSize);
 }
