@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include <iterator>
 
@@ -126,4 +127,41 @@ TEST_F(StdCtrlsTest, TestFormRendersAsTheExpectedPicture) {
     bool same = SameImage(actual, expected.Pixels, differing);
     if (!same) SaveSurfaceToPNG(actual, actualFile);
     EXPECT_TRUE(same) << differing << " pixels differ; the render is in " << actualFile;
+}
+
+TEST_F(StdCtrlsTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
+    struct TCase {
+        const char* Name;
+        std::function<TWinControl*(TStdCtrlsTestDlg&)> Focus;
+        TModalResult Expected;
+    };
+    const TCase cases[] = {
+        {"edit", [](TStdCtrlsTestDlg& d) { return d.edName; }, mrOk},
+        {"cancel button", [](TStdCtrlsTestDlg& d) { return d.btnCancel; }, mrCancel},
+        {"list box", [](TStdCtrlsTestDlg& d) { return d.lbItems; }, mrOk},
+    };
+    for (const TCase& c : cases) {
+        TOwned<TStdCtrlsTestDlg> dlg(TStdCtrlsTestDlg::Create(nullptr));
+        SetModalDriver([&](TCustomForm&) {
+            c.Focus(*dlg)->SetFocus();
+            TInputSim::PressKey(VK_RETURN);
+        });
+        EXPECT_EQ(dlg->ShowModal(), c.Expected) << c.Name;
+        EXPECT_FALSE(dlg->ModalAbandoned()) << c.Name;
+    }
+}
+
+TEST_F(StdCtrlsTest, AnOpenComboListTakesEnterAndEscapeInsteadOfTheDialog) {
+    TOwned<TStdCtrlsTestDlg> dlg(TStdCtrlsTestDlg::Create(nullptr));
+    SetModalDriver([&](TCustomForm&) {
+        dlg->cbKind->SetFocus();
+        TInputSim::PressKey(VK_F4);
+        EXPECT_TRUE(dlg->cbKind->DroppedDown());
+        TInputSim::PressKey(VK_ESCAPE);
+        EXPECT_FALSE(dlg->cbKind->DroppedDown());
+        EXPECT_EQ(dlg->ModalResult(), mrNone);
+        TInputSim::PressKey(VK_ESCAPE); // closed now: the dialog's cancel button
+    });
+    EXPECT_EQ(dlg->ShowModal(), mrCancel);
+    EXPECT_FALSE(dlg->ModalAbandoned());
 }
