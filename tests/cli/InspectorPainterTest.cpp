@@ -2,6 +2,7 @@
 #include "InspectorPainter.h"
 #include "CliFixtures.h"
 #include "Designer.h"
+#include "InspectorEditorRule.h"
 
 namespace {
 
@@ -147,4 +148,64 @@ TEST_F(InspectorPainterTest, EventsHaveTheirOwnPage) {
         EXPECT_NE(r->Name(), "OnClick");
     TOwned<TBitmap> page(RenderWholeInspector(inspector, events));
     EXPECT_EQ(page->Height(), 17);
+}
+
+namespace {
+
+// Leaves the canvas red, bold, green-penned and hatched, as package editors may.
+class TCliLoudCaption : public TCaptionProperty {
+    KVR_CLASS(TCliLoudCaption, TCaptionProperty)
+public:
+    using TCaptionProperty::TCaptionProperty;
+    void PropDrawValue(TCanvas* canvas, const TRect& rect, bool) override {
+        canvas->Brush()->SetColor(clRed);
+        canvas->Brush()->SetStyle(bsCross);
+        canvas->Font()->SetStyle({fsBold});
+        canvas->Font()->SetColor(clLime);
+        canvas->Font()->SetHeight(-20);
+        canvas->Pen()->SetColor(clGreen);
+        canvas->Pen()->SetWidth(3);
+        canvas->FillRect(rect);
+    }
+};
+KVR_IMPLEMENT_DESIGN_CLASS(TCliLoudCaption, TCaptionProperty) {}
+
+} // namespace
+
+TEST_F(InspectorPainterTest, WhatAnEditorLeavesOnTheCanvasDoesNotReachTheNextRow) {
+    std::vector<TEditorRegistrationRecord> records = {
+        {TypeInfoTCaption(), nullptr, "", TCliLoudCaption::StaticClass()}};
+    InstallEditorRule(records);
+    TObjectInspector inspector(Designer.get());
+    RemoveEditorRule();
+    TInspectorPaintOptions options;
+    const int caption = IndexOf(inspector, "Caption");
+    ASSERT_EQ(IndexOf(inspector, "Flag"), caption + 1);
+    TDrawTrace trace;
+    TOwned<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetSize(262, static_cast<int>(PaintedRows(inspector, {}).size()) * 17);
+    bitmap->Canvas()->SetTrace(&trace);
+    PaintWholeInspector(inspector, bitmap->Canvas(), options);
+    bitmap->Canvas()->SetTrace(nullptr);
+    TCanvas* c = bitmap->Canvas();
+    int red = 0;
+    for (int y = caption * 17; y < caption * 17 + 16; ++y)
+        for (int x = 112; x < 262; ++x)
+            red += c->Pixels(x, y) == clRed;
+    EXPECT_GT(red, 100); // the hatch of the loud editor
+    // The row after it: its name and value in the inspector's own font, on its own brushes,
+    // and the grid lines one pixel wide.
+    const int top = (caption + 1) * 17;
+    EXPECT_EQ(c->Pixels(255, top + 8), ColorToRGB(clWindow));
+    EXPECT_EQ(c->Pixels(108, top + 8), ColorToRGB(clBtnFace));
+    EXPECT_EQ(c->Pixels(50, top + 15), ColorToRGB(clBtnFace));
+    EXPECT_EQ(c->Pixels(50, top + 16), ColorToRGB(clBtnShadow));
+    std::string flagValue;
+    for (const std::string& line : trace.Lines)
+        if (line.find("\"True\"") != std::string::npos &&
+            line.find("(113," + std::to_string(top + 1)) != std::string::npos)
+            flagValue = line;
+    ASSERT_FALSE(flagValue.empty()) << trace.Text();
+    EXPECT_NE(flagValue.find("font=\"MS Sans Serif\",-11 color=clWindowText"), std::string::npos)
+        << flagValue;
 }
