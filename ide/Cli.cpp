@@ -75,8 +75,10 @@ std::string Usage() {
         << "Commands:\n";
     for (const TCliCommand& c : CliCommands()) {
         std::string synopsis = c.Synopsis;
-        out << "  " << synopsis << std::string(synopsis.size() < 30 ? 30 - synopsis.size() : 1, ' ')
-            << c.Summary << "\n";
+        if (synopsis.size() < 30)
+            out << "  " << synopsis << std::string(30 - synopsis.size(), ' ') << c.Summary << "\n";
+        else // a long synopsis gets the summary on a line of its own
+            out << "  " << synopsis << "\n" << std::string(32, ' ') << c.Summary << "\n";
     }
     out << "\n" << GeneralOptions;
     return out.str();

@@ -57,7 +57,7 @@ int RunPaint(TCliContext& context) {
 
 TCliCommand PaintCommand() {
     return {"paint",
-            "paint FORM --select NAME --property PATH [--size WxH] --png FILE [--trace] "
+            "paint FORM --select NAME --property PATH [--size WxH] [--png FILE] [--trace] "
             "[--selected] [--editor CLASS] [--json]",
             "Paint one value cell with its editor's PropDrawValue into a PNG.",
             "The cell is painted alone at (0,0) of a WxH picture (default 150x16) on the\n"
