@@ -32,7 +32,44 @@ void TCheckListBox::SetFlat(bool value) {
     Invalidate();
 }
 
+bool TCheckListBox::Header(int index) const {
+    return ItemList()->Item(index).Header;
+}
+
+void TCheckListBox::SetHeader(int index, bool value) {
+    kvr_detail::TItemRecord& item = ItemList()->Item(index);
+    if (item.Header == value) return;
+    item.Header = value;
+    Invalidate();
+}
+
+void TCheckListBox::SetHeaderColor(TColor value) {
+    if (FHeaderColor == value) return;
+    FHeaderColor = value;
+    Invalidate();
+}
+
+void TCheckListBox::SetHeaderBackgroundColor(TColor value) {
+    if (FHeaderBackgroundColor == value) return;
+    FHeaderBackgroundColor = value;
+    Invalidate();
+}
+
+void TCheckListBox::DrawItem(int index, TRect rect, TOwnerDrawState state) {
+    if (index >= 0 && index < Count() && Header(index)) {
+        // A header row: no check box, its own colours over the whole row.
+        TCanvas* canvas = Canvas();
+        rect.Left -= CheckWidth();
+        canvas->Brush()->SetColor(FHeaderBackgroundColor);
+        canvas->Font()->SetColor(FHeaderColor);
+        canvas->FillRect(rect);
+        state.Exclude(odSelected);
+    }
+    inherited::DrawItem(index, rect, state);
+}
+
 void TCheckListBox::DrawIndent(int index, const TRect& rect) {
+    if (Header(index)) return;
     const int box = 13;
     TRect r = Bounds(rect.Left + (rect.Width() - box) / 2, rect.Top + (rect.Height() - box) / 2,
                      box, box);
@@ -53,7 +90,7 @@ void TCheckListBox::DrawIndent(int index, const TRect& rect) {
 }
 
 void TCheckListBox::ToggleClickCheck(int index) {
-    if (index < 0 || index >= Count() || !ItemEnabled(index)) return;
+    if (index < 0 || index >= Count() || !ItemEnabled(index) || Header(index)) return;
     TCheckBoxState next = cbUnchecked;
     switch (State(index)) {
     case cbUnchecked:
@@ -87,10 +124,4 @@ void TCheckListBox::KeyPress(char& Key) {
         ToggleClickCheck(ItemIndex());
         Key = 0;
     }
-}
-
-void TCheckListBox::WndProc(TMessage& Message) {
-    // A check list needs rows at least as high as its check boxes.
-    if (Message.Msg == CM_FONTCHANGED) Invalidate();
-    inherited::WndProc(Message);
 }

@@ -18,14 +18,21 @@ public:
     void SetAllowGrayed(bool value) { FAllowGrayed = value; }
     bool Flat() const { return FFlat; }
     void SetFlat(bool value);
+    // Header rows carry no check box and show in the header colours.
+    bool Header(int index) const;
+    void SetHeader(int index, bool value);
+    TColor HeaderColor() const { return FHeaderColor; }
+    void SetHeaderColor(TColor value);
+    TColor HeaderBackgroundColor() const { return FHeaderBackgroundColor; }
+    void SetHeaderBackgroundColor(TColor value);
 
     TNotifyEvent OnClickCheck;
 
 protected:
-    void WndProc(TMessage& Message) override;
     void KeyPress(char& Key) override;
     int ItemIndent() const override { return CheckWidth(); }
     void DrawIndent(int index, const TRect& rect) override;
+    void DrawItem(int index, TRect rect, TOwnerDrawState state) override;
     bool IndentClick(int index, TPoint p) override;
     // The user toggled a check box.
     virtual void ClickCheck();
@@ -35,4 +42,6 @@ protected:
 private:
     bool FAllowGrayed = false;
     bool FFlat = true;
+    TColor FHeaderColor = clInfoText;
+    TColor FHeaderBackgroundColor = clInfoBk;
 };

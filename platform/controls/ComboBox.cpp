@@ -331,7 +331,6 @@ void TCustomComboBox::SetDroppedDown(bool value) {
         int rows = std::max(1, std::min(FDropDownCount, FItems->Count()));
         for (int i = 0; i < rows; ++i)
             h += i < FItems->Count() ? HeightOf(i) : ItemHeight();
-        TPoint origin = ClientToScreen(Point(0, 0));
         TRect window;
         GetWindowRect(Handle(), &window);
         list->SetBounds(window.Left, window.Bottom, Width(), h + 2);
@@ -340,7 +339,6 @@ void TCustomComboBox::SetDroppedDown(bool value) {
         list->Reveal(std::max(0, FItemIndex));
         list->ShowNoActivate();
         SetCapture(list->Handle());
-        (void)origin;
         Invalidate();
     } else {
         TComboListWindow* list = FList;

@@ -19,7 +19,8 @@ struct TItemRecord {
     int State = 0;       // check state of check-list items (0 unchecked, 1 checked, 2 grayed)
     bool Enabled = true; // check-list items
     bool Selected = false;
-    int Height = 0; // measured height of variable owner-draw items, 0 until measured
+    bool Header = false; // check-list header rows
+    int Height = 0;      // measured height of variable owner-draw items, 0 until measured
 };
 
 class TItemStrings : public TStrings {

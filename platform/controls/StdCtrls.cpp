@@ -257,11 +257,18 @@ KVR_IMPLEMENT_CLASS(TCheckListBox, TCustomListBox) {
             .WithDefault(false),
     };
     AddProps(info.Properties, ListProps(true));
-    AddProps(info.Properties,
-             {
-                 Prop<&TCheckListBox::Flat, &TCheckListBox::SetFlat>("Flat").WithDefault(true),
-                 Prop<&TCheckListBox::OnClickCheck, &TCheckListBox::OnClickCheck>("OnClickCheck"),
-             });
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TCheckListBox::Flat, &TCheckListBox::SetFlat>("Flat").WithDefault(true),
+            Prop<&TCheckListBox::HeaderColor, &TCheckListBox::SetHeaderColor>("HeaderColor",
+                                                                              TypeInfoTColor())
+                .WithDefault(clInfoText),
+            Prop<&TCheckListBox::HeaderBackgroundColor, &TCheckListBox::SetHeaderBackgroundColor>(
+                "HeaderBackgroundColor", TypeInfoTColor())
+                .WithDefault(clInfoBk),
+            Prop<&TCheckListBox::OnClickCheck, &TCheckListBox::OnClickCheck>("OnClickCheck"),
+        });
 }
 
 KVR_IMPLEMENT_CLASS(TCustomComboBox, TWinControl) {}

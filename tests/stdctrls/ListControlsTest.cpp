@@ -288,3 +288,19 @@ TEST_F(StdCtrlsTest, MultiSelectListSelectsRangesWithShiftAndSingleItemsWithCtrl
     EXPECT_EQ(list->SelCount(), 1);
     EXPECT_EQ(list->ItemIndex(), 4);
 }
+
+TEST_F(StdCtrlsTest, CheckListHeaderRowsHaveNoBoxAndDoNotToggle) {
+    TForm* form = NewForm();
+    TCheckListBox* list = TCheckListBox::Create(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 150, 100);
+    list->Items()->SetText("Group\r\nmember\r\n");
+    list->SetHeader(0, true);
+    ShowAndPaint(form);
+    TRect header = list->ItemRect(0);
+    TInputSim::Click(list, header.Left + 6, header.Top + 6);
+    TInputSim::PressKey(VK_SPACE);
+    EXPECT_FALSE(list->Checked(0));
+    EXPECT_EQ(ControlPixel(list, header.Left + 1, header.Top + 1), ColorToRGB(clInfoBk)); // no box
+    EXPECT_EQ(ControlPixel(list, header.Right - 3, header.Top + 2), ColorToRGB(clInfoBk));
+}
