@@ -241,3 +241,20 @@ TEST_F(CliTest, BrushDialogWithTheColourDialogOpenedFromIt) {
         EXPECT_EQ((*Row(after.Json(), "Brush.Color"))["value"].S, "clNavy") << c.Script;
     }
 }
+
+TEST_F(CliTest, FontEditorKeepsThePlatformsFontDialog) {
+    SetMask(127);
+    const std::string saved = (Temp.Path / "font.dfm").string();
+    TKvrideResult r =
+        Binary({"edit", "@demo", "--select", "Label1", "--property", "Font", "--answer",
+                "click cbItalic;text edSize=12;click btnOK", "--save", saved, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const TJsonValue j = r.Json();
+    EXPECT_EQ(j["editor"].S, "TKVRFontProperty");
+    EXPECT_EQ(j["values"][0]["value"].S, "MS Sans Serif, 12");
+    EXPECT_TRUE(j["modified"].B);
+    TKvrideResult after =
+        Binary({"inspect", saved, "--select", "Label1", "--expand", "Font.Style", "--json"});
+    ASSERT_EQ(after.ExitCode, 0) << after.Err;
+    EXPECT_EQ((*Row(after.Json(), "Font.Style"))["value"].S, "[fsBold,fsItalic]");
+}
