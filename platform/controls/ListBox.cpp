@@ -201,6 +201,7 @@ TRect TCustomListBox::ItemsArea() const {
 }
 
 bool TCustomListBox::NeedsScrollBar() const {
+    if (MultiColumn()) return false;
     TRect r = ClientRect();
     int total = 0;
     for (int i = 0; i < Count(); ++i) {
@@ -211,6 +212,7 @@ bool TCustomListBox::NeedsScrollBar() const {
 }
 
 int TCustomListBox::VisibleCount() const {
+    if (MultiColumn()) return RowsPerColumn() * FColumns;
     TRect area = ClientRect();
     int y = 0, n = 0;
     for (int i = FTopIndex; i < Count(); ++i) {
@@ -221,9 +223,28 @@ int TCustomListBox::VisibleCount() const {
     return std::max(1, n);
 }
 
+bool TCustomListBox::MultiColumn() const {
+    return FColumns > 0 && FStyle != lbOwnerDrawVariable;
+}
+
+int TCustomListBox::RowsPerColumn() const {
+    int ih = FStyle == lbStandard ? FontLineHeight(Font()) : FItemHeight;
+    return std::max(1, ClientRect().Height() / std::max(1, ih));
+}
+
 TRect TCustomListBox::ItemRect(int index) const {
     TRect area = ItemsArea();
     if (index < 0) return Rect(0, 0, 0, 0);
+    if (MultiColumn()) {
+        // Items run down a column, then on in the next one.
+        int rows = RowsPerColumn();
+        int ih = FStyle == lbStandard ? FontLineHeight(Font()) : FItemHeight;
+        int width = std::max(1, area.Width() / FColumns);
+        int rel = index - FTopIndex;
+        int col = rel >= 0 ? rel / rows : -((-rel + rows - 1) / rows);
+        int row = rel - col * rows;
+        return Bounds(area.Left + col * width, area.Top + row * ih, width, ih);
+    }
     int y = area.Top;
     if (index >= FTopIndex) {
         for (int i = FTopIndex; i < index && i < Count(); ++i)
@@ -241,6 +262,15 @@ int TCustomListBox::ItemAtPos(TPoint pos, bool existing) const {
     TRect area = ItemsArea();
     if (pos.X < area.Left || pos.X >= area.Right || pos.Y < area.Top)
         return existing ? -1 : Count();
+    if (MultiColumn()) {
+        int rows = RowsPerColumn();
+        int ih = FStyle == lbStandard ? FontLineHeight(Font()) : FItemHeight;
+        int width = std::max(1, area.Width() / FColumns);
+        int row = (pos.Y - area.Top) / std::max(1, ih);
+        int index = FTopIndex + (pos.X - area.Left) / width * rows + row;
+        if (row >= rows || index >= Count()) return existing ? -1 : Count();
+        return index;
+    }
     int y = area.Top;
     for (int i = FTopIndex; i < Count(); ++i) {
         int h = HeightOf(i);
@@ -253,6 +283,14 @@ int TCustomListBox::ItemAtPos(TPoint pos, bool existing) const {
 
 void TCustomListBox::MakeVisible(int index) {
     if (index < 0 || index >= Count()) return;
+    if (MultiColumn()) {
+        int rows = RowsPerColumn();
+        while (index < FTopIndex)
+            FTopIndex = std::max(0, FTopIndex - rows);
+        while (index >= FTopIndex + rows * FColumns)
+            FTopIndex += rows;
+        return;
+    }
     if (index < FTopIndex) {
         FTopIndex = index;
         return;
@@ -391,7 +429,7 @@ void TCustomListBox::PaintWindow(HDC DC) {
     const bool focused = HandleAllocated() && GetFocus() == Handle();
     for (int i = FTopIndex; i < Count(); ++i) {
         TRect r = ItemRect(i);
-        if (r.Top >= area.Bottom) break;
+        if (r.Top >= area.Bottom || r.Left >= area.Right) break;
         TOwnerDrawState state;
         bool selected = FMultiSelect ? FItems->Item(i).Selected : i == FItemIndex;
         if (selected) state.Include(odSelected);
@@ -711,6 +749,14 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
             break;
         case VK_NEXT:
             target = current < 0 ? page : current + page;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (!MultiColumn()) {
+                inherited::DefaultHandler(Message);
+                return;
+            }
+            target = current + (key == VK_LEFT ? -RowsPerColumn() : RowsPerColumn());
             break;
         case VK_HOME:
             target = 0;

@@ -411,6 +411,8 @@ protected:
 
 private:
     int VisibleCount() const;
+    bool MultiColumn() const;
+    int RowsPerColumn() const;
     bool NeedsScrollBar() const;
     void MakeVisible(int index);
     void ApplyIntegralHeight();

@@ -304,3 +304,29 @@ TEST_F(StdCtrlsTest, CheckListHeaderRowsHaveNoBoxAndDoNotToggle) {
     EXPECT_EQ(ControlPixel(list, header.Left + 1, header.Top + 1), ColorToRGB(clInfoBk)); // no box
     EXPECT_EQ(ControlPixel(list, header.Right - 3, header.Top + 2), ColorToRGB(clInfoBk));
 }
+
+TEST_F(StdCtrlsTest, MultiColumnListRunsItemsDownThenAcross) {
+    TForm* form = NewForm();
+    TListBox* list = TListBox::Create(form);
+    list->SetParent(form);
+    list->SetBounds(10, 10, 124, 5 * 13 + 4); // five rows
+    list->SetColumns(3);
+    for (int i = 0; i < 12; ++i)
+        list->Items()->Add(IntToStr(i));
+    ShowAndPaint(form);
+    TRect r7 = list->ItemRect(7), r2 = list->ItemRect(2);
+    EXPECT_EQ(r7.Top, r2.Top); // same row, next column
+    EXPECT_EQ(r7.Left, r2.Left + list->ClientWidth() / 3);
+    TInputSim::Click(list, r7.Left + 3, r7.Top + 3);
+    EXPECT_EQ(list->ItemIndex(), 7);
+    TInputSim::PressKey(VK_LEFT);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    TInputSim::PressKey(VK_RIGHT);
+    TInputSim::PressKey(VK_RIGHT);
+    EXPECT_EQ(list->ItemIndex(), 11); // the last one, in the third column
+    EXPECT_EQ(list->ItemAtPos(Point(list->ItemRect(11).Left + 2, list->ItemRect(11).Top + 2), true),
+              11);
+    EXPECT_EQ(
+        list->ItemAtPos(Point(list->ItemRect(11).Left + 2, list->ItemRect(11).Bottom + 2), true),
+        -1);
+}
