@@ -390,9 +390,9 @@ struct WNDCLASS {
 using TWndClass = WNDCLASS;
 
 // ---- Window classes. A class gives new windows their default procedure, class styles,
-// cursor and background brush. The predefined classes ("EDIT", "BUTTON", "COMBOBOX",
-// "LISTBOX", "STATIC") start as DefWindowProc classes until the controls that implement
-// them register their own procedure.
+// cursor and background brush. A window of a class nobody registered behaves as DefWindowProc;
+// the native behaviours (edit, button, list and combo boxes) register their classes with
+// their own procedures, which TWinControl::CreateSubClass then takes as DefaultHandler.
 ATOM RegisterClass(const WNDCLASS* wndClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* wndClass);
