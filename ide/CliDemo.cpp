@@ -57,12 +57,7 @@ TJson InspectorJson(TObjectInspector& inspector) {
 
 void PrintInspector(std::ostream& out, TComponent* component, TObjectInspector& inspector) {
     out << "\n" << ComponentLabel(component) << "\n";
-    std::vector<std::vector<std::string>> table;
-    for (TInspectorRow* r : inspector.VisibleRows())
-        table.push_back({std::string(static_cast<size_t>(r->Depth()) * 2, ' ') +
-                             (r->Expandable() ? (r->Expanded() ? "- " : "+ ") : "  ") + r->Name(),
-                         r->Value(), AttributesText(r->Attributes()), r->EditorClassName()});
-    out << FormatTable({"property", "value", "attributes", "editor"}, table);
+    out << RowsTable(inspector.VisibleRows());
 }
 
 } // namespace

@@ -6,11 +6,6 @@
 
 namespace {
 
-std::string Indented(TInspectorRow& row) {
-    return std::string(static_cast<size_t>(row.Depth()) * 2, ' ') +
-           (row.Expandable() ? (row.Expanded() ? "- " : "+ ") : "  ") + row.Name();
-}
-
 int RunInspect(TCliContext& context) {
     const TCommandArguments args = TCommandArguments::Parse(
         context.Arguments, {"--select", "--expand", "--png", "--row"}, {"--events"});
@@ -51,12 +46,7 @@ int RunInspect(TCliContext& context) {
     for (TComponent* c : selection)
         labels.push_back(ComponentLabel(c));
     context.Out << JoinNames(labels) << "\n";
-    std::vector<std::vector<std::string>> table;
-    for (TInspectorRow* r : rows) {
-        const TPropertyAttributes a = r->Attributes();
-        table.push_back({Indented(*r), r->Value(), AttributesText(a), r->EditorClassName()});
-    }
-    context.Out << FormatTable({"property", "value", "attributes", "editor"}, table);
+    context.Out << RowsTable(rows);
     if (!png.empty()) context.Out << "wrote " << png << "\n";
     return 0;
 }
