@@ -2,6 +2,7 @@
 
 #include "CliInspectForm.h"
 #include "TypInfo.h"
+#include "codecs/ImageCodecs.h"
 
 namespace {
 
@@ -115,6 +116,21 @@ TBitmap* CreateDemoBitmap() {
     return bitmap.release();
 }
 
+TIcon* CreateDemoIcon() {
+    TOwned<TBitmap> bitmap(CreateDemoBitmap());
+    const std::vector<uint8_t> png = EncodePng(bitmap->Surface());
+    // An icon file of one 32 x 32 image stored as PNG: the directory, its entry, the image.
+    std::vector<uint8_t> ico = {0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0, 32, 0};
+    const uint32_t size = static_cast<uint32_t>(png.size()), offset = 6 + 16;
+    for (uint32_t v : {size, offset})
+        for (int i = 0; i < 4; ++i)
+            ico.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    ico.insert(ico.end(), png.begin(), png.end());
+    TOwned<TIcon> icon(TIcon::Create());
+    icon->LoadFromBytes(ico.data(), ico.size());
+    return icon.release();
+}
+
 TDesignerRef OpenDemoForm(std::vector<std::string>* missing) {
     RegisterDesignClasses();
     TDesignerRef designer = TFormDesigner::LoadFromText(DemoFormText(missing), "(demo form)");
@@ -123,6 +139,13 @@ TDesignerRef OpenDemoForm(std::vector<std::string>* missing) {
         if (auto* picture = dynamic_cast<TPicture*>(GetObjectProp(image, "Picture"))) {
             TOwned<TBitmap> bitmap(CreateDemoBitmap());
             picture->SetGraphic(bitmap.get());
+        }
+    }
+    TComponent* root = designer->GetRoot();
+    if (GetPropInfo(root, "Icon")) {
+        if (auto* icon = dynamic_cast<TIcon*>(GetObjectProp(root, "Icon"))) {
+            TOwned<TIcon> made(CreateDemoIcon());
+            icon->Assign(made.get());
         }
     }
     return designer;

@@ -13,5 +13,8 @@
 std::string DemoFormText(std::vector<std::string>* missing = nullptr);
 // A 32 x 32 bitmap: a blue-to-white ramp with a yellow disc and a dark frame. Caller owns it.
 TBitmap* CreateDemoBitmap();
-// The demo form in a designer, its image holding CreateDemoBitmap's picture.
+// The same picture as a 32 x 32 icon. Caller owns it.
+TIcon* CreateDemoIcon();
+// The demo form in a designer, its image holding CreateDemoBitmap's picture and the form's
+// icon CreateDemoIcon's.
 TDesignerRef OpenDemoForm(std::vector<std::string>* missing = nullptr);

@@ -213,3 +213,26 @@ TEST_F(PaintedCellsTest, EmptyPictureFallsBackToThePlainPainting) {
         0u)
         << cell.Trace[0];
 }
+
+TEST_F(PaintedCellsTest, IconsAreEnlargedThroughABitmapAndShrunkDirectly) {
+    // The demo form's 32 x 32 icon: in a 150 x 16 cell one factor is above 1, so the icon is
+    // drawn onto a bitmap and the bitmap stretched; in a 20 x 16 cell both are at most 1 and
+    // the icon itself is stretched.
+    struct TCase {
+        const char* Size;
+        const char* Drawn;
+        const char* Text;
+    } cases[] = {
+        {"150x16", "DrawBitmap(0,0,16,16)",
+         "ExtTextOut(17,1,ETO_CLIPPED|ETO_OPAQUE,(16,0,150,16),"},
+        {"20x16", "DrawIcon(0,0,16,16)", "ExtTextOut(17,1,ETO_CLIPPED|ETO_OPAQUE,(16,0,20,16),"},
+    };
+    for (const TCase& c : cases) {
+        TCell cell = Paint({"@demo", "--select", "DemoForm", "--property", "Icon", "--editor",
+                            "TKVRGraphicProperty", "--size", c.Size});
+        ASSERT_EQ(cell.Trace.size(), 3u) << TraceText(cell);
+        EXPECT_EQ(cell.Trace[1], c.Drawn) << c.Size;
+        EXPECT_EQ(cell.Trace[2].rfind(c.Text, 0), 0u) << cell.Trace[2];
+        EXPECT_EQ(cell.Pixels.Row(8)[8], PixelOf(clYellow)) << c.Size;
+    }
+}
