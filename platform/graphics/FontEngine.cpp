@@ -304,11 +304,8 @@ void BlendRow(TPixel* dst, const uint8_t* cov, int n, TPixel color) {
 }
 
 void FillSpan(TSurface& s, int left, int top, int right, int bottom, TPixel color) {
-    // wchar_t is 32 bits on this platform, and glibc's wmemset is vectorised.
-    static_assert(sizeof(wchar_t) == sizeof(TPixel));
     for (int row = top; row < bottom; ++row)
-        std::wmemset(reinterpret_cast<wchar_t*>(s.Row(row) + left), static_cast<wchar_t>(color),
-                     static_cast<size_t>(right - left));
+        FillPixels(s.Row(row) + left, static_cast<size_t>(right - left), color);
 }
 
 int TFaceImpl::DrawText(TSurface& surface, const TIntRect& clip, int x, int y, TPixel color,

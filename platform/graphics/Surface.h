@@ -1,7 +1,9 @@
 // A 32-bit pixel surface: the memory every device context draws on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 // Pixels are 0x00RRGGBB (the reverse byte order of a TColor's 0x00BBGGRR).
@@ -9,6 +11,13 @@ using TPixel = uint32_t;
 
 constexpr TPixel RGBToPixel(uint8_t r, uint8_t g, uint8_t b) {
     return (static_cast<TPixel>(r) << 16) | (static_cast<TPixel>(g) << 8) | b;
+}
+
+// Sets count pixels to one colour. wchar_t is 32 bits here and glibc's wmemset is vectorised,
+// where a plain loop of 32-bit stores is not at -O2.
+inline void FillPixels(TPixel* first, size_t count, TPixel color) {
+    static_assert(sizeof(wchar_t) == sizeof(TPixel));
+    std::wmemset(reinterpret_cast<wchar_t*>(first), static_cast<wchar_t>(color), count);
 }
 
 struct TSurface {

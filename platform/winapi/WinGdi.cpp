@@ -133,8 +133,7 @@ uint8_t HatchRow(int hatch, int y) {
 
 void FillSolid(TSurface& s, const TRect& r, TPixel p) {
     for (int y = r.Top; y < r.Bottom; ++y) {
-        TPixel* row = s.Row(y);
-        std::fill(row + r.Left, row + r.Right, p);
+        FillPixels(s.Row(y) + r.Left, static_cast<size_t>(std::max(0, r.Right - r.Left)), p);
     }
 }
 
@@ -196,7 +195,7 @@ void PlotPen(HDC dc, const TRect& clip, int x, int y, int width, TPixel color) {
     for (int py = r.Top; py < r.Bottom; ++py) {
         TPixel* row = s.Row(py);
         if (dc->Rop2 == R2_COPYPEN)
-            std::fill(row + r.Left, row + r.Right, color);
+            FillPixels(row + r.Left, static_cast<size_t>(std::max(0, r.Right - r.Left)), color);
         else
             for (int px = r.Left; px < r.Right; ++px)
                 row[px] = Rop2(dc->Rop2, row[px], color);

@@ -199,7 +199,7 @@ struct TPainter {
         r = std::min(r, Clip.Right);
         b = std::min(b, Clip.Bottom);
         for (int y = t; y < b; ++y)
-            std::fill(S.Row(y) + l, S.Row(y) + std::max(l, r), p);
+            FillPixels(S.Row(y) + l, static_cast<size_t>(std::max(0, r - l)), p);
     }
     void Plot(int x, int y, TPixel p) const {
         if (x >= Clip.Left && x < Clip.Right && y >= Clip.Top && y < Clip.Bottom) S.Row(y)[x] = p;
