@@ -260,7 +260,7 @@ TColor TBitmap::TransparentColor() const {
     // Automatic: the bottom-left pixel.
     const TSurface& s = *GetBitmapSurface(FHandle);
     const TPixel p = s.Row(s.Height - 1)[0];
-    return static_cast<TColor>(((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF));
+    return static_cast<TColor>(PixelToColorRef(p));
 }
 
 void TBitmap::SetTransparentColor(TColor color) {
@@ -308,8 +308,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     HDC dc = canvas->Handle();
     const TSurface& s = Surface();
     if (Transparent()) {
-        const int32_t rgb = ColorToRGB(TransparentColor());
-        const TPixel key = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+        const TPixel key = ColorRefToPixel(ColorToRGB(TransparentColor()));
         kvr_detail::DrawSurface(dc, r, s, Rect(0, 0, s.Width, s.Height), nullptr, &key,
                                 "DrawBitmap");
     } else if (canvas->CopyMode() == SRCCOPY) {

@@ -103,26 +103,22 @@ std::vector<TCustomImageList::TImage> TCustomImageList::Split(TBitmap* image, TB
     return out;
 }
 
-int TCustomImageList::Add(TBitmap* image, TBitmap* mask) {
-    std::vector<TImage> images = Split(image, mask, nullptr);
+int TCustomImageList::Append(std::vector<TImage> images) {
     if (images.empty()) return -1;
     const int index = Count();
-    for (TImage& img : images)
-        FImages.push_back(std::move(img));
+    FImages.insert(FImages.end(), std::make_move_iterator(images.begin()),
+                   std::make_move_iterator(images.end()));
     Change();
     return index;
 }
 
+int TCustomImageList::Add(TBitmap* image, TBitmap* mask) {
+    return Append(Split(image, mask, nullptr));
+}
+
 int TCustomImageList::AddMasked(TBitmap* image, TColor maskColor) {
-    const int32_t rgb = ColorToRGB(maskColor);
-    const TPixel key = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-    std::vector<TImage> images = Split(image, nullptr, &key);
-    if (images.empty()) return -1;
-    const int index = Count();
-    for (TImage& img : images)
-        FImages.push_back(std::move(img));
-    Change();
-    return index;
+    const TPixel key = ColorRefToPixel(ColorToRGB(maskColor));
+    return Append(Split(image, nullptr, &key));
 }
 
 int TCustomImageList::AddIcon(TIcon* icon) {
@@ -192,8 +188,7 @@ void TCustomImageList::GetBitmap(int index, TBitmap* image) {
     if (!image || index < 0 || index >= Count()) return;
     const TImage& img = FImages[static_cast<size_t>(index)];
     image->SetSize(FWidth, FHeight);
-    const int32_t rgb = ColorToRGB(FBkColor == clNone ? clWindow : FBkColor);
-    const TPixel bk = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+    const TPixel bk = ColorRefToPixel(ColorToRGB(FBkColor == clNone ? clWindow : FBkColor));
     TSurface& s = image->Surface();
     for (int y = 0; y < FHeight; ++y)
         for (int x = 0; x < FWidth; ++x)

@@ -77,6 +77,8 @@ private:
         std::vector<uint8_t> Mask; // 0 = transparent
     };
     std::vector<TImage> Split(TBitmap* image, TBitmap* mask, const TPixel* maskColor) const;
+    // Appends the images; the index of the first, -1 when there are none.
+    int Append(std::vector<TImage> images);
     void CheckIndex(int index) const;
 
     int FWidth = 16;

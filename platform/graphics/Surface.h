@@ -12,6 +12,13 @@ using TPixel = uint32_t;
 constexpr TPixel RGBToPixel(uint8_t r, uint8_t g, uint8_t b) {
     return (static_cast<TPixel>(r) << 16) | (static_cast<TPixel>(g) << 8) | b;
 }
+// A COLORREF (0x00BBGGRR) as a pixel and back: the same byte swap either way.
+constexpr TPixel ColorRefToPixel(uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr uint32_t PixelToColorRef(TPixel p) {
+    return ColorRefToPixel(p);
+}
 
 // Sets count pixels to one colour. wchar_t is 32 bits here and glibc's wmemset is vectorised,
 // where a plain loop of 32-bit stores is not at -O2.

@@ -11,13 +11,6 @@ using namespace kvr_detail;
 
 namespace {
 
-constexpr TPixel ToPixel(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr COLORREF ToColorRef(TPixel p) {
-    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
-
 std::unordered_set<const HGDIOBJ__*>& LiveObjects() {
     static std::unordered_set<const HGDIOBJ__*> live;
     return live;
@@ -143,11 +136,11 @@ void FillBrush(HDC dc, const TRect& r, const TGdiBrush* brush) {
     TSurface& s = *dc->Surface;
     switch (brush->Style) {
     case BS_SOLID:
-        FillSolid(s, r, ToPixel(brush->Color));
+        FillSolid(s, r, ColorRefToPixel(brush->Color));
         break;
     case BS_HATCHED: {
-        const TPixel fg = ToPixel(brush->Color);
-        const TPixel bg = ToPixel(dc->BkColor);
+        const TPixel fg = ColorRefToPixel(brush->Color);
+        const TPixel bg = ColorRefToPixel(dc->BkColor);
         const bool opaque = dc->BkMode == OPAQUE;
         for (int y = r.Top; y < r.Bottom; ++y) {
             const uint8_t bits = HatchRow(brush->Hatch, (y - dc->BrushOrg.Y) & 7);
@@ -226,8 +219,8 @@ void PenLine(HDC dc, int x0, int y0, int x1, int y1) {
     if (!pen || pen->Style == PS_NULL) return;
     const TRect clip = dc->DeviceClip();
     if (Empty(clip)) return;
-    const TPixel color = ToPixel(pen->Color);
-    const TPixel bk = ToPixel(dc->BkColor);
+    const TPixel color = ColorRefToPixel(pen->Color);
+    const TPixel bk = ColorRefToPixel(dc->BkColor);
     const int width = std::max(1, pen->Width);
     const std::vector<int>& dashes = width == 1 ? DashPattern(pen->Style) : DashPattern(PS_SOLID);
     int total = 0;
@@ -478,9 +471,9 @@ int DrawTextRun(HDC dc, int x, int y, const TRect* clipRect, const char* text, s
     if (Empty(clip)) return width;
     if (dc->BkMode == OPAQUE)
         FillSolid(*dc->Surface, Intersect(TRect{x, y, x + width, y + m.Height}, clip),
-                  ToPixel(dc->BkColor));
+                  ColorRefToPixel(dc->BkColor));
     const TIntRect c{clip.Left, clip.Top, clip.Right, clip.Bottom};
-    const TPixel color = ToPixel(dc->TextColor);
+    const TPixel color = ColorRefToPixel(dc->TextColor);
     if (!dx) {
         face.DrawText(*dc->Surface, c, x, y, color, run);
     } else {
@@ -1168,7 +1161,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
             PenLine(dc, d.Left, d.Top, d.Left + 1, d.Top);
     } else {
         const TRect clip = dc->DeviceClip();
-        const TPixel color = ToPixel(pen->Color);
+        const TPixel color = ColorRefToPixel(pen->Color);
         auto band = [&](TRect b) {
             b = Intersect(b, clip);
             for (int y = b.Top; y < b.Bottom; ++y)
@@ -1196,7 +1189,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     const double cx = (d.Left + d.Right) / 2.0, cy = (d.Top + d.Bottom) / 2.0;
     const double rx = (d.Right - d.Left) / 2.0, ry = (d.Bottom - d.Top) / 2.0;
     const TRect clip = dc->DeviceClip();
-    const TPixel pen = ToPixel(dc->Pen->Color);
+    const TPixel pen = ColorRefToPixel(dc->Pen->Color);
     auto span = [](double c, double r, double rr, double dy, int& a, int& b) {
         if (r <= 0 || rr <= 0 || std::abs(dy) >= rr) {
             a = b = 0;
@@ -1315,7 +1308,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
         FillBrush(dc, d, dc->Brush);
         return TRUE;
     }
-    const TPixel pat = ToPixel(dc->Brush->Color);
+    const TPixel pat = ColorRefToPixel(dc->Brush->Color);
     for (int py = d.Top; py < d.Bottom; ++py) {
         TPixel* row = dc->Surface->Row(py);
         for (int px = d.Left; px < d.Right; ++px)
@@ -1332,7 +1325,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     const int dx = x + dc->Dx(), dy = y + dc->Dy();
     const TRect c = dc->DeviceClip();
     if (dx < c.Left || dy < c.Top || dx >= c.Right || dy >= c.Bottom) return CLR_INVALID;
-    dc->Surface->Row(dy)[dx] = ToPixel(color);
+    dc->Surface->Row(dy)[dx] = ColorRefToPixel(color);
     return color & 0xFFFFFF;
 }
 
@@ -1341,7 +1334,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     const int dx = x + dc->Dx(), dy = y + dc->Dy();
     const TRect c = dc->DeviceClip();
     if (dx < c.Left || dy < c.Top || dx >= c.Right || dy >= c.Bottom) return CLR_INVALID;
-    return ToColorRef(dc->Surface->Row(dy)[dx]);
+    return PixelToColorRef(dc->Surface->Row(dy)[dx]);
 }
 
 namespace {
@@ -1366,7 +1359,7 @@ BOOL Blit(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int s
     const TRect clip = Intersect(d, dst->DeviceClip());
     if (Empty(clip) || sw == 0 || sh == 0) return TRUE;
     const int sdx = usesSource ? src->Dx() : 0, sdy = usesSource ? src->Dy() : 0;
-    const TPixel pat = ToPixel(dst->Brush->Color);
+    const TPixel pat = ColorRefToPixel(dst->Brush->Color);
     TSurface& out = *dst->Surface;
     const bool straight = sw == w && sh == h && !flipX && !flipY;
     // Blitting a surface onto itself with overlap copies from a snapshot.
@@ -1478,7 +1471,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const TRect* r, LPCSTR text,
     TRect device;
     if (r) device = ToDevice(dc, *r);
     if (r && (options & ETO_OPAQUE))
-        FillSolid(*dc->Surface, Intersect(device, dc->DeviceClip()), ToPixel(dc->BkColor));
+        FillSolid(*dc->Surface, Intersect(device, dc->DeviceClip()), ColorRefToPixel(dc->BkColor));
     int width = 0;
     if (count) {
         // With ETO_OPAQUE the rectangle is already the background.
@@ -1654,7 +1647,7 @@ int DrawText(HDC dc, LPCSTR text, int count, TRect* r, UINT format) {
             TRect u = ToDevice(dc, {ux, uy, ux + uw, uy + 1});
             u = Intersect(u, dc->DeviceClip());
             if (!(format & DT_NOCLIP)) u = Intersect(u, device);
-            FillSolid(*dc->Surface, u, ToPixel(dc->TextColor));
+            FillSolid(*dc->Surface, u, ColorRefToPixel(dc->TextColor));
         }
         y += lineHeight;
     }
