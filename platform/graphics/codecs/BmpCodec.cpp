@@ -219,6 +219,14 @@ TDecodedImage DecodeDib(const uint8_t* data, size_t size, size_t header, size_t 
     std::vector<uint8_t> alphas;
     bool anyAlpha = false;
     if (alpha.Max) alphas.resize(static_cast<size_t>(w) * h);
+    // 16 and 32 bits per pixel: the channels through their masks.
+    const auto putMasked = [&](TPixel* dst, int x, int y, uint32_t v) {
+        dst[x] = RGBToPixel(red.Get(v), green.Get(v), blue.Get(v));
+        if (!alpha.Max) return;
+        const uint8_t a = static_cast<uint8_t>(alpha.Get(v));
+        alphas[static_cast<size_t>(y) * w + x] = a;
+        anyAlpha |= a != 0;
+    };
 
     for (int row = 0; row < h; ++row) {
         const uint8_t* src = data + pos + stride * row;
@@ -237,15 +245,8 @@ TDecodedImage DecodeDib(const uint8_t* data, size_t size, size_t header, size_t 
             break;
         }
         case 16:
-            for (int x = 0; x < w; ++x) {
-                const uint32_t v = src[2 * x] | (src[2 * x + 1] << 8);
-                dst[x] = RGBToPixel(red.Get(v), green.Get(v), blue.Get(v));
-                if (alpha.Max) {
-                    const uint8_t a = static_cast<uint8_t>(alpha.Get(v));
-                    alphas[static_cast<size_t>(y) * w + x] = a;
-                    anyAlpha |= a != 0;
-                }
-            }
+            for (int x = 0; x < w; ++x)
+                putMasked(dst, x, y, src[2 * x] | (src[2 * x + 1] << 8));
             break;
         case 24:
             for (int x = 0; x < w; ++x)
@@ -254,13 +255,7 @@ TDecodedImage DecodeDib(const uint8_t* data, size_t size, size_t header, size_t 
         case 32:
             for (int x = 0; x < w; ++x) {
                 const uint8_t* p = src + 4 * x;
-                const uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-                dst[x] = RGBToPixel(red.Get(v), green.Get(v), blue.Get(v));
-                if (alpha.Max) {
-                    const uint8_t a = static_cast<uint8_t>(alpha.Get(v));
-                    alphas[static_cast<size_t>(y) * w + x] = a;
-                    anyAlpha |= a != 0;
-                }
+                putMasked(dst, x, y, p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24));
             }
             break;
         }
