@@ -6,53 +6,48 @@
 #include <cmath>
 #include <cstring>
 
-TFormValue TFormValue::MakeInteger(int64_t v, int line) {
+namespace {
+TFormValue OfKind(TFormValueKind kind, int line) {
     TFormValue r;
-    r.Kind = TFormValueKind::Integer;
-    r.Int = v;
+    r.Kind = kind;
     r.Line = line;
+    return r;
+}
+} // namespace
+
+TFormValue TFormValue::MakeInteger(int64_t v, int line) {
+    TFormValue r = OfKind(TFormValueKind::Integer, line);
+    r.Int = v;
     return r;
 }
 TFormValue TFormValue::MakeFloat(double v, int line) {
-    TFormValue r;
-    r.Kind = TFormValueKind::Float;
+    TFormValue r = OfKind(TFormValueKind::Float, line);
     r.Float = v;
-    r.Line = line;
     return r;
 }
 TFormValue TFormValue::MakeString(std::string v, int line) {
-    TFormValue r;
-    r.Kind = TFormValueKind::String;
+    TFormValue r = OfKind(TFormValueKind::String, line);
     r.Str = std::move(v);
-    r.Line = line;
     return r;
 }
 TFormValue TFormValue::MakeIdent(std::string v, int line) {
-    TFormValue r;
-    r.Kind = TFormValueKind::Identifier;
+    TFormValue r = OfKind(TFormValueKind::Identifier, line);
     r.Str = std::move(v);
-    r.Line = line;
     return r;
 }
 TFormValue TFormValue::MakeSet(std::vector<std::string> names, int line) {
-    TFormValue r;
-    r.Kind = TFormValueKind::Set;
+    TFormValue r = OfKind(TFormValueKind::Set, line);
     r.Names = std::move(names);
-    r.Line = line;
     return r;
 }
 TFormValue TFormValue::MakeList(std::vector<TFormValue> items, int line) {
-    TFormValue r;
-    r.Kind = TFormValueKind::List;
+    TFormValue r = OfKind(TFormValueKind::List, line);
     r.Items = std::move(items);
-    r.Line = line;
     return r;
 }
 TFormValue TFormValue::MakeBinary(std::string bytes, int line) {
-    TFormValue r;
-    r.Kind = TFormValueKind::Binary;
+    TFormValue r = OfKind(TFormValueKind::Binary, line);
     r.Str = std::move(bytes);
-    r.Line = line;
     return r;
 }
 
