@@ -2,6 +2,8 @@
 // that counts Modified.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "DsgnIntf.h"
@@ -91,4 +93,33 @@ public:
 private:
     TComponent* FRoot;
     std::vector<TPersistent*> FSelection;
+};
+
+// A form with two widgets, WidgetA and WidgetB, and a designer on the form.
+class DesignTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.reset(TTestForm::Create(nullptr));
+        A = TTestWidget::Create(Form.get());
+        A->SetName("WidgetA");
+        B = TTestWidget::Create(Form.get());
+        B->SetName("WidgetB");
+        Designer = TDesignerRef(new TTestDesigner(Form.get()));
+    }
+    TTestDesigner& D() { return *static_cast<TTestDesigner*>(Designer.get()); }
+    int ModifiedCount() { return D().ModifiedCount; }
+    // The editor of the named row the selection shows; empty when there is none.
+    TOwned<TPropertyEditor> Row(std::vector<TPersistent*> selection, const std::string& name) {
+        TOwned<TPropertyEditor> found;
+        GetComponentProperties(selection, Designer.get(), [&](TPropertyEditor* e) {
+            TOwned<TPropertyEditor> held(e);
+            if (e->GetName() == name) found = std::move(held);
+        });
+        return found;
+    }
+
+    TOwned<TTestForm> Form;
+    TTestWidget* A = nullptr;
+    TTestWidget* B = nullptr;
+    TDesignerRef Designer;
 };

@@ -6,33 +6,15 @@
 
 namespace {
 
-class GraphicEdits : public ::testing::Test {
+class GraphicEdits : public DesignTest {
 protected:
     void SetUp() override {
-        Form.reset(TTestForm::Create(nullptr));
-        A = TTestWidget::Create(Form.get());
-        A->SetName("WidgetA");
-        B = TTestWidget::Create(Form.get());
-        B->SetName("WidgetB");
-        Designer = TDesignerRef(new TTestDesigner(Form.get()));
+        DesignTest::SetUp();
         Saved = GetDesignDialogs();
         SetDesignDialogs({});
     }
     void TearDown() override { SetDesignDialogs(Saved); }
     TDesignDialogs Saved;
-    int ModifiedCount() { return static_cast<TTestDesigner*>(Designer.get())->ModifiedCount; }
-    TOwned<TPropertyEditor> Row(std::vector<TPersistent*> selection, const std::string& name) {
-        TOwned<TPropertyEditor> found;
-        GetComponentProperties(selection, Designer.get(), [&](TPropertyEditor* e) {
-            TOwned<TPropertyEditor> held(e);
-            if (e->GetName() == name) found = std::move(held);
-        });
-        return found;
-    }
-    TOwned<TTestForm> Form;
-    TTestWidget* A = nullptr;
-    TTestWidget* B = nullptr;
-    TDesignerRef Designer;
 };
 
 TEST_F(GraphicEdits, FontRowHasTheFontsPropertiesAsSubRows) {

@@ -40,30 +40,7 @@ void TypeInto(TCustomForm& dialog, const char* name, const std::string& text) {
     TInputSim::TypeText(text);
 }
 
-class PropEditDialogs : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Form.reset(TTestForm::Create(nullptr));
-        A = TTestWidget::Create(Form.get());
-        A->SetName("WidgetA");
-        B = TTestWidget::Create(Form.get());
-        B->SetName("WidgetB");
-        Designer = TDesignerRef(new TTestDesigner(Form.get()));
-    }
-    int ModifiedCount() { return static_cast<TTestDesigner*>(Designer.get())->ModifiedCount; }
-    TOwned<TPropertyEditor> Row(std::vector<TPersistent*> selection, const std::string& name) {
-        TOwned<TPropertyEditor> found;
-        GetComponentProperties(selection, Designer.get(), [&](TPropertyEditor* e) {
-            TOwned<TPropertyEditor> held(e);
-            if (e->GetName() == name) found = std::move(held);
-        });
-        return found;
-    }
-    TOwned<TTestForm> Form;
-    TTestWidget* A = nullptr;
-    TTestWidget* B = nullptr;
-    TDesignerRef Designer;
-};
+using PropEditDialogs = DesignTest;
 
 TEST_F(PropEditDialogs, FontDialogWritesEverySelectedFontOnOk) {
     A->Font()->SetStyle({fsItalic});

@@ -6,20 +6,14 @@
 
 namespace {
 
-class PropEdits : public ::testing::Test {
+class PropEdits : public DesignTest {
 protected:
     void SetUp() override {
-        Form.reset(TTestForm::Create(nullptr));
+        DesignTest::SetUp();
         Form->SetName("Form1");
-        A = TTestWidget::Create(Form.get());
-        A->SetName("WidgetA");
-        B = TTestWidget::Create(Form.get());
-        B->SetName("WidgetB");
         G = TTestGadget::Create(Form.get());
         G->SetName("Gadget1");
-        Designer = TDesignerRef(new TTestDesigner(Form.get()));
     }
-    TTestDesigner& D() { return *static_cast<TTestDesigner*>(Designer.get()); }
 
     // Every editor the selection shows, by name.
     std::map<std::string, TOwned<TPropertyEditor>> Rows(std::vector<TPersistent*> selection) {
@@ -28,23 +22,13 @@ protected:
                                [&](TPropertyEditor* e) { rows[e->GetName()].reset(e); });
         return rows;
     }
-    TOwned<TPropertyEditor> Row(std::vector<TPersistent*> selection, const std::string& name) {
-        auto rows = Rows(selection);
-        auto it = rows.find(name);
-        if (it == rows.end()) return nullptr;
-        return std::move(it->second);
-    }
     static std::vector<std::string> Values(TPropertyEditor& e) {
         std::vector<std::string> v;
         e.GetValues([&](const std::string& s) { v.push_back(s); });
         return v;
     }
 
-    TOwned<TTestForm> Form;
-    TTestWidget* A = nullptr;
-    TTestWidget* B = nullptr;
     TTestGadget* G = nullptr;
-    TDesignerRef Designer;
 };
 
 TEST_F(PropEdits, DefaultEditorAndAttributesPerProperty) {
