@@ -165,6 +165,13 @@ int RunDefault(TCliContext& context) {
         });
     }
 
+    // The form itself, so that the other commands can be tried on it.
+    demo.Try("the demo form", [&] {
+        const std::string file = demo.File("demo.dfm");
+        session.Form().SaveToFile(file);
+        demo.Wrote(file, "the demo form, for kvride inspect, paint, set and edit");
+    });
+
     if (context.Json) {
         TJson packages = TJson::Array();
         for (const TPackageRecord& p : session.Packages().Packages())

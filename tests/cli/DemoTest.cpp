@@ -15,14 +15,26 @@ TEST_F(CliTest, DemoWritesAndListsItsPictures) {
     for (const TJsonValue& w : j["written"].Items) {
         const std::filesystem::path file = w["file"].S;
         names.push_back(file.filename().string());
+        if (file.extension() != ".png") continue;
         const TSurface picture = ReadPng(file.string());
         EXPECT_GT(picture.Width, 0) << file;
     }
-    const std::vector<std::string> expected = {
-        "inspector-label.png",      "inspector-shape.png",   "inspector-form.png", "cell-font.png",
-        "cell-boolean.png",         "cell-set.png",          "cell-picture.png",   "cell-brush.png",
-        "dialog-string-editor.png", "dialog-hint-editor.png"};
+    const std::vector<std::string> expected = {"inspector-label.png",
+                                               "inspector-shape.png",
+                                               "inspector-form.png",
+                                               "cell-font.png",
+                                               "cell-boolean.png",
+                                               "cell-set.png",
+                                               "cell-picture.png",
+                                               "cell-brush.png",
+                                               "dialog-string-editor.png",
+                                               "dialog-hint-editor.png",
+                                               "demo.dfm"};
     EXPECT_EQ(names, expected);
+    // The form it wrote is one the other commands take.
+    TKvrideResult inspected = Binary({"inspect", out + "/demo.dfm", "--select", "Label1"});
+    ASSERT_EQ(inspected.ExitCode, 0) << inspected.Err;
+    EXPECT_NE(inspected.Out.find("TKVRStdCaptionProperty"), std::string::npos) << inspected.Out;
     // The dialog pictures show the dialogs at their size: a client area of 490 x 201.
     const TSurface hint = ReadPng(out + "/dialog-hint-editor.png");
     EXPECT_GE(hint.Width, 490);
