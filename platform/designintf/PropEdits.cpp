@@ -177,6 +177,17 @@ void TPropertyEditor::SetObjectValue(TObject* value) {
         SetObjectProp(e.Instance, e.PropInfo, value);
     Modified();
 }
+namespace {
+// Through the set accessors when the property has them; the ordinal form holds 32 elements.
+void WriteSet(const TInstProp& entry, const TSetBits& value) {
+    if (entry.PropInfo && entry.PropInfo->SetSet)
+        SetSetProp(entry.Instance, entry.PropInfo, value);
+    else
+        SetOrdProp(entry.Instance, entry.PropInfo,
+                   static_cast<int64_t>((value & TSetBits(0xFFFFFFFFu)).to_ulong()));
+}
+} // namespace
+
 TSetBits TPropertyEditor::GetSetValueAt(int index) const {
     const TInstProp& e = Entry(index);
     if (e.PropInfo && e.PropInfo->GetSet) return GetSetProp(e.Instance, e.PropInfo);
@@ -184,16 +195,8 @@ TSetBits TPropertyEditor::GetSetValueAt(int index) const {
 }
 void TPropertyEditor::SetSetValue(const TSetBits& value) {
     for (const TInstProp& e : FPropList)
-        kvr_detail::WriteSet(e, value);
+        WriteSet(e, value);
     Modified();
-}
-
-void kvr_detail::WriteSet(const TInstProp& entry, const TSetBits& value) {
-    if (entry.PropInfo && entry.PropInfo->SetSet)
-        SetSetProp(entry.Instance, entry.PropInfo, value);
-    else
-        SetOrdProp(entry.Instance, entry.PropInfo,
-                   static_cast<int64_t>((value & TSetBits(0xFFFFFFFFu)).to_ulong()));
 }
 
 // ---- Ordinal editors
@@ -418,7 +421,7 @@ void TSetElementProperty::SetValue(const std::string& value) {
     for (int i = 0; i < PropCount(); ++i) {
         TSetBits bits = GetSetValueAt(i);
         bits.set(static_cast<size_t>(FElement), on);
-        kvr_detail::WriteSet(PropList()[static_cast<size_t>(i)], bits);
+        WriteSet(PropList()[static_cast<size_t>(i)], bits);
     }
     Modified();
 }

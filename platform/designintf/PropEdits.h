@@ -259,15 +259,6 @@ public:
     void SetValue(const std::string& value) override;
 };
 
-namespace kvr_detail {
-// Writes a set to one component, through the set accessors when the property has them.
-void WriteSet(const TInstProp& entry, const TSetBits& value);
-} // namespace kvr_detail
-
-// The type editors see for TComponent's Name (published as a String).
-PTypeInfo TypeInfoTComponentName();
-PTypeInfo EditorPropType(const TPropInfo* propInfo);
-
 // Colours: the identifiers as values (ColorToString / StringToColor); Edit runs the colour
 // dialog.
 class TColorProperty : public TIntegerProperty {
@@ -349,6 +340,10 @@ const TDesignDialogs& GetDesignDialogs();
 using TPropertyEditorResolver = std::function<TPropertyEditorClass(
     PTypeInfo propType, TClass componentClass, const std::string& propName)>;
 void SetPropertyEditorResolver(TPropertyEditorResolver resolver);
+// The type editors see for TComponent's Name (published as a String).
+PTypeInfo TypeInfoTComponentName();
+// The property's type as editors are chosen by: TypeInfoTComponentName for a component's Name.
+PTypeInfo EditorPropType(const TPropInfo* propInfo);
 TPropertyEditorClass DefaultPropertyEditorClass(PTypeInfo propType);
 TPropertyEditorClass GetEditorClass(const TPropInfo* propInfo, TClass componentClass);
 
