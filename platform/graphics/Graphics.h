@@ -385,7 +385,7 @@ public:
     void SetSize(int width, int height);
     bool Empty() const override;
     void Draw(TCanvas* canvas, const TRect& r) override;
-    // BMP files (1, 4, 8, 24 and 32 bits per pixel) in, 24-bit BMP out.
+    // BMP files (1 to 32 bits per pixel, RLE and bit-field ones too) in, 24-bit BMP out.
     void LoadFromBytes(const uint8_t* data, size_t size) override;
     std::vector<uint8_t> SaveToBytes() override;
     void ReadData(const uint8_t* data, size_t size) override;
