@@ -110,16 +110,11 @@ void ReadStringsLines(TObject* instance, const TFormValue& value) {
     if (value.Kind != TFormValueKind::List) throw EReadError("expected a list of strings");
     for (const TFormValue& item : value.Items)
         if (item.Kind != TFormValueKind::String) throw EReadError("expected a string in the list");
-    strings->BeginUpdate();
-    try {
+    kvr_detail::WithUpdate(*strings, [&] {
         strings->Clear();
         for (const TFormValue& item : value.Items)
             strings->Add(item.Str);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    });
 }
 
 bool WriteStringsLines(const TObject* instance, TFormValue& value) {

@@ -10,6 +10,8 @@
 KVR_IMPLEMENT_CLASS(TStrings, TPersistent) {}
 KVR_IMPLEMENT_CLASS(TStringList, TStrings) {}
 
+using kvr_detail::WithUpdate;
+
 // ---- TStrings
 
 void TStrings::Error(const std::string& message, int index) {
@@ -47,49 +49,34 @@ void TStrings::InsertObject(int index, const std::string& s, TObject* object) {
 
 void TStrings::AddStrings(const TStrings* strings) {
     if (!strings) return;
-    BeginUpdate();
-    try {
+    WithUpdate(*this, [&] {
         // A list added to itself adds its own lines once.
         int count = strings->Count();
         for (int i = 0; i < count; ++i)
             AddObject(strings->Get(i), strings->GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::Exchange(int index1, int index2) {
-    BeginUpdate();
-    try {
+    WithUpdate(*this, [&] {
         TObject* object1 = GetObject(index1);
         std::string s1 = Get(index1);
         Put(index1, Get(index2));
         PutObject(index1, GetObject(index2));
         Put(index2, s1);
         PutObject(index2, object1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::Move(int curIndex, int newIndex) {
     if (curIndex == newIndex) return;
-    BeginUpdate();
-    try {
+    WithUpdate(*this, [&] {
         std::string s = Get(curIndex);
         TObject* object = GetObject(curIndex);
         if (newIndex < 0 || newIndex >= Count()) Error("List index out of bounds", newIndex);
         Delete(curIndex);
         InsertObject(newIndex, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 int TStrings::CompareStrings(const std::string& a, const std::string& b) const {
@@ -152,8 +139,7 @@ std::string TStrings::Text() const {
 }
 
 void TStrings::SetText(const std::string& text) {
-    BeginUpdate();
-    try {
+    WithUpdate(*this, [&] {
         Clear();
         size_t i = 0;
         while (i < text.size()) {
@@ -164,11 +150,7 @@ void TStrings::SetText(const std::string& text) {
             if (i < text.size() && text[i] == '\r') ++i;
             if (i < text.size() && text[i] == '\n') ++i;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 std::string TStrings::CommaText() const {
@@ -194,8 +176,7 @@ std::string TStrings::CommaText() const {
 }
 
 void TStrings::SetCommaText(const std::string& text) {
-    BeginUpdate();
-    try {
+    WithUpdate(*this, [&] {
         Clear();
         size_t i = 0, n = text.size();
         auto skipBlanks = [&] {
@@ -232,25 +213,16 @@ void TStrings::SetCommaText(const std::string& text) {
                 if (i >= n) Add("");
             }
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    });
 }
 
 void TStrings::Assign(TPersistent* source) {
     if (source && source->Is<TStrings>()) {
         if (source == this) return;
-        BeginUpdate();
-        try {
+        WithUpdate(*this, [&] {
             Clear();
             AddStrings(static_cast<TStrings*>(source));
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        });
         return;
     }
     inherited::Assign(source);
@@ -408,7 +380,7 @@ bool TStringList::Find(const std::string& s, int& index) const {
             hi = mid - 1;
             if (c == 0) {
                 found = true;
-                // The first of equal strings, unless duplicates are accepted anyway.
+                // Accepted duplicates: go on to the first of the equal strings.
                 if (FDuplicates != dupAccept) lo = mid;
             }
         }

@@ -121,3 +121,17 @@ private:
     bool FCaseSensitive = false;
     TDuplicates FDuplicates = dupIgnore;
 };
+
+namespace kvr_detail {
+// Runs body between BeginUpdate and EndUpdate; an exception ends the update too.
+template <class F> void WithUpdate(TStrings& strings, F&& body) {
+    strings.BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        strings.EndUpdate();
+        throw;
+    }
+    strings.EndUpdate();
+}
+} // namespace kvr_detail

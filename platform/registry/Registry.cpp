@@ -102,16 +102,11 @@ void StoreValue(const std::string& keyPath, const std::string& name, TRegValue v
 }
 
 void FillStrings(TStrings* strings, const std::vector<std::string>& names) {
-    strings->BeginUpdate();
-    try {
+    kvr_detail::WithUpdate(*strings, [&] {
         strings->Clear();
         for (const std::string& n : names)
             strings->Add(n);
-    } catch (...) {
-        strings->EndUpdate();
-        throw;
-    }
-    strings->EndUpdate();
+    });
 }
 
 } // namespace
