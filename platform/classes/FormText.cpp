@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+using kvr_detail::HexDigitValue;
+
 namespace {
 TFormValue OfKind(TFormValueKind kind, int line) {
     TFormValue r;
@@ -94,12 +96,6 @@ bool IsKeyword(const std::string& text, const char* word) {
     }
     return word[i] == 0;
 }
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 std::string CharText(char c) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -179,7 +175,7 @@ public:
                 ++P;
                 continue;
             }
-            int v = HexValue(c);
+            int v = HexDigitValue(c);
             if (v < 0) Fail(FLine, "invalid character " + CharText(c) + " in binary data");
             if (high < 0) {
                 high = v;
@@ -241,9 +237,9 @@ private:
                 int digits = 0;
                 bool hex = P < S.size() && S[P] == '$';
                 if (hex) ++P;
-                while (P < S.size() && (hex ? HexValue(S[P]) >= 0 : IsDigit(S[P]))) {
+                while (P < S.size() && (hex ? HexDigitValue(S[P]) >= 0 : IsDigit(S[P]))) {
                     code = code * (hex ? 16 : 10) +
-                           static_cast<uint32_t>(hex ? HexValue(S[P]) : S[P] - '0');
+                           static_cast<uint32_t>(hex ? HexDigitValue(S[P]) : S[P] - '0');
                     if (code > 0x10FFFF) Fail(FLine, "character code after '#' out of range");
                     ++digits;
                     ++P;
@@ -269,9 +265,9 @@ private:
             ++P;
             uint64_t value = 0;
             int digits = 0;
-            while (P < S.size() && HexValue(S[P]) >= 0) {
+            while (P < S.size() && HexDigitValue(S[P]) >= 0) {
                 if (value > (UINT64_MAX >> 4)) Fail(FLine, "integer out of range");
-                value = value * 16 + static_cast<uint64_t>(HexValue(S[P]));
+                value = value * 16 + static_cast<uint64_t>(HexDigitValue(S[P]));
                 ++digits;
                 ++P;
             }

@@ -13,6 +13,8 @@
 #include "SysUtils.h"
 
 namespace kvr_detail {
+using kvr_detail::HexDigitValue;
+
 namespace {
 
 const char* const RootNames[] = {
@@ -132,13 +134,6 @@ private:
         }
     }
 
-    static int HexDigit(char c) {
-        return c >= '0' && c <= '9'   ? c - '0'
-               : c >= 'a' && c <= 'f' ? c - 'a' + 10
-               : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                      : -1;
-    }
-
     TRegValue ValueLine(const std::string& first) {
         TRegValue value;
         size_t i = 0;
@@ -166,8 +161,8 @@ private:
                 Fail("expected dword: and 1 to 8 hexadecimal digits");
             uint32_t n = 0;
             for (char c : digits) {
-                if (HexDigit(c) < 0) Fail("expected dword: and 1 to 8 hexadecimal digits");
-                n = n * 16 + static_cast<uint32_t>(HexDigit(c));
+                if (HexDigitValue(c) < 0) Fail("expected dword: and 1 to 8 hexadecimal digits");
+                n = n * 16 + static_cast<uint32_t>(HexDigitValue(c));
             }
             value.Kind = TRegValueKind::Dword;
             value.Dword = n;
@@ -180,8 +175,9 @@ private:
                     Fail("expected hex(type): with a hexadecimal type");
                 uint32_t type = 0;
                 for (size_t d = k + 1; d < close; ++d) {
-                    if (HexDigit(rest[d]) < 0) Fail("expected hex(type): with a hexadecimal type");
-                    type = type * 16 + static_cast<uint32_t>(HexDigit(rest[d]));
+                    if (HexDigitValue(rest[d]) < 0)
+                        Fail("expected hex(type): with a hexadecimal type");
+                    type = type * 16 + static_cast<uint32_t>(HexDigitValue(rest[d]));
                 }
                 if (type > 0x7FFFFFFF) Fail("expected hex(type): with a hexadecimal type");
                 value.HexType = static_cast<int>(type);
@@ -206,9 +202,10 @@ private:
                 while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
                     ++i;
                 if (i >= t.size()) break;
-                if (i + 1 >= t.size() || HexDigit(t[i]) < 0 || HexDigit(t[i + 1]) < 0)
+                if (i + 1 >= t.size() || HexDigitValue(t[i]) < 0 || HexDigitValue(t[i + 1]) < 0)
                     Fail("expected two hexadecimal digits per byte in hex: data");
-                bytes.push_back(static_cast<uint8_t>(HexDigit(t[i]) * 16 + HexDigit(t[i + 1])));
+                bytes.push_back(
+                    static_cast<uint8_t>(HexDigitValue(t[i]) * 16 + HexDigitValue(t[i + 1])));
                 i += 2;
                 while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
                     ++i;

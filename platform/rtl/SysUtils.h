@@ -55,6 +55,15 @@ int32_t StrToIntDef(const String& text, int32_t fallback);
 bool TryStrToInt(const String& text, int32_t& value);
 double StrToFloat(const String& text);
 String FloatToStr(double value);
+namespace kvr_detail {
+// The value of one hexadecimal digit (either case), -1 for any other character.
+constexpr int HexDigitValue(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+} // namespace kvr_detail
 
 // printf-like: %s, %d, %u, %x, %X with width, precision and "-" as the platform's Format takes
 // them; an argument of the wrong kind raises EConvertError.
