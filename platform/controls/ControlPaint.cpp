@@ -77,38 +77,69 @@ int ScrollBarSize() {
     return GetSystemMetrics(SM_CXVSCROLL);
 }
 
-void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabled, double position,
-                   double page) {
-    HDC dc = canvas->Handle();
+namespace {
+struct TScrollParts {
+    TRect First, Second, Track, Thumb;
+};
+
+TScrollParts ScrollParts(const TRect& rect, bool vertical, bool enabled, double position,
+                         double page) {
+    TScrollParts parts;
     const int size = vertical ? rect.Width() : rect.Height();
     const int length = vertical ? rect.Height() : rect.Width();
     const int button = std::min(size, length / 2);
-    TRect first = vertical ? Rect(rect.Left, rect.Top, rect.Right, rect.Top + button)
+    parts.First = vertical ? Rect(rect.Left, rect.Top, rect.Right, rect.Top + button)
                            : Rect(rect.Left, rect.Top, rect.Left + button, rect.Bottom);
-    TRect second = vertical ? Rect(rect.Left, rect.Bottom - button, rect.Right, rect.Bottom)
+    parts.Second = vertical ? Rect(rect.Left, rect.Bottom - button, rect.Right, rect.Bottom)
                             : Rect(rect.Right - button, rect.Top, rect.Right, rect.Bottom);
-    // The track: the classic checker of face and highlight.
-    TRect track = vertical ? Rect(rect.Left, first.Bottom, rect.Right, second.Top)
-                           : Rect(first.Right, rect.Top, second.Left, rect.Bottom);
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(cl3DLight);
-    canvas->FillRect(track);
+    const TRect& track = parts.Track =
+        vertical ? Rect(rect.Left, parts.First.Bottom, rect.Right, parts.Second.Top)
+                 : Rect(parts.First.Right, rect.Top, parts.Second.Left, rect.Bottom);
+    const int trackLength = vertical ? track.Height() : track.Width();
+    if (!enabled || page >= 1 || trackLength < 8) return parts;
+    // The thumb is at least half a button long, as the classic one.
+    int thumb = std::max(std::max(8, size / 2), static_cast<int>(trackLength * page));
+    thumb = std::min(thumb, trackLength);
+    int offset = static_cast<int>((trackLength - thumb) * std::clamp(position, 0.0, 1.0) + 0.5);
+    parts.Thumb =
+        vertical ? Rect(track.Left, track.Top + offset, track.Right, track.Top + offset + thumb)
+                 : Rect(track.Left + offset, track.Top, track.Left + offset + thumb, track.Bottom);
+    return parts;
+}
+} // namespace
+
+TRect ScrollBarThumb(const TRect& rect, bool vertical, bool enabled, double position, double page) {
+    return ScrollParts(rect, vertical, enabled, position, page).Thumb;
+}
+
+void DrawScrollBar(HDC dc, const TRect& rect, bool vertical, bool enabled, double position,
+                   double page) {
+    const TScrollParts parts = ScrollParts(rect, vertical, enabled, position, page);
+    // The track: the classic checker of face and highlight, aligned to the device so that
+    // neighbouring bars continue the pattern.
+    const TPixel face = ColorRefToPixel(static_cast<COLORREF>(ColorToRGB(clBtnFace)));
+    const TPixel light = ColorRefToPixel(static_cast<COLORREF>(ColorToRGB(clBtnHighlight)));
+    const TPixel checker[4] = {light, face, face, light};
+    HBITMAP pattern = CreateBitmap(2, 2, 1, 32, checker);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    FillRect(dc, &parts.Track, brush);
+    DeleteObject(brush);
+    DeleteObject(pattern);
     UINT inactive = enabled ? 0u : static_cast<UINT>(DFCS_INACTIVE);
+    TRect first = parts.First, second = parts.Second;
     DrawFrameControl(dc, &first, DFC_SCROLL,
                      (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
     DrawFrameControl(dc, &second, DFC_SCROLL,
                      (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
-    const int trackLength = vertical ? track.Height() : track.Width();
-    if (!enabled || page >= 1 || trackLength < 8) return;
-    int thumb = std::max(8, static_cast<int>(trackLength * page));
-    thumb = std::min(thumb, trackLength);
-    int offset = static_cast<int>((trackLength - thumb) * std::clamp(position, 0.0, 1.0));
-    TRect t = vertical
-                  ? Rect(track.Left, track.Top + offset, track.Right, track.Top + offset + thumb)
-                  : Rect(track.Left + offset, track.Top, track.Left + offset + thumb, track.Bottom);
-    canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(t);
-    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT);
+    if (IsRectEmpty(&parts.Thumb)) return;
+    TRect t = parts.Thumb;
+    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabled, double position,
+                   double page) {
+    canvas->RequiredState({csHandleValid});
+    DrawScrollBar(canvas->Handle(), rect, vertical, enabled, position, page);
 }
 
 } // namespace kvr_detail

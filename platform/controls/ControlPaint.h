@@ -20,9 +20,14 @@ void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& capti
 void DrawControlText(TCanvas* canvas, const std::string& text, TRect rect, UINT format,
                      bool enabled);
 
-// A scroll bar with its two arrow buttons and a thumb (position and page as fractions 0..1).
+// A scroll bar with its two arrow buttons, the checkered track and a thumb (position and page
+// as fractions 0..1; no thumb when the page covers everything or the bar is disabled).
 void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabled,
                    double position = 0, double page = 1);
+void DrawScrollBar(HDC dc, const TRect& rect, bool vertical, bool enabled, double position = 0,
+                   double page = 1);
+// Where DrawScrollBar puts the thumb; empty when it draws none.
+TRect ScrollBarThumb(const TRect& rect, bool vertical, bool enabled, double position, double page);
 
 // The width of a vertical scroll bar / height of a horizontal one.
 int ScrollBarSize();

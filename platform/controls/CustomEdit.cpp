@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Clipbrd.h"
+#include "ControlPaint.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -232,6 +233,18 @@ void TCustomEdit::Relayout() {
                       ReleaseDC(nullptr, mdc);
                       return size.cx;
                   });
+    UpdateScrollBar();
+}
+
+void TCustomEdit::UpdateScrollBar() {
+    if (!HandleAllocated() || !IsMultiLine()) return;
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(0, FLayout.LineCount() - 1);
+    si.nPage = static_cast<UINT>(std::max(1, FormatRect().Height() / LineHeight()));
+    si.nPos = FTopLine;
+    SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
 }
 
 void TCustomEdit::AdjustHeight() {
@@ -274,6 +287,7 @@ void TCustomEdit::ScrollCaretIntoView() {
     int visible = std::max(1, fr.Height() / LineHeight());
     if (line < FTopLine) FTopLine = line;
     if (line >= FTopLine + visible) FTopLine = line - visible + 1;
+    UpdateScrollBar();
 }
 
 void TCustomEdit::NotifyChange() {
@@ -793,7 +807,17 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
             ::ScreenToClient(Handle(), &p);
             int arrow = GetSystemMetrics(SM_CYVSCROLL);
             int h = ClientHeight();
-            WPARAM code = p.Y < arrow ? 0 : p.Y >= h - arrow ? 1 : p.Y < h / 2 ? 2 : 3;
+            // The track pages towards the click from the thumb.
+            SCROLLINFO si;
+            si.fMask = SIF_ALL;
+            GetScrollInfo(Handle(), SB_VERT, &si);
+            const double range = static_cast<double>(si.nMax) - si.nMin + 1;
+            const double room = range - std::max<UINT>(si.nPage, 1);
+            TRect thumb = kvr_detail::ScrollBarThumb(
+                Rect(0, 0, GetSystemMetrics(SM_CXVSCROLL), h), true, true,
+                room > 0 ? (si.nPos - si.nMin) / room : 0, si.nPage / range);
+            int middle = IsRectEmpty(&thumb) ? h / 2 : (thumb.Top + thumb.Bottom) / 2;
+            WPARAM code = p.Y < arrow ? 0 : p.Y >= h - arrow ? 1 : p.Y < middle ? 2 : 3;
             Perform(WM_VSCROLL, code, 0);
             Message.Result = 0;
             return;
@@ -814,6 +838,7 @@ void TCustomEdit::ScrollLines(int delta) {
     int top = std::clamp(FTopLine + delta, 0, std::max(0, FLayout.LineCount() - visible));
     if (top == FTopLine) return;
     FTopLine = top;
+    UpdateScrollBar();
     Invalidate();
 }
 
@@ -828,7 +853,8 @@ void TCustomEdit::PaintWindow(HDC DC) {
     canvas->SetHandle(DC);
     canvas->SetFont(Font());
     TRect client = ClientRect();
-    TColor back = Enabled() ? Color() : clBtnFace;
+    // A disabled edit keeps its colour and greys its text, as the native one under the VCL.
+    TColor back = Color();
     canvas->Brush()->SetStyle(bsSolid);
     canvas->Brush()->SetColor(back);
     canvas->FillRect(client);

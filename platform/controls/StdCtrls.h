@@ -162,6 +162,8 @@ private:
     void ScrollCaretIntoView();
     // Scrolls a multi-line edit by lines, leaving the caret where it is.
     void ScrollLines(int delta);
+    // Tells the window's vertical scroll bar the lines, the page and the top line.
+    void UpdateScrollBar();
     void NotifyChange();
     void SaveUndo();
     bool EditKey(WORD key, TShiftState shift);

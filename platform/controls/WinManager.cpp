@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "ControlPaint.h"
 #include "Messages.h"
 #include "SysUtils.h"
 
@@ -34,6 +35,7 @@ struct HWND__ {
     bool Erase = false;
     bool FrameInvalid = false;
     bool Destroying = false;
+    SCROLLINFO Scroll[2] = {};         // SB_HORZ, SB_VERT
     std::unique_ptr<TSurface> Surface; // top-level windows
 };
 
@@ -391,27 +393,21 @@ void PaintNonClient(HWND w) {
     if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     int sb = GetSystemMetrics(SM_CXVSCROLL), sh = GetSystemMetrics(SM_CYHSCROLL);
     bool vs = w->Style & WS_VSCROLL, hs = w->Style & WS_HSCROLL;
-    if (vs) {
-        TRect bar{r.Right - sb, r.Top, r.Right, r.Bottom - (hs ? sh : 0)};
-        FillSolid(dc, bar,
-                  GetSysColor(COLOR_3DLIGHT) == GetSysColor(COLOR_BTNFACE)
-                      ? GetSysColor(COLOR_BTNHIGHLIGHT)
-                      : GetSysColor(COLOR_SCROLLBAR));
-        TRect up{bar.Left, bar.Top, bar.Right, std::min(bar.Top + sb, bar.Bottom)};
-        TRect down{bar.Left, std::max(bar.Bottom - sb, bar.Top), bar.Right, bar.Bottom};
-        UINT off = IsWindowEnabled(w) ? 0u : static_cast<UINT>(DFCS_INACTIVE);
-        DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP | off);
-        DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN | off);
-    }
-    if (hs) {
-        TRect bar{r.Left, r.Bottom - sh, r.Right - (vs ? sb : 0), r.Bottom};
-        FillSolid(dc, bar, GetSysColor(COLOR_SCROLLBAR));
-        TRect left{bar.Left, bar.Top, std::min(bar.Left + sh, bar.Right), bar.Bottom};
-        TRect right{std::max(bar.Right - sh, bar.Left), bar.Top, bar.Right, bar.Bottom};
-        UINT off = IsWindowEnabled(w) ? 0u : static_cast<UINT>(DFCS_INACTIVE);
-        DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT | off);
-        DrawFrameControl(dc, &right, DFC_SCROLL, DFCS_SCROLLRIGHT | off);
-    }
+    const bool enabled = IsWindowEnabled(w);
+    // Position and page as fractions of the range the window set with SetScrollInfo.
+    auto paintBar = [&](const TRect& bar, int which) {
+        const SCROLLINFO& si = w->Scroll[which];
+        const double range = static_cast<double>(si.nMax) - si.nMin + 1;
+        double page = 1, pos = 0;
+        if (si.nMax > si.nMin && si.nPage < range) {
+            page = si.nPage / range;
+            const double room = range - std::max<UINT>(si.nPage, 1);
+            pos = room > 0 ? (si.nPos - si.nMin) / room : 0;
+        }
+        kvr_detail::DrawScrollBar(dc, bar, which == SB_VERT, enabled, pos, page);
+    };
+    if (vs) paintBar(TRect{r.Right - sb, r.Top, r.Right, r.Bottom - (hs ? sh : 0)}, SB_VERT);
+    if (hs) paintBar(TRect{r.Left, r.Bottom - sh, r.Right - (vs ? sb : 0), r.Bottom}, SB_HORZ);
     if (vs && hs) {
         TRect corner{r.Right - sb, r.Bottom - sh, r.Right, r.Bottom};
         FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
@@ -866,6 +862,42 @@ intptr_t SetWindowLongPtr(HWND window, int index, intptr_t value) {
 LONG GetWindowLong(HWND window, int index) {
     return static_cast<LONG>(GetWindowLongPtr(window, index));
 }
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
+    if (!Alive(window) || !info || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+    SCROLLINFO& si = window->Scroll[bar];
+    const SCROLLINFO before = si;
+    if (info->fMask & SIF_RANGE) {
+        si.nMin = info->nMin;
+        si.nMax = std::max(info->nMin, info->nMax);
+    }
+    if (info->fMask & SIF_PAGE) si.nPage = info->nPage;
+    if (info->fMask & (SIF_RANGE | SIF_PAGE | SIF_POS)) {
+        const int range = si.nMax - si.nMin + 1;
+        si.nPage = std::min<UINT>(si.nPage, static_cast<UINT>(range));
+        const int last = si.nMax - std::max(0, static_cast<int>(si.nPage) - 1);
+        si.nPos = std::clamp((info->fMask & SIF_POS) ? info->nPos : si.nPos, si.nMin,
+                             std::max(si.nMin, last));
+    }
+    const bool changed = si.nMin != before.nMin || si.nMax != before.nMax ||
+                         si.nPage != before.nPage || si.nPos != before.nPos;
+    if (changed && redraw && (window->Style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
+        window->FrameInvalid = true;
+    return si.nPos;
+}
+
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
+    if (!Alive(window) || !info || (bar != SB_HORZ && bar != SB_VERT)) return FALSE;
+    const SCROLLINFO& si = window->Scroll[bar];
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = si.nMin;
+        info->nMax = si.nMax;
+    }
+    if (info->fMask & SIF_PAGE) info->nPage = si.nPage;
+    if (info->fMask & SIF_POS) info->nPos = si.nPos;
+    if (info->fMask & SIF_TRACKPOS) info->nTrackPos = si.nPos;
+    return TRUE;
+}
+
 LONG SetWindowLong(HWND window, int index, LONG value) {
     intptr_t v = (index == GWL_STYLE || index == GWL_EXSTYLE)
                      ? static_cast<intptr_t>(static_cast<DWORD>(value))

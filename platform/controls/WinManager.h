@@ -421,6 +421,28 @@ std::vector<HWND> GetTopLevelWindows();
 // Direct children, top of the z-order first.
 std::vector<HWND> GetChildWindows(HWND parent);
 
+// ---- Scroll bars of the window's frame (WS_VSCROLL / WS_HSCROLL).
+enum : int { SB_HORZ = 0, SB_VERT = 1 };
+enum : UINT {
+    SIF_RANGE = 0x01,
+    SIF_PAGE = 0x02,
+    SIF_POS = 0x04,
+    SIF_TRACKPOS = 0x10,
+    SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS,
+};
+struct SCROLLINFO {
+    UINT cbSize = sizeof(SCROLLINFO);
+    UINT fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
+// Sets what the bar shows (position clamped to the range less the page); returns the position.
+int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw);
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
+
 LONG GetWindowLong(HWND window, int index);
 LONG SetWindowLong(HWND window, int index, LONG value);
 intptr_t GetWindowLongPtr(HWND window, int index);

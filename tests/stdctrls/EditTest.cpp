@@ -171,3 +171,20 @@ TEST_F(StdCtrlsTest, OnChangeFiresOnceForTextSetInCodeAndForEachTypedCharacter) 
     EXPECT_EQ(memoChanges, 3);
     EXPECT_EQ(memo->Lines()->Strings(0), "xya"); // the caret starts at the beginning
 }
+
+TEST_F(StdCtrlsTest, DisabledEditKeepsItsColourAndGreysItsText) {
+    TForm* form = NewForm();
+    TEdit* edit = NewEdit(form, "WWWW");
+    edit->SetEnabled(false);
+    ShowAndPaint(form);
+    bool grey = false, black = false;
+    for (int y = 2; y < 15; ++y)
+        for (int x = 1; x < 40; ++x) {
+            TColor c = ControlPixel(edit, x, y);
+            grey = grey || c == ColorToRGB(clGrayText);
+            black = black || c == 0;
+        }
+    EXPECT_EQ(ControlPixel(edit, 100, 8), ColorToRGB(clWindow));
+    EXPECT_TRUE(grey);
+    EXPECT_FALSE(black);
+}

@@ -283,3 +283,78 @@ TEST_F(StdCtrlsTest, MemoScrollsByWheelAndScrollBarWithoutMovingTheCaret) {
     TInputSim::PressKey(VK_END, {ssCtrl});
     EXPECT_GE(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 16);
 }
+
+namespace {
+// The thumb of a window's vertical scroll bar, window rows: in the bar's middle column between
+// the arrows, the run of button face (the track is a checker of face and highlight) and the
+// raised edge's two rows on either side.
+std::pair<int, int> ThumbRows(TWinControl* control) {
+    TRect window;
+    GetWindowRect(control->Handle(), &window);
+    TForm* form = static_cast<TForm*>(GetParentForm(control));
+    TRect formWindow;
+    GetWindowRect(form->Handle(), &formWindow);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int x = window.Right - formWindow.Left - 2 - arrow / 2;
+    int first = -1, last = -1;
+    for (int y = window.Top - formWindow.Top + 2 + arrow;
+         y < window.Bottom - formWindow.Top - 2 - arrow; ++y) {
+        TColor above = SurfacePixel(form, x, y), below = SurfacePixel(form, x, y + 1);
+        if (above == ColorToRGB(clBtnFace) && below == ColorToRGB(clBtnFace)) {
+            if (first < 0) first = y;
+            last = y + 2;
+        }
+    }
+    if (first < 0) return {-1, -1};
+    return {first - 2, last + 2};
+}
+} // namespace
+
+TEST_F(StdCtrlsTest, MemoScrollBarShowsAThumbThatFollowsTheTopLine) {
+    TForm* form = NewForm(300, 200);
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    memo->SetBounds(10, 10, 200, 8 * 13 + 4);
+    memo->SetScrollBars(ssVertical);
+    memo->Lines()->Add("only line");
+    ShowAndPaint(form);
+    // Everything fits: a track without a thumb.
+    EXPECT_EQ(ThumbRows(memo).first, -1);
+    for (int i = 0; i < 31; ++i)
+        memo->Lines()->Add("line " + IntToStr(i));
+    kvr_detail::PaintPending();
+    auto [top, bottom] = ThumbRows(memo);
+    ASSERT_GE(top, 0);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int track = memo->Height() - 4 - 2 * arrow;
+    // The bar knows the lines and the page; the thumb is the page's share of the track.
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(memo->Handle(), SB_VERT, &si));
+    EXPECT_EQ(si.nMax, 32); // 33 lines: the last line break starts an empty one
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_GE(si.nPage, 7u);
+    EXPECT_NEAR(bottom - top, track * static_cast<int>(si.nPage) / 33, 2);
+    // The wheel scrolls by three lines; the thumb moves down with the top line.
+    TInputSim::MouseWheel(memo, -WHEEL_DELTA);
+    auto [top2, bottom2] = ThumbRows(memo);
+    EXPECT_GT(top2, top);
+    EXPECT_EQ(bottom2 - top2, bottom - top);
+    // A click on the track below the thumb pages down, above it pages up.
+    TRect window;
+    GetWindowRect(memo->Handle(), &window);
+    TInputSim::Click(Point(window.Right - 4, window.Bottom - arrow - 4));
+    EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 3 + static_cast<int>(si.nPage));
+    TInputSim::Click(Point(window.Right - 4, window.Top + 2 + arrow + 1));
+    EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 3);
+    // At the end the thumb touches the lower arrow.
+    memo->Perform(WM_VSCROLL, 7 /* SB_BOTTOM */, 0);
+    TRect formWindow;
+    GetWindowRect(form->Handle(), &formWindow);
+    const int trackEnd = window.Bottom - formWindow.Top - 2 - arrow;
+    EXPECT_NEAR(ThumbRows(memo).second, trackEnd, 3);
+    // A disabled memo shows no thumb.
+    memo->SetEnabled(false);
+    kvr_detail::PaintPending();
+    EXPECT_EQ(ThumbRows(memo).first, -1);
+}
