@@ -4,9 +4,5 @@
 
 #include "Component.h"
 #include "Persistent.h"
-#if __has_include("Streams.h")
 #include "Streams.h"
-#endif
-#if __has_include("Strings.h")
 #include "Strings.h"
-#endif

@@ -5,12 +5,9 @@
 #include <iterator>
 
 #include "Graphics.h"
+#include "Streams.h"
 #include "WinGdiInternal.h"
 #include "codecs/ImageCodecs.h"
-#if __has_include("Streams.h")
-#include "Streams.h"
-#define KVR_HAVE_STREAMS 1
-#endif
 
 namespace {
 
@@ -128,7 +125,6 @@ void TGraphic::SetTransparent(bool value) {
 }
 
 void TGraphic::LoadFromStream(TStream* stream) {
-#ifdef KVR_HAVE_STREAMS
     if (!stream) throw EInvalidGraphic("No stream to read the graphic from");
     const int64_t size = stream->Size() - stream->Position();
     if (size < 0 || size > (int64_t(1) << 30))
@@ -136,21 +132,12 @@ void TGraphic::LoadFromStream(TStream* stream) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (size) stream->ReadBuffer(bytes.data(), static_cast<int32_t>(size));
     LoadFromBytes(bytes.data(), bytes.size());
-#else
-    (void)stream;
-    throw EInvalidGraphic("Streams are not available");
-#endif
 }
 
 void TGraphic::SaveToStream(TStream* stream) {
-#ifdef KVR_HAVE_STREAMS
     if (!stream) throw EInvalidGraphic("No stream to write the graphic to");
     const std::vector<uint8_t> bytes = SaveToBytes();
     if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-#else
-    (void)stream;
-    throw EInvalidGraphic("Streams are not available");
-#endif
 }
 
 void TGraphic::LoadFromFile(const std::string& fileName) {

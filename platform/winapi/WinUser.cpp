@@ -740,13 +740,9 @@ HBITMAP LoadBitmap(HINSTANCE instance, const std::string& name) {
             return nullptr;
         }
     }
-#if __has_include("Resources.h")
     HRSRC res = FindResource(instance, name, RT_BITMAP);
     if (!res) return nullptr;
     const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(instance, res)));
     TDecodedImage image = DecodeBmp(data, SizeofResource(instance, res), false);
     return NewBitmap(std::move(image.Pixels));
-#else
-    return nullptr;
-#endif
 }

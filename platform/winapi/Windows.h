@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Resources.h"
 #include "Surface.h"
 #include "System.h"
-#if __has_include("Resources.h")
-#include "Resources.h"
-#endif
 
 using BOOL = int;
 using UINT = unsigned int;
