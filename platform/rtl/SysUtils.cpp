@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-String IntToStr(int64_t value) { return std::to_string(value); }
+String IntToStr(int64_t value) {
+    return std::to_string(value);
+}
 
 String IntToHex(int64_t value, int digits) {
     char buffer[32];
@@ -38,15 +40,18 @@ bool TryStrToInt(const String& text, int32_t& value) {
         value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
         return true;
     }
-    int64_t signed_value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (magnitude > 0x80000000ull || signed_value < INT32_MIN || signed_value > INT32_MAX) return false;
+    int64_t signed_value =
+        negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (magnitude > 0x80000000ull || signed_value < INT32_MIN || signed_value > INT32_MAX)
+        return false;
     value = static_cast<int32_t>(signed_value);
     return true;
 }
 
 int32_t StrToInt(const String& text) {
     int32_t value = 0;
-    if (!TryStrToInt(text, value)) throw EConvertError("'" + text + "' is not a valid integer value");
+    if (!TryStrToInt(text, value))
+        throw EConvertError("'" + text + "' is not a valid integer value");
     return value;
 }
 
@@ -106,10 +111,12 @@ String Format(std::string_view format, std::initializer_list<TFormatArg> args) {
             number(precision);
         }
         if (i >= format.size())
-            throw EConvertError("Format '" + String(format) + "' invalid or incompatible with argument");
+            throw EConvertError("Format '" + String(format) +
+                                "' invalid or incompatible with argument");
         char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
         if (next == args.end())
-            throw EConvertError("Format '" + String(format) + "' invalid or incompatible with argument");
+            throw EConvertError("Format '" + String(format) +
+                                "' invalid or incompatible with argument");
         const TFormatArg& arg = *next++;
         String piece;
         switch (kind) {
@@ -117,14 +124,14 @@ String Format(std::string_view format, std::initializer_list<TFormatArg> args) {
         case 'u':
         case 'x': {
             if (arg.kind != TFormatArg::kInt)
-                throw EConvertError("Format '" + String(format) + "' invalid or incompatible with argument");
+                throw EConvertError("Format '" + String(format) +
+                                    "' invalid or incompatible with argument");
             if (kind == 'x') {
-                char buffer[32];
-                std::snprintf(buffer, sizeof buffer, format[i] == 'x' ? "%llX" : "%llX",
-                              static_cast<unsigned long long>(static_cast<uint32_t>(arg.i)));
-                piece = buffer;
+                // The platform writes hexadecimal in capitals whichever case the format uses.
+                piece = IntToHex(static_cast<uint32_t>(arg.i), 1);
             } else {
-                piece = std::to_string(kind == 'u' ? static_cast<int64_t>(static_cast<uint32_t>(arg.i)) : arg.i);
+                piece = std::to_string(
+                    kind == 'u' ? static_cast<int64_t>(static_cast<uint32_t>(arg.i)) : arg.i);
             }
             // The platform's precision for integers is a minimum digit count.
             bool negative = !piece.empty() && piece[0] == '-';
@@ -136,12 +143,15 @@ String Format(std::string_view format, std::initializer_list<TFormatArg> args) {
         }
         case 's':
             if (arg.kind != TFormatArg::kString)
-                throw EConvertError("Format '" + String(format) + "' invalid or incompatible with argument");
+                throw EConvertError("Format '" + String(format) +
+                                    "' invalid or incompatible with argument");
             piece = String(arg.s);
-            if (precision >= 0 && static_cast<int>(piece.size()) > precision) piece.resize(static_cast<size_t>(precision));
+            if (precision >= 0 && static_cast<int>(piece.size()) > precision)
+                piece.resize(static_cast<size_t>(precision));
             break;
         default:
-            throw EConvertError("Format '" + String(format.substr(start)) + "' invalid or incompatible with argument");
+            throw EConvertError("Format '" + String(format.substr(start)) +
+                                "' invalid or incompatible with argument");
         }
         if (width > static_cast<int>(piece.size())) {
             size_t pad = static_cast<size_t>(width) - piece.size();
@@ -152,19 +162,25 @@ String Format(std::string_view format, std::initializer_list<TFormatArg> args) {
     return out;
 }
 
-static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+static bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
-String Trim(const String& text) { return TrimLeft(TrimRight(text)); }
+String Trim(const String& text) {
+    return TrimLeft(TrimRight(text));
+}
 
 String TrimLeft(const String& text) {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
     return text.substr(i);
 }
 
 String TrimRight(const String& text) {
     size_t n = text.size();
-    while (n > 0 && IsBlank(text[n - 1])) --n;
+    while (n > 0 && IsBlank(text[n - 1]))
+        --n;
     return text.substr(0, n);
 }
 
