@@ -78,27 +78,35 @@ void PaintCells(TObjectInspector& inspector, TCanvas* canvas) {
     }
 }
 
-using Clock = std::chrono::steady_clock;
+// Runs enhanced and plain in turn on every iteration; reports each in microseconds and the
+// ratio of the two.
+template <class E, class P>
+void TimeEnhancedVsPlain(benchmark::State& state, E&& enhanced, P&& plain) {
+    using Clock = std::chrono::steady_clock;
+    double enhancedSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        enhanced();
+        auto t1 = Clock::now();
+        plain();
+        auto t2 = Clock::now();
+        enhancedSeconds += std::chrono::duration<double>(t1 - t0).count();
+        plainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["enhanced_us"] = enhancedSeconds / n * 1e6;
+    state.counters["plain_us"] = plainSeconds / n * 1e6;
+    state.counters["ratio"] = plainSeconds > 0 ? enhancedSeconds / plainSeconds : 0;
+}
 
 void BM_ValueCellsEnhancedVsPlain(benchmark::State& state) {
     TBenchHost* host = Host(state);
     if (!host) return;
     TOwned<TBitmap> bitmap(TBitmap::Create());
     bitmap->SetSize(150, static_cast<int>(host->Enhanced->VisibleRows().size()) * 17);
-    double enhanced = 0, plain = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        PaintCells(*host->Enhanced, bitmap->Canvas());
-        auto t1 = Clock::now();
-        PaintCells(*host->Plain, bitmap->Canvas());
-        auto t2 = Clock::now();
-        enhanced += std::chrono::duration<double>(t1 - t0).count();
-        plain += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["enhanced_us"] = enhanced / n * 1e6;
-    state.counters["plain_us"] = plain / n * 1e6;
-    state.counters["ratio"] = plain > 0 ? enhanced / plain : 0;
+    TimeEnhancedVsPlain(
+        state, [&] { PaintCells(*host->Enhanced, bitmap->Canvas()); },
+        [&] { PaintCells(*host->Plain, bitmap->Canvas()); });
     state.counters["rows"] = static_cast<double>(host->Enhanced->VisibleRows().size());
 }
 BENCHMARK(BM_ValueCellsEnhancedVsPlain);
@@ -109,20 +117,9 @@ void BM_WholeInspectorEnhancedVsPlain(benchmark::State& state) {
     TInspectorPaintOptions options;
     TOwned<TBitmap> enhancedBitmap(RenderWholeInspector(*host->Enhanced, options));
     TOwned<TBitmap> plainBitmap(RenderWholeInspector(*host->Plain, options));
-    double enhanced = 0, plain = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        PaintWholeInspector(*host->Enhanced, enhancedBitmap->Canvas(), options);
-        auto t1 = Clock::now();
-        PaintWholeInspector(*host->Plain, plainBitmap->Canvas(), options);
-        auto t2 = Clock::now();
-        enhanced += std::chrono::duration<double>(t1 - t0).count();
-        plain += std::chrono::duration<double>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["enhanced_us"] = enhanced / n * 1e6;
-    state.counters["plain_us"] = plain / n * 1e6;
-    state.counters["ratio"] = plain > 0 ? enhanced / plain : 0;
+    TimeEnhancedVsPlain(
+        state, [&] { PaintWholeInspector(*host->Enhanced, enhancedBitmap->Canvas(), options); },
+        [&] { PaintWholeInspector(*host->Plain, plainBitmap->Canvas(), options); });
 }
 BENCHMARK(BM_WholeInspectorEnhancedVsPlain);
 
