@@ -11,6 +11,14 @@ using namespace kvr_detail;
 
 namespace {
 
+// "x1,y1,x2,y2,..."
+std::string TracePoints(const TPoint* points, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
+    return out;
+}
+
 std::unordered_set<const HGDIOBJ__*>& LiveObjects() {
     static std::unordered_set<const HGDIOBJ__*> live;
     return live;
@@ -1239,13 +1247,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 
 BOOL Polyline(HDC dc, const TPoint* points, int count) {
     if (!dc || !points || count < 2) return FALSE;
-    if (Traced(dc)) {
-        std::string line = "Polyline(";
-        for (int i = 0; i < count; ++i)
-            line +=
-                (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
-        TraceLine(dc, line + ")");
-    }
+    if (Traced(dc)) TraceLine(dc, "Polyline(" + TracePoints(points, count) + ")");
     for (int i = 0; i + 1 < count; ++i)
         PenLine(dc, points[i].X + dc->Dx(), points[i].Y + dc->Dy(), points[i + 1].X + dc->Dx(),
                 points[i + 1].Y + dc->Dy());
@@ -1254,14 +1256,10 @@ BOOL Polyline(HDC dc, const TPoint* points, int count) {
 
 BOOL Polygon(HDC dc, const TPoint* points, int count) {
     if (!dc || !points || count < 2) return FALSE;
-    if (Traced(dc)) {
-        std::string line = "Polygon(";
-        for (int i = 0; i < count; ++i)
-            line +=
-                (i ? "," : "") + std::to_string(points[i].X) + "," + std::to_string(points[i].Y);
-        TraceLine(dc, line + ") pen=" + TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name) +
+    if (Traced(dc))
+        TraceLine(dc, "Polygon(" + TracePoints(points, count) +
+                          ") pen=" + TraceColor(dc->Pen->Color, dc->Pen->Named, dc->Pen->Name) +
                           " brush=" + TraceBrush(dc->Brush));
-    }
     const int ox = dc->Dx(), oy = dc->Dy();
     int minY = points[0].Y, maxY = points[0].Y;
     for (int i = 1; i < count; ++i) {

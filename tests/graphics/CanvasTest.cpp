@@ -221,4 +221,17 @@ TEST(DrawTrace, NamesEdgesHatchesAndPens) {
                             "LineTo(0,5,9,5) pen=clBtnShadow\n");
 }
 
+TEST(DrawTrace, ListsThePointsOfPolylinesAndPolygons) {
+    TOwned<TBitmap> b = WhiteBitmap(20, 20);
+    TCanvas* c = b->Canvas();
+    TDrawTrace trace;
+    c->SetTrace(&trace);
+    c->Pen()->SetColor(clBtnShadow);
+    c->Brush()->SetColor(clRed);
+    c->Polyline({{1, 2}, {3, 4}, {5, 6}});
+    c->Polygon({{0, 0}, {5, 0}, {5, 5}});
+    EXPECT_EQ(trace.Text(), "Polyline(1,2,3,4,5,6)\n"
+                            "Polygon(0,0,5,0,5,5) pen=clBtnShadow brush=clRed\n");
+}
+
 } // namespace
