@@ -332,6 +332,10 @@ TModalResult TCustomForm::ShowModal() {
             if (IsWindow(w)) EnableWindow(w, TRUE);
         FFormState.Exclude(fsModal);
         if (activeBefore && IsWindow(activeBefore)) SetActiveWindow(activeBefore);
+        if (FReleasePending) {
+            FReleasePending = false;
+            Release();
+        }
     };
     try {
         FModalResult = mrNone;
@@ -555,6 +559,10 @@ void TCustomForm::Dispatch(TMessage& m) {
         Deactivate();
         return;
     case CM_RELEASE:
+        if (FFormState.Contains(fsModal)) {
+            FReleasePending = true;
+            return;
+        }
         Free();
         return;
     default:

@@ -176,6 +176,8 @@ protected:
     bool FShownOnce = false;
     bool FCreatedNew = false;
     bool FModalDone = false;
+    // Released while modal: freed once ShowModal has returned, not under its feet.
+    bool FReleasePending = false;
     TWinControl* FEntered = nullptr; // the innermost control that has had CM_ENTER
 };
 

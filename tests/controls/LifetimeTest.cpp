@@ -1,0 +1,126 @@
+#include "ControlsFixtures.h"
+
+#include "StdCtrls.h"
+
+// Objects that go away while they are being used: dialogs that free themselves, controls freed
+// by a handler of their own messages, capture and focus on windows that no longer exist.
+
+TEST_F(ControlsTest, ModalDialogWhoseCloseActionFreesItGoesAfterShowModalReturns) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TTestDialog&)> Play;
+        TModalResult Expected;
+    };
+    const TCase cases[] = {
+        {"button result",
+         [](TTestDialog& d) {
+             d.Ok->OnClick = [&d](TObject*) { d.SetModalResult(mrOk); };
+             TInputSim::Click(d.Ok);
+             TInputSim::Click(d.First); // input goes on after the dialog has closed
+         },
+         mrOk},
+        {"close box", [](TTestDialog& d) { TInputSim::ClickCloseBox(&d); }, mrCancel},
+        {"left open", [](TTestDialog&) {}, mrCancel},
+    };
+    for (const TCase& c : cases) {
+        TTestDialog* dialog = TTestDialog::Create(nullptr);
+        bool destroyed = false;
+        dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+        dialog->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+        SetModalDriver([&](TCustomForm&) { c.Play(*dialog); });
+        EXPECT_EQ(dialog->ShowModal(), c.Expected) << c.Name;
+        SetModalDriver(nullptr);
+        Application->ProcessMessages();
+        EXPECT_TRUE(destroyed) << c.Name;
+        EXPECT_EQ(Screen->FormCount(), 0) << c.Name;
+    }
+}
+
+TEST_F(ControlsTest, ModalDialogReleasedByItsButtonGoesAfterShowModalReturns) {
+    TTestDialog* dialog = TTestDialog::Create(nullptr);
+    bool destroyed = false;
+    dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+    dialog->Ok->OnClick = [&](TObject*) {
+        dialog->SetModalResult(mrOk);
+        dialog->Release();
+    };
+    SetModalDriver([&](TCustomForm&) {
+        TInputSim::Click(dialog->Ok);
+        TInputSim::PressKey(VK_TAB);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    SetModalDriver(nullptr);
+    Application->ProcessMessages();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ControlsTest, ControlFreedWhileItHoldsTheCaptureLeavesNoCapture) {
+    TForm* form = NewForm();
+    TTestControl* victim = AddControl(form, "Victim", 10, 10);
+    TTestControl* other = AddControl(form, "Other", 100, 10);
+    form->Show();
+    Application->ProcessMessages();
+    TOwned<TTimer> timer(TTimer::Create(nullptr));
+    timer->SetInterval(100);
+    timer->SetOnTimer([&](TObject*) {
+        if (!victim) return;
+        victim->Free();
+        victim = nullptr;
+    });
+    TInputSim::MouseDown(victim, mbLeft, 5, 5);
+    EXPECT_EQ(GetCapture(), victim->Handle());
+    Clock.Advance(100); // freed in the middle of the drag
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    TInputSim::MouseMove(form, 20, 20);
+    TInputSim::MouseMove(other, 5, 5);
+    TInputSim::MouseUp(other, mbLeft, 5, 5);
+    TInputSim::Click(other);
+    EXPECT_TRUE(Log().Has("Other:Click"));
+}
+
+TEST_F(ControlsTest, ButtonFreedByTheFormInItsClickHandler) {
+    TForm* form = NewForm();
+    TButton* button = TButton::Create(form);
+    button->SetParent(form);
+    button->SetBounds(10, 10, 75, 25);
+    TButton* next = TButton::Create(form);
+    next->SetParent(form);
+    next->SetBounds(100, 10, 75, 25);
+    form->Show();
+    Application->ProcessMessages();
+    int clicks = 0;
+    TButton* clicked = button;
+    button->OnClick = [&clicks, clicked](TObject*) {
+        ++clicks;
+        clicked->Free(); // the handler's own closure goes with it: nothing after this line
+    };
+    TInputSim::Click(button);
+    button = nullptr;
+    EXPECT_EQ(clicks, 1);
+    TInputSim::PressKey(VK_TAB);
+    TInputSim::Click(next);
+}
+
+TEST_F(ControlsTest, FocusedControlFreedByATimerWhileTheDialogRuns) {
+    TTestDialog* dialog = TTestDialog::Create(nullptr);
+    TOwned<TTestDialog> owner(dialog);
+    TOwned<TTimer> timer(TTimer::Create(nullptr));
+    timer->SetInterval(100);
+    timer->SetOnTimer([&](TObject*) {
+        if (dialog->Second) {
+            dialog->Second->Free();
+            dialog->Second = nullptr;
+        }
+    });
+    SetModalDriver([&](TCustomForm&) {
+        EXPECT_EQ(GetFocus(), dialog->Second->Handle());
+        Clock.Advance(100);
+        EXPECT_EQ(dialog->Second, nullptr);
+        TInputSim::TypeText("x");
+        TInputSim::PressKey(VK_TAB);
+        TInputSim::PressKey(VK_RETURN);
+        TInputSim::ClickCloseBox(dialog);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
