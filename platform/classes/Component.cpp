@@ -15,9 +15,13 @@ TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->InsertComponent(this);
 }
 
-TComponent::~TComponent() { Release(); }
+TComponent::~TComponent() {
+    Release();
+}
 
-void TComponent::BeforeDestruction() { Release(); }
+void TComponent::BeforeDestruction() {
+    Release();
+}
 
 void TComponent::Release() {
     if (FReleased) return;
@@ -37,7 +41,8 @@ void TComponent::Release() {
 void TComponent::Destroying() {
     if (FComponentState.Contains(csDestroying)) return;
     FComponentState.Include(csDestroying);
-    for (TComponent* c : FComponents) c->Destroying();
+    for (TComponent* c : FComponents)
+        c->Destroying();
 }
 
 void TComponent::DestroyComponents() {
@@ -70,8 +75,9 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
 
 void TComponent::InsertComponent(TComponent* component) {
     if (!component) return;
-    if (component->FOwner) component->FOwner->RemoveComponent(component);
+    // Checked first: a refused name leaves the component with its old owner.
     ValidateRename(component, "", component->FName);
+    if (component->FOwner) component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
     component->FOwner = this;
     if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
@@ -90,12 +96,16 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 bool IsValidIdent(const std::string& name) {
     if (name.empty()) return false;
-    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto alpha = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (!alpha(name[0])) return false;
-    return std::all_of(name.begin(), name.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
+    return std::all_of(name.begin(), name.end(),
+                       [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
 }
 
-void TComponent::ValidateRename(TComponent* component, const std::string& currentName, const std::string& newName) {
+void TComponent::ValidateRename(TComponent* component, const std::string& currentName,
+                                const std::string& newName) {
     if (!newName.empty() && !SameText(currentName, newName)) {
         TComponent* other = FindComponent(newName);
         if (other && other != component)
@@ -117,7 +127,8 @@ void TComponent::SetDesigning(bool designing, bool setChildren) {
     else
         FComponentState.Exclude(csDesigning);
     if (setChildren)
-        for (TComponent* c : FComponents) c->SetDesigning(designing);
+        for (TComponent* c : FComponents)
+            c->SetDesigning(designing);
 }
 
 void TComponent::AddFreeNotifier(TComponent* component) {
@@ -126,7 +137,8 @@ void TComponent::AddFreeNotifier(TComponent* component) {
 }
 
 void TComponent::DropFreeNotifier(TComponent* component) {
-    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component), FFreeNotifies.end());
+    FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), component),
+                        FFreeNotifies.end());
 }
 
 void TComponent::FreeNotification(TComponent* component) {
@@ -149,7 +161,9 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComp
         if (!c->HasParent()) proc(c);
 }
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+    FComponentState.Exclude(csLoading);
+}
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) DropFreeNotifier(component);
@@ -166,7 +180,8 @@ struct ClassRegistry {
     std::map<std::string, TClass> ByName; // upper-cased names
 };
 ClassRegistry& Registry() {
-    static ClassRegistry* registry = new ClassRegistry; // outlives the libraries' static destructors
+    static ClassRegistry* registry =
+        new ClassRegistry; // outlives the libraries' static destructors
     return *registry;
 }
 } // namespace
@@ -181,7 +196,8 @@ void RegisterClass(TClass klass) {
 }
 
 void RegisterClasses(std::initializer_list<TClass> classes) {
-    for (TClass c : classes) RegisterClass(c);
+    for (TClass c : classes)
+        RegisterClass(c);
 }
 
 void UnRegisterClass(TClass klass) {

@@ -57,6 +57,18 @@ TEST(Component, NamesAreValidatedAndUniqueWithinTheOwner) {
     EXPECT_EQ(a->Name(), "edit1");
 }
 
+TEST(Component, ReOwningUnderATakenNameKeepsTheOldOwner) {
+    TOwned<TComponent> first(TComponent::Create(nullptr));
+    TOwned<TComponent> second(TComponent::Create(nullptr));
+    TComponent* a = TComponent::Create(first.get());
+    a->SetName("Edit1");
+    TComponent::Create(second.get())->SetName("EDIT1");
+    EXPECT_THROW(second->InsertComponent(a), EComponentError);
+    EXPECT_EQ(a->Owner(), first.get());
+    EXPECT_EQ(first->FindComponent("Edit1"), a);
+    EXPECT_EQ(second->ComponentCount(), 1);
+}
+
 TEST(Component, FreeNotificationAcrossOwners) {
     TOwned<TWatcher> watcher(TWatcher::Create(nullptr));
     TOwned<TComponent> other(TComponent::Create(nullptr));
