@@ -70,30 +70,31 @@ int64_t TStream::CopyFrom(TStream* Source, int64_t Count) {
 
 // ---- THandleStream
 
-int32_t THandleStream::Read(void* Buffer, int32_t Count) {
-    if (Count <= 0) return 0;
+namespace {
+// Repeats a partial or interrupted read or write until all is done, the end or an error.
+template <class Io> int32_t Transfer(int32_t count, Io io) {
+    if (count <= 0) return 0;
     int32_t done = 0;
-    while (done < Count) {
-        ssize_t n =
-            ::read(FHandle, static_cast<char*>(Buffer) + done, static_cast<size_t>(Count - done));
+    while (done < count) {
+        ssize_t n = io(done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<int32_t>(n);
     }
     return done;
 }
+} // namespace
+
+int32_t THandleStream::Read(void* Buffer, int32_t Count) {
+    return Transfer(Count, [&](int32_t done, size_t left) {
+        return ::read(FHandle, static_cast<char*>(Buffer) + done, left);
+    });
+}
 
 int32_t THandleStream::Write(const void* Buffer, int32_t Count) {
-    if (Count <= 0) return 0;
-    int32_t done = 0;
-    while (done < Count) {
-        ssize_t n = ::write(FHandle, static_cast<const char*>(Buffer) + done,
-                            static_cast<size_t>(Count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<int32_t>(n);
-    }
-    return done;
+    return Transfer(Count, [&](int32_t done, size_t left) {
+        return ::write(FHandle, static_cast<const char*>(Buffer) + done, left);
+    });
 }
 
 int64_t THandleStream::Seek(int64_t Offset, uint16_t Origin) {
