@@ -80,3 +80,20 @@ TEST_F(ControlsTest, OwnedTimerGoesWithItsOwner) {
     Clock.Advance(100);
     EXPECT_EQ(fired, 2);
 }
+
+TEST_F(ControlsTest, TimerIsServedInsideAModalDialog) {
+    TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));
+    TTimer* timer = TTimer::Create(dialog.get()); // the dialog owns it
+    timer->SetInterval(100);
+    int fired = 0;
+    timer->SetOnTimer([&](TObject*) { ++fired; });
+    SetModalDriver([&](TCustomForm& d) {
+        Clock.Advance(300);
+        EXPECT_EQ(fired, 3);
+        timer->SetEnabled(false);
+        Clock.Advance(300);
+        EXPECT_EQ(fired, 3);
+        TInputSim::ClickCloseBox(&d);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
