@@ -86,7 +86,7 @@ bool IdentToColor(const std::string& ident, int32_t& color);
 void GetColorValues(const std::function<void(const std::string&)>& proc);
 PTypeInfo TypeInfoTColor(); // tkInteger "TColor", with the colour identifiers registered
 
-// ---- Cursors.
+// ---- Cursors. crSize is the older name of crSizeAll.
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4,
                   crSize = -22, crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9,

@@ -364,6 +364,8 @@ HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 // A DC over a surface that the caller keeps alive (window painting, tests).
 HDC CreateSurfaceDC(TSurface* surface);
+// The surface a DC draws on.
+TSurface* GetDCSurface(HDC dc);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int savedDC);
 
@@ -563,7 +565,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, const std::string& name);
 // logical coordinates, e.g.
 //   FillRect(0,0,150,16) brush=clWindow
 //   DrawFrameControl(1,1,14,14,DFC_BUTTON,DFCS_BUTTONCHECK|DFCS_CHECKED)
-//   TextOut(16,1,"True") font="MS Sans Serif",-11 color=clWindowText
+//   TextOut(16,1,"True") font="MS Sans Serif",-11 color=clWindowText bk=clWhite
 // Calls made inside another call (the blit of a check box) are not traced again.
 struct TDrawTrace {
     std::vector<std::string> Lines;
@@ -573,8 +575,6 @@ struct TDrawTrace {
 // Attaches (or with nullptr detaches) a trace; the caller keeps it alive while attached.
 void SetDrawTrace(HDC dc, TDrawTrace* trace);
 TDrawTrace* GetDrawTrace(HDC dc);
-// The surface a DC draws on.
-TSurface* GetDCSurface(HDC dc);
 
 // Device capabilities: the pretend screen at 96 dots per inch, 32 bits per pixel.
 enum : int {
