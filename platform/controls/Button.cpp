@@ -54,8 +54,9 @@ void TButtonControl::WndProc(TMessage& Message) {
         FPressed = FSpaceDown;
         if (wasDown && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
         Invalidate();
+        auto alive = AliveToken(); // OnMouseUp may free the button
         inherited::WndProc(Message);
-        if (clicked) NotifyParent(this, BN_CLICKED);
+        if (clicked && *alive) NotifyParent(this, BN_CLICKED);
         return;
     }
     case WM_GETDLGCODE:

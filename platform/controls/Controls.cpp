@@ -224,6 +224,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TControl::~TControl() {
+    *FAlive = false;
     if (CaptureControl == this) CaptureControl = nullptr;
     if (MouseInControl == this) MouseInControl = nullptr;
     if (FParent) FParent->RemoveControl(this);
@@ -850,55 +851,69 @@ void TControl::SendCancelMode(TControl* sender) {
 
 void TControl::WMLButtonDown(TWMMouse& m) {
     SendCancelMode(this);
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
+    if (!*alive) return;
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
     if (FControlStyle.Contains(csClickEvents)) FControlState.Include(csClicked);
     DoMouseDown(m, mbLeft, {});
 }
 void TControl::WMLButtonDblClk(TWMMouse& m) {
     SendCancelMode(this);
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
+    if (!*alive) return;
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
     if (FControlStyle.Contains(csClickEvents)) DblClick();
     DoMouseDown(m, mbLeft, {ssDouble});
 }
 void TControl::WMLButtonUp(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
+    if (!*alive) return;
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
     if (FControlState.Contains(csClicked)) {
         FControlState.Exclude(csClicked);
         TRect r = ClientRect();
         if (PtInRect(&r, m.Pos())) Click();
+        if (!*alive) return;
     }
     DoMouseUp(m, mbLeft);
 }
 void TControl::WMRButtonDown(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    DoMouseDown(m, mbRight, {});
+    if (*alive) DoMouseDown(m, mbRight, {});
 }
 void TControl::WMRButtonDblClk(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    DoMouseDown(m, mbRight, {ssDouble});
+    if (*alive) DoMouseDown(m, mbRight, {ssDouble});
 }
 void TControl::WMRButtonUp(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    DoMouseUp(m, mbRight);
+    if (*alive) DoMouseUp(m, mbRight);
 }
 void TControl::WMMButtonDown(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    DoMouseDown(m, mbMiddle, {});
+    if (*alive) DoMouseDown(m, mbMiddle, {});
 }
 void TControl::WMMButtonDblClk(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    DoMouseDown(m, mbMiddle, {ssDouble});
+    if (*alive) DoMouseDown(m, mbMiddle, {ssDouble});
 }
 void TControl::WMMButtonUp(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    DoMouseUp(m, mbMiddle);
+    if (*alive) DoMouseUp(m, mbMiddle);
 }
 void TControl::WMMouseMove(TWMMouse& m) {
+    auto alive = AliveToken();
     DefaultHandler(m.Message());
-    if (!FControlStyle.Contains(csNoStdEvents))
+    if (*alive && !FControlStyle.Contains(csNoStdEvents))
         MouseMove(KeysToShiftState(static_cast<WPARAM>(m.Keys)), m.XPos, m.YPos);
 }
 void TControl::WMMouseWheel(TWMMouseWheel& m) {

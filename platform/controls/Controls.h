@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,9 @@ public:
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
     void BeforeDestruction() override;
+    // False once the control is destroyed: a message handler copies it before a call that may
+    // free the control (an event handler freeing its own control) and stops if it turned false.
+    std::shared_ptr<const bool> AliveToken() const { return FAlive; }
 
     // ---- Messages.
     // Replaceable (subclassing); by default runs WndProc.
@@ -405,6 +409,7 @@ protected:
     TSize FAnchorParentSize;
     bool FAnchoring = false;
     bool FApplyingParentFont = false;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 
     friend class TWinControl;
     friend class TControlCanvas;

@@ -699,8 +699,15 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
                                 reinterpret_cast<LPARAM>(Handle()));
             } else {
                 TShiftState shift = KeysToShiftState(m.Keys);
+                // OnClick and OnClickCheck may free the list: its window tells.
+                HWND self = Handle();
                 SelectByUser(index, shift);
-                if (m.XPos < area.Left + ItemIndent()) IndentClick(index, m.Pos());
+                if (IsWindow(self) && m.XPos < area.Left + ItemIndent())
+                    IndentClick(index, m.Pos());
+                if (!IsWindow(self)) {
+                    Message.Result = 0;
+                    return;
+                }
                 FDragging = !FMultiSelect;
                 if (FDragging && HandleAllocated()) SetCapture(Handle());
             }
