@@ -2095,19 +2095,24 @@ bool TWinControl::DoKeyUp(TWMKey& m) {
 }
 
 void TWinControl::WMKeyDown(TWMKey& m) {
-    if (!DoKeyDown(m)) DefaultHandler(m.Message());
+    auto alive = AliveToken(); // a key event may free the control
+    if (!DoKeyDown(m) && *alive) DefaultHandler(m.Message());
 }
 void TWinControl::WMSysKeyDown(TWMKey& m) {
-    if (!DoKeyDown(m)) DefaultHandler(m.Message());
+    auto alive = AliveToken(); // a key event may free the control
+    if (!DoKeyDown(m) && *alive) DefaultHandler(m.Message());
 }
 void TWinControl::WMKeyUp(TWMKey& m) {
-    if (!DoKeyUp(m)) DefaultHandler(m.Message());
+    auto alive = AliveToken(); // a key event may free the control
+    if (!DoKeyUp(m) && *alive) DefaultHandler(m.Message());
 }
 void TWinControl::WMSysKeyUp(TWMKey& m) {
-    if (!DoKeyUp(m)) DefaultHandler(m.Message());
+    auto alive = AliveToken(); // a key event may free the control
+    if (!DoKeyUp(m) && *alive) DefaultHandler(m.Message());
 }
 void TWinControl::WMChar(TWMKey& m) {
-    if (!DoKeyPress(m)) DefaultHandler(m.Message());
+    auto alive = AliveToken(); // a key event may free the control
+    if (!DoKeyPress(m) && *alive) DefaultHandler(m.Message());
 }
 
 // Dialog keys: a key the control does not want (by WM_GETDLGCODE or CM_WANTSPECIALKEY) goes

@@ -64,6 +64,44 @@ TEST_F(StdCtrlsTest, ControlFreedByItsOwnEventHandlerLeavesTheFormWorking) {
              return box;
          },
          [](TWinControl* c) { TInputSim::Click(c); }},
+        {"edit, key down",
+         [](TForm* form) {
+             TEdit* edit = TEdit::Create(form);
+             edit->SetParent(form);
+             edit->SetBounds(10, 10, 100, 21);
+             edit->OnKeyDown = [edit](TObject*, Word&, TShiftState) { edit->Free(); };
+             return edit;
+         },
+         [](TWinControl* c) {
+             c->SetFocus();
+             TInputSim::PressKey(VK_LEFT);
+         }},
+        {"list box, key press",
+         [](TForm* form) {
+             TListBox* list = TListBox::Create(form);
+             list->SetParent(form);
+             list->SetBounds(10, 10, 100, 80);
+             list->Items()->SetText("a\r\nb\r\n");
+             list->OnKeyPress = [list](TObject*, char&) { list->Free(); };
+             return list;
+         },
+         [](TWinControl* c) {
+             c->SetFocus();
+             TInputSim::PressKey('B');
+         }},
+        {"list box, key up",
+         [](TForm* form) {
+             TListBox* list = TListBox::Create(form);
+             list->SetParent(form);
+             list->SetBounds(10, 10, 100, 80);
+             list->Items()->SetText("a\r\nb\r\n");
+             list->OnKeyUp = [list](TObject*, Word&, TShiftState) { list->Free(); };
+             return list;
+         },
+         [](TWinControl* c) {
+             c->SetFocus();
+             TInputSim::PressKey(VK_DOWN);
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
