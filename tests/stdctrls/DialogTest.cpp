@@ -99,7 +99,8 @@ bool SameImage(const TSurface& a, const TSurface& b, int& differing) {
     for (int y = 0; y < a.Height; ++y)
         for (int x = 0; x < a.Width; ++x)
             if (a.Row(y)[x] != b.Row(y)[x]) ++differing;
-    return differing <= a.Width * a.Height / 1000; // a tiny tolerance for glyph rasterisation
+    // A few pixels of glyph rasterisation; a missing caption glyph (about 80) is too many.
+    return differing <= a.Width * a.Height / 5000;
 }
 } // namespace
 
