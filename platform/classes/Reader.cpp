@@ -104,6 +104,8 @@ std::vector<TDefinedProperty> GetDefinedProperties(TClass klass) {
 
 namespace {
 
+using kvr_detail::IsBooleanType;
+
 // A string list stores its lines as `Lines.Strings = ('a' 'b')`.
 void ReadStringsLines(TObject* instance, const TFormValue& value) {
     auto* strings = static_cast<TStrings*>(instance);
@@ -154,11 +156,6 @@ const TPropInfo* FindProp(const TObject* instance, const std::string& name) {
         for (const TPropInfo& p : c->Properties)
             if (SameName(p.Name, name)) return &p;
     return nullptr;
-}
-
-bool IsBooleanType(PTypeInfo type) {
-    const TTypeData& data = type->Data.BaseType ? type->Data.BaseType->Data : type->Data;
-    return data.NameList.size() == 2 && data.NameList[0] == "False" && data.NameList[1] == "True";
 }
 
 std::string KindText(TFormValueKind kind) {

@@ -7,10 +7,7 @@
 
 namespace {
 
-bool IsBooleanType(PTypeInfo type) {
-    const TTypeData& data = type->Data.BaseType ? type->Data.BaseType->Data : type->Data;
-    return data.NameList.size() == 2 && data.NameList[0] == "False" && data.NameList[1] == "True";
-}
+using kvr_detail::IsBooleanType;
 
 // Sub-objects can refer back to their holder; this bounds the walk.
 constexpr int kMaxSubObjectDepth = 16;

@@ -2,9 +2,15 @@
 
 const char* const BooleanIdents[2] = {"False", "True"};
 
+bool kvr_detail::IsBooleanType(PTypeInfo type) {
+    const TTypeData& data = type->Data.BaseType ? type->Data.BaseType->Data : type->Data;
+    return data.NameList.size() == 2 && data.NameList[0] == "False" && data.NameList[1] == "True";
+}
+
 namespace kvr_detail {
 
-TTypeInfo MakeOrdinalTypeInfo(TTypeKind kind, const char* name, TOrdType ord, int64_t min, int64_t max) {
+TTypeInfo MakeOrdinalTypeInfo(TTypeKind kind, const char* name, TOrdType ord, int64_t min,
+                              int64_t max) {
     TTypeInfo info;
     info.Kind = kind;
     info.Name = name;
@@ -127,19 +133,24 @@ PTypeInfo TypeInfoString() {
     static const TTypeInfo info = MakeNamedTypeInfo(tkLString, "String");
     return &info;
 }
-PTypeInfo KvrTypeInfo(std::string*) { return TypeInfoString(); }
+PTypeInfo KvrTypeInfo(std::string*) {
+    return TypeInfoString();
+}
 PTypeInfo TypeInfoTCaption() {
     static const TTypeInfo info = MakeNamedTypeInfo(tkLString, "TCaption");
     return &info;
 }
 
-const TTypeData* GetTypeData(PTypeInfo typeInfo) { return typeInfo ? &typeInfo->Data : nullptr; }
+const TTypeData* GetTypeData(PTypeInfo typeInfo) {
+    return typeInfo ? &typeInfo->Data : nullptr;
+}
 
 std::string GetEnumName(PTypeInfo typeInfo, int value) {
     if (!typeInfo) return {};
     if (typeInfo->Kind == tkInteger || typeInfo->Kind == tkChar || typeInfo->Kind == tkInt64)
         return IntToStr(value);
-    const TTypeData& data = typeInfo->Data.BaseType ? typeInfo->Data.BaseType->Data : typeInfo->Data;
+    const TTypeData& data =
+        typeInfo->Data.BaseType ? typeInfo->Data.BaseType->Data : typeInfo->Data;
     if (value < 0 || static_cast<size_t>(value) >= data.NameList.size()) return {};
     return data.NameList[static_cast<size_t>(value)];
 }
@@ -147,7 +158,8 @@ std::string GetEnumName(PTypeInfo typeInfo, int value) {
 int GetEnumValue(PTypeInfo typeInfo, const std::string& name) {
     if (!typeInfo) return -1;
     if (typeInfo->Kind == tkInteger) return StrToIntDef(name, -1);
-    const TTypeData& data = typeInfo->Data.BaseType ? typeInfo->Data.BaseType->Data : typeInfo->Data;
+    const TTypeData& data =
+        typeInfo->Data.BaseType ? typeInfo->Data.BaseType->Data : typeInfo->Data;
     for (size_t i = 0; i < data.NameList.size(); ++i)
         if (SameText(data.NameList[i], name)) return static_cast<int>(i);
     return -1;
@@ -162,15 +174,19 @@ const TPropInfo* GetPropInfo(const TObject* instance, const std::string& name) {
 std::vector<const TPropInfo*> GetPropInfos(TClass klass) {
     return klass ? klass->AllProperties() : std::vector<const TPropInfo*>{};
 }
-TTypeKind PropType(const TPropInfo* prop) { return prop && prop->PropType ? prop->PropType->Kind : tkUnknown; }
+TTypeKind PropType(const TPropInfo* prop) {
+    return prop && prop->PropType ? prop->PropType->Kind : tkUnknown;
+}
 
 [[noreturn]] static void Unsupported(const TPropInfo* prop, const char* what) {
-    throw EPropertyError("Property " + (prop ? prop->Name : std::string("?")) + " has no " + what + " access");
+    throw EPropertyError("Property " + (prop ? prop->Name : std::string("?")) + " has no " + what +
+                         " access");
 }
 
 int64_t GetOrdProp(const TObject* instance, const TPropInfo* prop) {
     if (prop && prop->GetOrd) return prop->GetOrd(instance);
-    if (prop && prop->GetObj) return static_cast<int64_t>(reinterpret_cast<intptr_t>(prop->GetObj(instance)));
+    if (prop && prop->GetObj)
+        return static_cast<int64_t>(reinterpret_cast<intptr_t>(prop->GetObj(instance)));
     Unsupported(prop, "ordinal read");
 }
 void SetOrdProp(TObject* instance, const TPropInfo* prop, int64_t value) {
@@ -228,11 +244,21 @@ static const TPropInfo* Require(const TObject* instance, const std::string& name
                              " has no published property " + name);
     return prop;
 }
-int64_t GetOrdProp(const TObject* instance, const std::string& name) { return GetOrdProp(instance, Require(instance, name)); }
-void SetOrdProp(TObject* instance, const std::string& name, int64_t value) { SetOrdProp(instance, Require(instance, name), value); }
-std::string GetStrProp(const TObject* instance, const std::string& name) { return GetStrProp(instance, Require(instance, name)); }
-void SetStrProp(TObject* instance, const std::string& name, const std::string& value) { SetStrProp(instance, Require(instance, name), value); }
-TObject* GetObjectProp(const TObject* instance, const std::string& name) { return GetObjectProp(instance, Require(instance, name)); }
+int64_t GetOrdProp(const TObject* instance, const std::string& name) {
+    return GetOrdProp(instance, Require(instance, name));
+}
+void SetOrdProp(TObject* instance, const std::string& name, int64_t value) {
+    SetOrdProp(instance, Require(instance, name), value);
+}
+std::string GetStrProp(const TObject* instance, const std::string& name) {
+    return GetStrProp(instance, Require(instance, name));
+}
+void SetStrProp(TObject* instance, const std::string& name, const std::string& value) {
+    SetStrProp(instance, Require(instance, name), value);
+}
+TObject* GetObjectProp(const TObject* instance, const std::string& name) {
+    return GetObjectProp(instance, Require(instance, name));
+}
 
 std::string SetToString(PTypeInfo setType, const TSetBits& bits, bool brackets) {
     PTypeInfo element = setType ? setType->Data.CompType : nullptr;
@@ -255,7 +281,8 @@ TSetBits StringToSet(PTypeInfo setType, const std::string& text) {
     size_t start = 0;
     while (start <= body.size()) {
         size_t comma = body.find(',', start);
-        std::string name = Trim(body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string name = Trim(
+            body.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!name.empty()) {
             int value = GetEnumValue(element, name);
             if (value < 0) throw EPropertyError("Invalid property element: " + name);

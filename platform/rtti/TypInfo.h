@@ -14,8 +14,24 @@
 #include "System.h"
 
 enum TTypeKind : uint8_t {
-    tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-    tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
+    tkUnknown,
+    tkInteger,
+    tkChar,
+    tkEnumeration,
+    tkFloat,
+    tkString,
+    tkSet,
+    tkClass,
+    tkMethod,
+    tkWChar,
+    tkLString,
+    tkWString,
+    tkVariant,
+    tkArray,
+    tkRecord,
+    tkInterface,
+    tkInt64,
+    tkDynArray
 };
 enum TOrdType : uint8_t { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
 enum TFloatType : uint8_t { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
@@ -24,11 +40,11 @@ struct TTypeData {
     TOrdType OrdType = otSLong;
     int64_t MinValue = 0; // ordinals
     int64_t MaxValue = 0;
-    PTypeInfo BaseType = nullptr;           // enumerations: the type itself
-    std::vector<std::string> NameList;      // enumerations: identifiers by ordinal
-    PTypeInfo CompType = nullptr;           // sets: the element type
-    TFloatType FloatType = ftDouble;        // floats
-    TClass (*ClassTypeFn)() = nullptr;      // classes, resolved on demand
+    PTypeInfo BaseType = nullptr;      // enumerations: the type itself
+    std::vector<std::string> NameList; // enumerations: identifiers by ordinal
+    PTypeInfo CompType = nullptr;      // sets: the element type
+    TFloatType FloatType = ftDouble;   // floats
+    TClass (*ClassTypeFn)() = nullptr; // classes, resolved on demand
     std::string UnitName;
     TClass ClassType() const { return ClassTypeFn ? ClassTypeFn() : nullptr; }
 };
@@ -46,6 +62,10 @@ std::string GetEnumName(PTypeInfo typeInfo, int value);
 // The ordinal of an identifier (case-insensitive), -1 when the enumeration has none.
 int GetEnumValue(PTypeInfo typeInfo, const std::string& name);
 extern const char* const BooleanIdents[2]; // "False", "True"
+namespace kvr_detail {
+// Boolean, ByteBool, WordBool, LongBool: an enumeration of False and True (or a subrange of one).
+bool IsBooleanType(PTypeInfo typeInfo);
+} // namespace kvr_detail
 
 // ---- Builders for type records (function-local statics, so any library may declare types).
 namespace kvr_detail {
@@ -55,7 +75,8 @@ constexpr int CountIdentifiers(const char* text) {
         if (*text == ',') ++count;
     return count;
 }
-TTypeInfo MakeOrdinalTypeInfo(TTypeKind kind, const char* name, TOrdType ord, int64_t min, int64_t max);
+TTypeInfo MakeOrdinalTypeInfo(TTypeKind kind, const char* name, TOrdType ord, int64_t min,
+                              int64_t max);
 TTypeInfo MakeEnumTypeInfo(const char* name, const char* identifiers, PTypeInfo self);
 TTypeInfo MakeSetTypeInfo(const char* name, PTypeInfo element);
 TTypeInfo MakeFloatTypeInfo(const char* name, TFloatType type);
@@ -98,23 +119,27 @@ PTypeInfo KvrTypeInfo(bool*);     // Boolean
 PTypeInfo KvrTypeInfo(ByteBool*);
 PTypeInfo KvrTypeInfo(WordBool*);
 PTypeInfo KvrTypeInfo(LongBool*);
-PTypeInfo KvrTypeInfo(double*);    // Double
-PTypeInfo KvrTypeInfo(float*);     // Single
+PTypeInfo KvrTypeInfo(double*);      // Double
+PTypeInfo KvrTypeInfo(float*);       // Single
 PTypeInfo KvrTypeInfo(std::string*); // String
-PTypeInfo TypeInfoString();   // "String", the long string type
-PTypeInfo TypeInfoTCaption(); // "TCaption": a String to C++, its own type to the IDE
-PTypeInfo TypeInfoExtended(); // "Extended"
+PTypeInfo TypeInfoString();          // "String", the long string type
+PTypeInfo TypeInfoTCaption();        // "TCaption": a String to C++, its own type to the IDE
+PTypeInfo TypeInfoExtended();        // "Extended"
 
 // PTypeInfo of a C++ type, found through the KvrTypeInfo overload that declares the type.
-template <class T> PTypeInfo TypeInfo() { return KvrTypeInfo(static_cast<T*>(nullptr)); }
+template <class T> PTypeInfo TypeInfo() {
+    return KvrTypeInfo(static_cast<T*>(nullptr));
+}
 
 // ---- Enumerations: `KVR_ENUM(TAlign, alNone, alTop, ...)` declares the enum (one byte), its
 // identifiers and its type record.
 #define KVR_ENUM(Name, ...)                                                                        \
     enum Name : uint8_t { __VA_ARGS__ };                                                           \
-    constexpr int KvrEnumCount(Name*) { return kvr_detail::CountIdentifiers(#__VA_ARGS__); }       \
+    constexpr int KvrEnumCount(Name*) {                                                            \
+        return kvr_detail::CountIdentifiers(#__VA_ARGS__);                                         \
+    }                                                                                              \
     inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
-        static const TTypeInfo info = kvr_detail::MakeEnumTypeInfo(#Name, #__VA_ARGS__, &info);   \
+        static const TTypeInfo info = kvr_detail::MakeEnumTypeInfo(#Name, #__VA_ARGS__, &info);    \
         return &info;                                                                              \
     }
 
@@ -129,7 +154,8 @@ public:
 
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> elements) {
-        for (E e : elements) Include(e);
+        for (E e : elements)
+            Include(e);
     }
     static TSet FromOrd(uint32_t mask) {
         TSet s;
@@ -175,15 +201,18 @@ public:
         return true;
     }
     friend constexpr TSet operator+(TSet a, const TSet& b) {
-        for (size_t i = 0; i < a.FBytes.size(); ++i) a.FBytes[i] |= b.FBytes[i];
+        for (size_t i = 0; i < a.FBytes.size(); ++i)
+            a.FBytes[i] |= b.FBytes[i];
         return a;
     }
     friend constexpr TSet operator-(TSet a, const TSet& b) {
-        for (size_t i = 0; i < a.FBytes.size(); ++i) a.FBytes[i] &= static_cast<uint8_t>(~b.FBytes[i]);
+        for (size_t i = 0; i < a.FBytes.size(); ++i)
+            a.FBytes[i] &= static_cast<uint8_t>(~b.FBytes[i]);
         return a;
     }
     friend constexpr TSet operator*(TSet a, const TSet& b) {
-        for (size_t i = 0; i < a.FBytes.size(); ++i) a.FBytes[i] &= b.FBytes[i];
+        for (size_t i = 0; i < a.FBytes.size(); ++i)
+            a.FBytes[i] &= b.FBytes[i];
         return a;
     }
     constexpr bool operator==(const TSet&) const = default;
@@ -244,13 +273,14 @@ template <class... A> struct TEvent {
 
 KVR_EVENT(TNotifyEvent, TObject*)
 
-
 // The tkClass record of a class, for a published property of that class.
 template <class C> PTypeInfo ClassTypeInfo() {
     static const TTypeInfo info = kvr_detail::MakeClassTypeInfo(C::KvrClassName, &C::StaticClass);
     return &info;
 }
-template <class C> PTypeInfo kvr_detail::ClassTypeRecord() { return ClassTypeInfo<C>(); }
+template <class C> PTypeInfo kvr_detail::ClassTypeRecord() {
+    return ClassTypeInfo<C>();
+}
 
 // ---- Published properties.
 struct TPropInfo {
@@ -278,9 +308,7 @@ struct TPropInfo {
     bool NotStored = false;
     bool (*StoredFn)(const TObject*) = nullptr;
 
-    bool Writable() const {
-        return SetOrd || SetStr || SetFloat || SetObj || SetMethod || SetSet;
-    }
+    bool Writable() const { return SetOrd || SetStr || SetFloat || SetObj || SetMethod || SetSet; }
     bool IsStored(const TObject* instance) const {
         return !NotStored && (!StoredFn || StoredFn(instance));
     }
