@@ -124,3 +124,31 @@ TEST_F(ControlsTest, FocusedControlFreedByATimerWhileTheDialogRuns) {
     });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
+
+TEST_F(ControlsTest, DialogOpenedFromADialogFreesItselfWhenTheOuterLoopGoesOn) {
+    TOwned<TTestDialog> outer(TTestDialog::Create(nullptr));
+    TModalResult innerResult = mrNone;
+    bool innerDestroyed = false;
+    outer->Ok->OnClick = [&](TObject*) {
+        TTestDialog* inner = TTestDialog::Create(nullptr);
+        inner->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
+        inner->OnDestroy = [&](TObject*) { innerDestroyed = true; };
+        innerResult = inner->ShowModal();
+    };
+    int level = 0;
+    SetModalDriver([&](TCustomForm& d) {
+        ++level;
+        if (level == 1) {
+            TInputSim::Click(outer->Ok); // opens the inner dialog; its user closes it
+            EXPECT_TRUE(innerDestroyed); // the outer loop handled its release
+            TInputSim::ClickCloseBox(&d);
+        } else {
+            TInputSim::PressKey(VK_TAB);
+            TInputSim::ClickCloseBox(&d);
+        }
+    });
+    EXPECT_EQ(outer->ShowModal(), mrCancel);
+    EXPECT_EQ(innerResult, mrCancel);
+    Application->ProcessMessages();
+    EXPECT_TRUE(innerDestroyed);
+}
