@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "SysUtils.h"
+
 TJson TJson::Strings(const std::vector<std::string>& items) {
     TArray array;
     for (const std::string& s : items)
@@ -51,9 +53,10 @@ std::string JsonQuote(const std::string& text) {
             out += "\\t";
             break;
         default:
-            if (u < 0x20) {
+            // Texts are Windows-1252; JSON is Unicode, so bytes above ASCII are escaped.
+            if (u < 0x20 || u >= 0x80) {
                 char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", Cp1252ToUnicode(u));
                 out += buffer;
             } else {
                 out += c;

@@ -20,7 +20,7 @@ public:
     TJson(int value) : FValue(int64_t(value)) {}
     TJson(int64_t value) : FValue(value) {}
     TJson(uint32_t value) : FValue(int64_t(value)) {}
-    TJson(const char* value) : FValue(std::string(value)) {}
+    TJson(const char* value) : FValue(value ? std::string(value) : std::string()) {}
     TJson(std::string value) : FValue(std::move(value)) {}
     static TJson Array(TArray items = {}) { return TJson(std::move(items)); }
     static TJson Object(TObject members = {}) { return TJson(std::move(members)); }

@@ -42,16 +42,6 @@ std::string Lower(std::string_view s) {
     return r;
 }
 
-// Windows-1252: the bytes 0x80-0x9F that are not C1 controls.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint32_t CodePoint(uint8_t b) {
-    return b >= 0x80 && b <= 0x9F ? kCp1252High[b - 0x80] : b;
-}
-
 // Installed faces tried in order for the Windows faces that forms name. Liberation's faces
 // share the metrics of Arial, Times New Roman and Courier New; DejaVu is the fallback.
 struct TSubstitution {
@@ -630,7 +620,7 @@ private:
         FT_Set_Char_Size(face, 0, em26, 72, 72);
         auto set = std::make_shared<TGlyphSet>(FMutex, face, size, r.SynthBold, r.SynthItalic);
         for (int b = 0; b < 256; ++b) {
-            set->Index[b] = FT_Get_Char_Index(face, CodePoint(static_cast<uint8_t>(b)));
+            set->Index[b] = FT_Get_Char_Index(face, Cp1252ToUnicode(static_cast<uint8_t>(b)));
             if (b < 0x20 && set->Index[b] == 0)
                 continue; // control bytes with no glyph draw nothing and take no room
             if (FT_GlyphSlot slot = set->Load(b))

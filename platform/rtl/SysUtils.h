@@ -94,6 +94,9 @@ bool SameText(const String& a, const String& b);
 int Pos(const String& sub, const String& text);
 String StringReplaceAll(const String& text, const String& from, const String& to);
 
+// The Unicode code point of a Windows-1252 byte: texts are 8-bit in that code page.
+uint32_t Cp1252ToUnicode(uint8_t byte);
+
 // A hint's short part is the text before the first "|" (all of it without one); the long
 // part is the text after it (empty without one).
 String GetShortHint(const String& hint);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +29,11 @@ class InspectorCli : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterClasses({TTestDesignForm::StaticClass(), TTestButton::StaticClass()});
-        Dir = std::filesystem::path(::testing::TempDir()) / "inspector_cli";
+        // A folder of its own: two runs of the suite at once must not share it.
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "inspector_cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Dir = pattern;
         std::filesystem::create_directories(Dir / "nopackages");
         FormFile = (Dir / "form.dfm").string();
         std::ofstream(FormFile) << kForm;
