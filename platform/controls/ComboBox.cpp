@@ -722,40 +722,18 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
         Message.Result = FItems->ValidIndex(index) ? index : CB_ERR;
         return;
     }
-    case CB_GETLBTEXT: {
-        int index = static_cast<int>(Message.WParam);
-        if (!FItems->ValidIndex(index) || !Message.LParam) {
-            Message.Result = CB_ERR;
-            return;
-        }
-        std::string s = FItems->Get(index);
-        std::memcpy(reinterpret_cast<char*>(Message.LParam), s.c_str(), s.size() + 1);
-        Message.Result = static_cast<LRESULT>(s.size());
+    case CB_GETLBTEXT:
+        Message.Result = FItems->TextMessage(Message.WParam, Message.LParam, CB_ERR);
         return;
-    }
-    case CB_GETLBTEXTLEN: {
-        int index = static_cast<int>(Message.WParam);
-        Message.Result =
-            FItems->ValidIndex(index) ? static_cast<LRESULT>(FItems->Get(index).size()) : CB_ERR;
+    case CB_GETLBTEXTLEN:
+        Message.Result = FItems->TextLengthMessage(Message.WParam, CB_ERR);
         return;
-    }
-    case CB_GETITEMDATA: {
-        int index = static_cast<int>(Message.WParam);
-        Message.Result = FItems->ValidIndex(index)
-                             ? reinterpret_cast<LRESULT>(FItems->GetObject(index))
-                             : CB_ERR;
+    case CB_GETITEMDATA:
+        Message.Result = FItems->DataMessage(Message.WParam, CB_ERR);
         return;
-    }
-    case CB_SETITEMDATA: {
-        int index = static_cast<int>(Message.WParam);
-        if (!FItems->ValidIndex(index)) {
-            Message.Result = CB_ERR;
-            return;
-        }
-        FItems->PutObject(index, reinterpret_cast<TObject*>(Message.LParam));
-        Message.Result = 0;
+    case CB_SETITEMDATA:
+        Message.Result = FItems->SetDataMessage(Message.WParam, Message.LParam, CB_ERR);
         return;
-    }
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
     case CB_SELECTSTRING: {

@@ -1,6 +1,7 @@
 #include "ItemStrings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvr_detail {
 
@@ -100,6 +101,31 @@ void TItemStrings::SetSorted(bool sorted) {
 
 void TItemStrings::SetUpdateState(bool updating) {
     Notify(updating ? TItemsChange::BeginUpdate : TItemsChange::EndUpdate, -1);
+}
+
+LRESULT TItemStrings::TextMessage(WPARAM index, LPARAM buffer, LRESULT error) const {
+    int i = static_cast<int>(index);
+    if (!ValidIndex(i) || !buffer) return error;
+    const std::string s = Get(i);
+    std::memcpy(reinterpret_cast<char*>(buffer), s.c_str(), s.size() + 1);
+    return static_cast<LRESULT>(s.size());
+}
+
+LRESULT TItemStrings::TextLengthMessage(WPARAM index, LRESULT error) const {
+    int i = static_cast<int>(index);
+    return ValidIndex(i) ? static_cast<LRESULT>(Get(i).size()) : error;
+}
+
+LRESULT TItemStrings::DataMessage(WPARAM index, LRESULT error) const {
+    int i = static_cast<int>(index);
+    return ValidIndex(i) ? reinterpret_cast<LRESULT>(GetObject(i)) : error;
+}
+
+LRESULT TItemStrings::SetDataMessage(WPARAM index, LPARAM data, LRESULT error) {
+    int i = static_cast<int>(index);
+    if (!ValidIndex(i)) return error;
+    PutObject(i, reinterpret_cast<TObject*>(data));
+    return 0;
 }
 
 } // namespace kvr_detail

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Strings.h"
+#include "WinManager.h"
 
 namespace kvr_detail {
 
@@ -43,6 +44,13 @@ public:
     TItemRecord& Item(int index);
     const TItemRecord& Item(int index) const;
     bool ValidIndex(int index) const { return index >= 0 && index < Count(); }
+
+    // What list and combo boxes both answer to their item messages (LB_GETTEXT and
+    // CB_GETLBTEXT, ...); `error` is the control's LB_ERR or CB_ERR.
+    LRESULT TextMessage(WPARAM index, LPARAM buffer, LRESULT error) const;
+    LRESULT TextLengthMessage(WPARAM index, LRESULT error) const;
+    LRESULT DataMessage(WPARAM index, LRESULT error) const;
+    LRESULT SetDataMessage(WPARAM index, LPARAM data, LRESULT error);
 
     // The control hears of every change: (kind, index).
     std::function<void(TItemsChange, int)> OnItemsChange;

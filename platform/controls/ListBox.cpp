@@ -558,40 +558,18 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         Message.Result = FItems->ValidIndex(index) ? index : LB_ERR;
         return;
     }
-    case LB_GETTEXT: {
-        int index = static_cast<int>(Message.WParam);
-        if (!FItems->ValidIndex(index) || !Message.LParam) {
-            Message.Result = LB_ERR;
-            return;
-        }
-        std::string s = FItems->Get(index);
-        std::memcpy(reinterpret_cast<char*>(Message.LParam), s.c_str(), s.size() + 1);
-        Message.Result = static_cast<LRESULT>(s.size());
+    case LB_GETTEXT:
+        Message.Result = FItems->TextMessage(Message.WParam, Message.LParam, LB_ERR);
         return;
-    }
-    case LB_GETTEXTLEN: {
-        int index = static_cast<int>(Message.WParam);
-        Message.Result =
-            FItems->ValidIndex(index) ? static_cast<LRESULT>(FItems->Get(index).size()) : LB_ERR;
+    case LB_GETTEXTLEN:
+        Message.Result = FItems->TextLengthMessage(Message.WParam, LB_ERR);
         return;
-    }
-    case LB_GETITEMDATA: {
-        int index = static_cast<int>(Message.WParam);
-        Message.Result = FItems->ValidIndex(index)
-                             ? reinterpret_cast<LRESULT>(FItems->GetObject(index))
-                             : LB_ERR;
+    case LB_GETITEMDATA:
+        Message.Result = FItems->DataMessage(Message.WParam, LB_ERR);
         return;
-    }
-    case LB_SETITEMDATA: {
-        int index = static_cast<int>(Message.WParam);
-        if (!FItems->ValidIndex(index)) {
-            Message.Result = LB_ERR;
-            return;
-        }
-        FItems->PutObject(index, reinterpret_cast<TObject*>(Message.LParam));
-        Message.Result = 0;
+    case LB_SETITEMDATA:
+        Message.Result = FItems->SetDataMessage(Message.WParam, Message.LParam, LB_ERR);
         return;
-    }
     case LB_GETTOPINDEX:
         Message.Result = FTopIndex;
         return;
