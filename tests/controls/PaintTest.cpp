@@ -1,4 +1,5 @@
 #include "ControlsFixtures.h"
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -69,7 +70,7 @@ TEST_F(ControlsTest, FormRendersWithCaptionBarAndFrame) {
     TPixel clientPixel = s.Row(form->Height() - 5)[form->Width() / 2];
     COLORREF face = static_cast<COLORREF>(ColorToRGB(clBtnFace));
     EXPECT_EQ(clientPixel, RGBToPixel(GetRValue(face), GetGValue(face), GetBValue(face)));
-    std::string path = ::testing::TempDir() + "controls_form.png";
+    std::string path = ::testing::TempDir() + "controls_form-" + std::to_string(getpid()) + ".png";
     RenderControlToPNG(form, path);
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -90,8 +91,9 @@ TEST_F(PropEditDialogs, FontDialogCancelAndBadInputWriteNothing) {
 }
 
 TEST_F(PropEditDialogs, PictureDialogLoadsFromAPathAndClears) {
-    std::string file =
-        (std::filesystem::path(::testing::TempDir()) / "picture_dialog.bmp").string();
+    std::string file = (std::filesystem::path(::testing::TempDir()) /
+                        ("picture_dialog-" + std::to_string(getpid()) + ".bmp"))
+                           .string();
     {
         TOwned<TBitmap> b(TBitmap::Create());
         b->SetSize(7, 5);

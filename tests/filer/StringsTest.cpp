@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -198,7 +199,7 @@ TEST(StringList, AssignAddStringsAndEquals) {
 }
 
 TEST(StringList, FilesRoundTrip) {
-    std::string path = testing::TempDir() + "strings_test.txt";
+    std::string path = testing::TempDir() + "strings_test-" + std::to_string(getpid()) + ".txt";
     TOwned<TStringList> list(TStringList::Create());
     list->SetText("first\nsecond line\n\nfourth");
     list->SaveToFile(path);

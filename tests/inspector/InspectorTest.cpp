@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -149,7 +150,8 @@ TEST_F(Inspector, SettingValuesWritesEverySelectedComponentAndMarksTheFormModifi
 TEST_F(Inspector, SavedFormReadsBackAndClearsTheModifiedFlag) {
     TObjectInspector inspector = Inspect("Panel1");
     inspector.SetValue("Caption", "It's saved");
-    std::string path = ::testing::TempDir() + "inspector_saved.dfm";
+    std::string path =
+        ::testing::TempDir() + "inspector_saved-" + std::to_string(getpid()) + ".dfm";
     Form->SaveToFile(path);
     EXPECT_FALSE(Form->IsModified());
     TDesignerRef again = TFormDesigner::LoadFromFile(path);
