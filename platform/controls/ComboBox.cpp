@@ -665,20 +665,9 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
         Invalidate();
         Message.Result = TRUE;
         return;
-    case WM_GETTEXT: {
-        const std::string& s = FEdit.Text();
-        int size = static_cast<int>(Message.WParam);
-        char* buffer = reinterpret_cast<char*>(Message.LParam);
-        if (!buffer || size <= 0) {
-            Message.Result = 0;
-            return;
-        }
-        int n = std::min(size - 1, static_cast<int>(s.size()));
-        std::memcpy(buffer, s.data(), static_cast<size_t>(n));
-        buffer[n] = 0;
-        Message.Result = n;
+    case WM_GETTEXT:
+        Message.Result = CopyTextToBuffer(FEdit.Text(), Message.WParam, Message.LParam);
         return;
-    }
     case WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(FEdit.Text().size());
         return;

@@ -387,18 +387,9 @@ void TControl::Dispatch(TMessage& m) {
 
 void TControl::DefaultHandler(TMessage& m) {
     switch (m.Msg) {
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<char*>(m.LParam);
-        if (!buffer || m.WParam == 0) {
-            m.Result = 0;
-            return;
-        }
-        size_t n = std::min(FText.size(), static_cast<size_t>(m.WParam) - 1);
-        std::memcpy(buffer, FText.data(), n);
-        buffer[n] = 0;
-        m.Result = static_cast<LRESULT>(n);
+    case WM_GETTEXT:
+        m.Result = CopyTextToBuffer(FText, m.WParam, m.LParam);
         return;
-    }
     case WM_GETTEXTLENGTH:
         m.Result = static_cast<LRESULT>(FText.size());
         return;

@@ -502,20 +502,9 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         ReplaceText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
         Message.Result = TRUE;
         return;
-    case WM_GETTEXT: {
-        const std::string& text = FBuffer.Text();
-        int size = static_cast<int>(Message.WParam);
-        char* buffer = reinterpret_cast<char*>(Message.LParam);
-        if (!buffer || size <= 0) {
-            Message.Result = 0;
-            return;
-        }
-        int n = std::min(size - 1, static_cast<int>(text.size()));
-        std::memcpy(buffer, text.data(), static_cast<size_t>(n));
-        buffer[n] = 0;
-        Message.Result = n;
+    case WM_GETTEXT:
+        Message.Result = CopyTextToBuffer(FBuffer.Text(), Message.WParam, Message.LParam);
         return;
-    }
     case WM_GETTEXTLENGTH:
         Message.Result = static_cast<LRESULT>(FBuffer.Text().size());
         return;

@@ -665,12 +665,18 @@ std::string GetClassName(HWND window) {
     return Alive(window) ? window->ClassName : std::string();
 }
 int GetClassName(HWND window, char* buffer, int size) {
-    std::string name = GetClassName(window);
-    if (!buffer || size <= 0) return 0;
-    int n = std::min(static_cast<int>(name.size()), size - 1);
-    std::memcpy(buffer, name.data(), static_cast<size_t>(n));
-    buffer[n] = 0;
-    return n;
+    if (size <= 0) return 0;
+    return static_cast<int>(CopyTextToBuffer(GetClassName(window), static_cast<WPARAM>(size),
+                                             reinterpret_cast<LPARAM>(buffer)));
+}
+
+LRESULT CopyTextToBuffer(const std::string& text, WPARAM size, LPARAM buffer) {
+    auto* out = reinterpret_cast<char*>(buffer);
+    if (!out || size == 0) return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = 0;
+    return static_cast<LRESULT>(n);
 }
 
 // ---- Windows.
@@ -1243,14 +1249,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(window->Text.size());
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<char*>(lParam);
-        if (!buffer || wParam == 0) return 0;
-        size_t n = std::min(window->Text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(buffer, window->Text.data(), n);
-        buffer[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return CopyTextToBuffer(window->Text, wParam, lParam);
     case WM_NCHITTEST:
         return NonClientHitTest(
             window, {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});

@@ -470,6 +470,9 @@ HWND WindowFromPoint(TPoint screenPoint);
 HWND ChildWindowFromPoint(HWND parent, TPoint clientPoint);
 
 // ---- Messages.
+// The answer to WM_GETTEXT and its kind: copies as much of text as fits a buffer of `size`
+// bytes, ends it with a zero, and returns the number of characters copied (0 without a buffer).
+LRESULT CopyTextToBuffer(const std::string& text, WPARAM size, LPARAM buffer);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
