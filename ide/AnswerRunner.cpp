@@ -1,7 +1,7 @@
 #include "AnswerRunner.h"
 
-#include "CheckLst.h"
-#include "InputSim.h"
+#include "controls/CheckLst.h"
+#include "controls/InputSim.h"
 
 namespace {
 

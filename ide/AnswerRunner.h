@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AnswerScript.h"
-#include "Forms.h"
+#include "controls/Forms.h"
 
 struct TAnswerDialog {
     std::string ClassName;

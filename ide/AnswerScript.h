@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 KVR_EXCEPTION(EAnswerScriptError, Exception);
 

@@ -11,7 +11,7 @@
 #include "Json.h"
 #include "Packages.h"
 #include "Registrations.h"
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 // A wrong command line: the message and the usage go to stderr, the exit code is 2.
 KVR_EXCEPTION(EUsageError, Exception);

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <ostream>
 
-#include "Forms.h"
 #include "InspectorEditorRule.h"
+#include "controls/Forms.h"
 #include "demo/DemoForm.h"
 
 TCommandArguments TCommandArguments::Parse(const std::vector<std::string>& words,

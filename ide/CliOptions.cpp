@@ -2,8 +2,8 @@
 #include <ostream>
 
 #include "Cli.h"
-#include "Registry.h"
-#include "pKVRCom70.h"
+#include "options/pKVRCom70.h"
+#include "registry/Registry.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "Cli.h"
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 namespace {
 

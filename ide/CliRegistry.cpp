@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "Cli.h"
-#include "Registry.h"
+#include "registry/Registry.h"
 
 TCliCommand RegistryCommand() {
     return {

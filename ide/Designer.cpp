@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "Forms.h"
-#include "Reader.h"
-#include "Writer.h"
+#include "classes/Reader.h"
+#include "classes/Writer.h"
+#include "controls/Forms.h"
 
 TFormDesigner::TFormDesigner(TComponent* root) : FRoot(root) {
     if (FRoot) {

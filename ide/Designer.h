@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 
 class TFormDesigner : public TDesignerBase {
 public:

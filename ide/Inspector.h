@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 
 // "paDialog,paMultiSelect,paRevertable": the attribute identifiers in bit order.
 std::string AttributeNames(TPropertyAttributes attributes);

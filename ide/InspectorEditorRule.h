@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "PropEdits.h"
+#include "designintf/PropEdits.h"
 
 struct TEditorRegistrationRecord {
     PTypeInfo PropertyType = nullptr;

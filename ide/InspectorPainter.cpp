@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "InspectorPaint.h"
-#include "Windows.h"
+#include "winapi/Windows.h"
 
 TInspectorGeometry InspectorGeometry(const TInspectorPaintOptions& options, int rowCount) {
     TInspectorGeometry g;

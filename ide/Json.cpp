@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 TJson TJson::Strings(const std::vector<std::string>& items) {
     TArray array;

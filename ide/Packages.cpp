@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Classes.h"
+#include "classes/Classes.h"
 
 namespace fs = std::filesystem;
 

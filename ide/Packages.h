@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Registrations.h"
-#include "Resources.h"
-#include "SysInit.h"
+#include "classes/Resources.h"
+#include "rtl/SysInit.h"
 
 enum class TPackageState { Platform, Loaded, Refused, Unloaded };
 const char* PackageStateName(TPackageState state);

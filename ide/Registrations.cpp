@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Classes.h"
+#include "classes/Classes.h"
 
 const char* RegistrationKindName(TRegistrationKind kind) {
     switch (kind) {

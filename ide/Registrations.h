@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DesignRegistration.h"
+#include "designintf/DesignRegistration.h"
 
 enum class TRegistrationKind { PropertyEditor, ComponentEditor, Components, PropertiesInCategory };
 // Which of the three RegisterPropertiesInCategory shapes a category registration used.

@@ -7,8 +7,8 @@
 // initialization order; their second start-up does nothing.
 #include "Package.h"
 
-#include "_KVRRegDsgnEnh.h"
-#include "pKVROIEnh.h"
+#include "editors/pKVROIEnh.h"
+#include "options/_KVRRegDsgnEnh.h"
 
 TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit");
 TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox");

@@ -2,7 +2,7 @@
 // packages that use these units list in their own initialization order.
 #pragma once
 
-#include "SysInit.h"
+#include "rtl/SysInit.h"
 
 #define KVR_SHARED_UNIT(Name) extern __attribute__((visibility("default"))) TUnitInfo KvrUnit_##Name
 

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Forms.h"
-#include "InputSim.h"
+#include "controls/Forms.h"
+#include "controls/InputSim.h"
 
 namespace {
 

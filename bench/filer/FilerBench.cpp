@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Classes.h"
-#include "Reader.h"
-#include "Writer.h"
+#include "classes/Classes.h"
+#include "classes/Reader.h"
+#include "classes/Writer.h"
 
 KVR_ENUM(TBenchAlign, baNone, baTop, baBottom, baClient)
 KVR_ENUM(TBenchStyle, bsBold, bsItalic, bsUnderline)

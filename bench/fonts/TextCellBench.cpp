@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "FontEngine.h"
+#include "raster/FontEngine.h"
 
 namespace {
 

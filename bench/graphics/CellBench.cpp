@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 #if KVR_HAVE_CAIRO
 #include <cairo.h>
 #include <pango/pangocairo.h>

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "SysUtils.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "rtl/SysUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

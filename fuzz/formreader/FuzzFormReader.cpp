@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "Classes.h"
-#include "Reader.h"
-#include "Writer.h"
+#include "classes/Classes.h"
+#include "classes/Reader.h"
+#include "classes/Writer.h"
 
 KVR_ENUM(TFuzzAlign, faNone, faTop, faClient)
 KVR_ENUM(TFuzzStyle, fsBold, fsItalic, fsUnderline)

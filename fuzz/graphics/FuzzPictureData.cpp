@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TOwned<TPicture> picture(TPicture::Create());

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "RegistryStore.h"
-#include "SysUtils.h"
+#include "registry/RegistryStore.h"
+#include "rtl/SysUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,8 +1,8 @@
 #include "DemoForm.h"
 
 #include "CliInspectForm.h"
-#include "TypInfo.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "rtti/TypInfo.h"
 
 namespace {
 

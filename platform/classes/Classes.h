@@ -2,7 +2,7 @@
 // lists and streams.
 #pragma once
 
-#include "Component.h"
-#include "Persistent.h"
-#include "Streams.h"
-#include "Strings.h"
+#include "classes/Component.h"
+#include "classes/Persistent.h"
+#include "classes/Streams.h"
+#include "classes/Strings.h"

@@ -1,4 +1,4 @@
-#include "Component.h"
+#include "classes/Component.h"
 
 #include <algorithm>
 #include <map>

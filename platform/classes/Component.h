@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Persistent.h"
+#include "classes/Persistent.h"
 
-KVR_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
-         csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
+KVR_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning,
+         csAncestor, csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
 KVR_SET(TComponentState, TComponentStateItem)
 KVR_ENUM(TOperation, opInsert, opRemove)
 

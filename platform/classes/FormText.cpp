@@ -1,4 +1,4 @@
-#include "FormText.h"
+#include "classes/FormText.h"
 
 #include <algorithm>
 #include <cctype>

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 enum class TFormValueKind : uint8_t {
     Integer,    // 12, -3, $FF

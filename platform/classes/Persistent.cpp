@@ -1,4 +1,4 @@
-#include "Persistent.h"
+#include "classes/Persistent.h"
 
 KVR_IMPLEMENT_CLASS(TPersistent, TObject) {}
 
@@ -13,8 +13,8 @@ void TPersistent::AssignTo(TPersistent* dest) {
 }
 
 void TPersistent::AssignError(const TPersistent* source) const {
-    throw EConvertError("Cannot assign a " + (source ? source->ClassName() : std::string("nil")) + " to a " +
-                        ClassName());
+    throw EConvertError("Cannot assign a " + (source ? source->ClassName() : std::string("nil")) +
+                        " to a " + ClassName());
 }
 
 std::string TPersistent::GetNamePath() const {

@@ -1,7 +1,7 @@
 // TPersistent: objects that can be assigned to each other and stored in form files.
 #pragma once
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 class TPersistent : public TObject {
     KVR_CLASS(TPersistent, TObject)

@@ -1,4 +1,4 @@
-#include "Reader.h"
+#include "classes/Reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,8 @@
 #include <map>
 #include <mutex>
 
-#include "Streams.h"
-#include "Strings.h"
+#include "classes/Streams.h"
+#include "classes/Strings.h"
 
 // ---- Integer identifier maps
 

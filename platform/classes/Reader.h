@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "Component.h"
-#include "FormText.h"
+#include "classes/Component.h"
+#include "classes/FormText.h"
 
 // ---- Identifier maps of integer types (TColor: clBtnFace, TCursor: crHandPoint), so that
 // form files can name integer values. Keyed by the type record of the integer type.

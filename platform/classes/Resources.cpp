@@ -1,4 +1,4 @@
-#include "Resources.h"
+#include "classes/Resources.h"
 
 #include <cstring>
 

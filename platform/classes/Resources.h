@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Modules.h"
+#include "rtl/Modules.h"
 
 // Standard resource types.
 inline constexpr const char* RT_RCDATA = "RCDATA";

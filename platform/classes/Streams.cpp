@@ -1,4 +1,4 @@
-#include "Streams.h"
+#include "classes/Streams.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 KVR_IMPLEMENT_CLASS(TStream, TObject) {}
 KVR_IMPLEMENT_CLASS(THandleStream, TStream) {}

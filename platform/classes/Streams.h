@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Resources.h"
-#include "System.h"
+#include "classes/Resources.h"
+#include "rtl/System.h"
 
 // Seek origins.
 enum : uint16_t { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };

@@ -1,11 +1,11 @@
-#include "Strings.h"
+#include "classes/Strings.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "Streams.h"
+#include "classes/Streams.h"
 
 KVR_IMPLEMENT_CLASS(TStrings, TPersistent) {}
 KVR_IMPLEMENT_CLASS(TStringList, TStrings) {}

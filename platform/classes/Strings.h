@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Persistent.h"
+#include "classes/Persistent.h"
 
 class TStream;
 

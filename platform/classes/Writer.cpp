@@ -1,9 +1,9 @@
-#include "Writer.h"
+#include "classes/Writer.h"
 
 #include <map>
 
-#include "Reader.h"
-#include "Strings.h"
+#include "classes/Reader.h"
+#include "classes/Strings.h"
 
 namespace {
 

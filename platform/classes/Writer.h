@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Component.h"
-#include "FormText.h"
+#include "classes/Component.h"
+#include "classes/FormText.h"
 
 // The tree of a root and the components below it, as the reader reads it back.
 TFormObjectNode WriteComponentTree(TComponent* root);

@@ -1,6 +1,6 @@
-#include "ControlPaint.h"
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "controls/ControlPaint.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
 
 namespace {
 void NotifyParent(TWinControl* control, int code) {

@@ -1,4 +1,4 @@
-#include "CheckLst.h"
+#include "controls/CheckLst.h"
 
 #include <algorithm>
 

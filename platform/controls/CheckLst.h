@@ -1,7 +1,7 @@
 // The platform's CheckLst unit: a list box with a check box in front of every item.
 #pragma once
 
-#include "StdCtrls.h"
+#include "controls/StdCtrls.h"
 
 class TCheckListBox : public TCustomListBox {
     KVR_CLASS(TCheckListBox, TCustomListBox)

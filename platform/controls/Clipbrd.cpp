@@ -1,4 +1,4 @@
-#include "Clipbrd.h"
+#include "controls/Clipbrd.h"
 
 KVR_IMPLEMENT_CLASS(TClipboard, TPersistent) {}
 

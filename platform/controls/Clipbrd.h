@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Persistent.h"
+#include "classes/Persistent.h"
 
 enum : unsigned { CF_TEXT = 1 };
 

@@ -1,4 +1,4 @@
-#include "ColorDialogPalette.h"
+#include "controls/ColorDialogPalette.h"
 
 namespace kvr_detail {
 

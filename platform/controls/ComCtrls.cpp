@@ -1,8 +1,8 @@
-#include "ComCtrls.h"
+#include "controls/ComCtrls.h"
 
 #include <algorithm>
 
-#include "ControlPaint.h"
+#include "controls/ControlPaint.h"
 
 // ---- TTabSheet.
 

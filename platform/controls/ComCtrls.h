@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "Controls.h"
-#include "Graphics.h"
+#include "controls/Controls.h"
+#include "graphics/Graphics.h"
 
 KVR_ENUM(TTabPosition, tpTop, tpBottom, tpLeft, tpRight)
 KVR_ENUM(TTabStyle, tsTabs, tsButtons, tsFlatButtons)

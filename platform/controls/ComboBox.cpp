@@ -2,8 +2,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "ControlPaint.h"
-#include "StdCtrls.h"
+#include "controls/ControlPaint.h"
+#include "controls/StdCtrls.h"
 
 using kvr_detail::TItemsChange;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 namespace kvr_detail {
 

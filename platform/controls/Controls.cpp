@@ -1,11 +1,11 @@
-#include "Controls.h"
+#include "controls/Controls.h"
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Forms.h"
+#include "controls/Forms.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
-#include "Graphics.h"
-#include "Messages.h"
+#include "classes/Classes.h"
+#include "controls/Messages.h"
+#include "graphics/Graphics.h"
 
 class TControl;
 class TWinControl;

@@ -2,9 +2,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "Clipbrd.h"
-#include "ControlPaint.h"
-#include "StdCtrls.h"
+#include "controls/Clipbrd.h"
+#include "controls/ControlPaint.h"
+#include "controls/StdCtrls.h"
 
 namespace {
 bool KeyIsDown(int vk) {

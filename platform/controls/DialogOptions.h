@@ -2,7 +2,7 @@
 // Inspector and property editors of other packages work from them).
 #pragma once
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 KVR_ENUM(TColorDialogOption, cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor)
 KVR_SET(TColorDialogOptions, TColorDialogOption)

@@ -1,13 +1,13 @@
-#include "Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-#include "ColorDialogPalette.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "controls/ColorDialogPalette.h"
+#include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
 
 // ---- TCommonDialog.
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Classes.h"
-#include "DialogOptions.h"
-#include "Graphics.h"
+#include "classes/Classes.h"
+#include "controls/DialogOptions.h"
+#include "graphics/Graphics.h"
 
 class TCommonDialog : public TComponent {
     KVR_CLASS(TCommonDialog, TComponent)

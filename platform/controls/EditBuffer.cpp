@@ -1,4 +1,4 @@
-#include "EditBuffer.h"
+#include "controls/EditBuffer.h"
 
 #include <algorithm>
 #include <cctype>

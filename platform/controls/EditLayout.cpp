@@ -1,4 +1,4 @@
-#include "EditLayout.h"
+#include "controls/EditLayout.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "ExtCtrls.h"
+#include "controls/ExtCtrls.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "ControlPaint.h"
+#include "controls/ControlPaint.h"
 
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
     kvr_detail::Frame3D(canvas, rect, topColor, bottomColor, width);

@@ -1,9 +1,9 @@
 // The platform's ExtCtrls unit: bevels, panels, images and shapes.
 #pragma once
 
-#include "Controls.h"
-#include "Graphics.h"
-#include "StdCtrls.h"
+#include "controls/Controls.h"
+#include "controls/StdCtrls.h"
+#include "graphics/Graphics.h"
 
 KVR_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer)
 KVR_ENUM(TBevelStyle, bsLowered, bsRaised)

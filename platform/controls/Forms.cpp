@@ -1,8 +1,8 @@
-#include "Forms.h"
+#include "controls/Forms.h"
 
 #include <algorithm>
 
-#include "Reader.h"
+#include "classes/Reader.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;

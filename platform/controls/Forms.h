@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
+#include "controls/Controls.h"
 
 KVR_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp)
 KVR_SET(TBorderIcons, TBorderIcon)

@@ -1,7 +1,7 @@
 // Grid types the Object Inspector meets on forms.
 #pragma once
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 KVR_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
          goDrawFocusSelected, goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs,

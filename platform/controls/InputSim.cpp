@@ -1,6 +1,6 @@
-#include "InputSim.h"
+#include "controls/InputSim.h"
 
-#include "Forms.h"
+#include "controls/Forms.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "Controls.h"
+#include "controls/Controls.h"
 
 class TCustomForm;
 

@@ -1,4 +1,4 @@
-#include "ItemStrings.h"
+#include "controls/ItemStrings.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Strings.h"
-#include "WinManager.h"
+#include "classes/Strings.h"
+#include "controls/WinManager.h"
 
 namespace kvr_detail {
 

@@ -1,6 +1,6 @@
-#include "StdCtrls.h"
+#include "controls/StdCtrls.h"
 
-#include "ControlPaint.h"
+#include "controls/ControlPaint.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetControlStyle(ControlStyle() + TControlStyle{csOpaque, csReplicatable});

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "StdCtrls.h"
+#include "controls/StdCtrls.h"
 
 // The lines of a memo, worked on its text: a line is what lies between line breaks; a break
 // at the very end does not start another line.

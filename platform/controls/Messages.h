@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "WinManager.h"
+#include "controls/WinManager.h"
 
 // ---- Window messages.
 enum : UINT {

@@ -1,4 +1,4 @@
-#include "PublishedProps.h"
+#include "controls/PublishedProps.h"
 
 #include <cstring>
 #include <map>

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Controls.h"
+#include "controls/Controls.h"
 
 namespace kvr_detail {
 

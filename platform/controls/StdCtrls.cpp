@@ -1,11 +1,11 @@
 // The type information of the standard controls and their registration with the class
 // registry, so that form resources create them.
-#include "StdCtrls.h"
+#include "controls/StdCtrls.h"
 
-#include "CheckLst.h"
-#include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "PublishedProps.h"
+#include "controls/CheckLst.h"
+#include "controls/ComCtrls.h"
+#include "controls/ExtCtrls.h"
+#include "controls/PublishedProps.h"
 
 using kvr_detail::AddProps;
 using kvr_detail::CommonProps;

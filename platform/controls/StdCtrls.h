@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Controls.h"
-#include "EditBuffer.h"
-#include "EditLayout.h"
-#include "Graphics.h"
-#include "ItemStrings.h"
+#include "controls/Controls.h"
+#include "controls/EditBuffer.h"
+#include "controls/EditLayout.h"
+#include "controls/ItemStrings.h"
+#include "graphics/Graphics.h"
 
 KVR_ENUM(TTextLayout, tlTop, tlCenter, tlBottom)
 KVR_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)

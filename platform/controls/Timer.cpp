@@ -1,6 +1,6 @@
-#include "Timer.h"
+#include "controls/Timer.h"
 
-#include "Forms.h"
+#include "controls/Forms.h"
 
 KVR_IMPLEMENT_CLASS(TTimer, TComponent) {
     info.Properties = {

@@ -3,8 +3,8 @@
 // exactly as time is advanced.
 #pragma once
 
-#include "Classes.h"
-#include "Messages.h"
+#include "classes/Classes.h"
+#include "controls/Messages.h"
 
 class TTimer : public TComponent {
     KVR_CLASS(TTimer, TComponent)

@@ -1,4 +1,4 @@
-#include "WinManager.h"
+#include "controls/WinManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <unordered_set>
 
-#include "ControlPaint.h"
-#include "Messages.h"
-#include "SysUtils.h"
+#include "controls/ControlPaint.h"
+#include "controls/Messages.h"
+#include "rtl/SysUtils.h"
 
 struct HWND__ {
     std::string ClassName;

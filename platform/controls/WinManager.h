@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Windows.h"
+#include "winapi/Windows.h"
 
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;

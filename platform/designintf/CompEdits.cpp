@@ -1,8 +1,8 @@
-#include "CompEdits.h"
+#include "designintf/CompEdits.h"
 
 #include <unordered_map>
 
-#include "PropEdits.h"
+#include "designintf/PropEdits.h"
 
 // ---- The editor factory table.
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Component.h"
+#include "classes/Component.h"
 
 class TPropertyEditor;
 class TComponentEditor;

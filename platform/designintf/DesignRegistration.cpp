@@ -1,4 +1,4 @@
-#include "DesignRegistration.h"
+#include "designintf/DesignRegistration.h"
 
 namespace {
 IDesignRegistrar* Registrar = nullptr;

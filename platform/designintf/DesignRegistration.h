@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "PropertyCategories.h"
-#include "System.h"
+#include "designintf/PropertyCategories.h"
+#include "rtl/System.h"
 
 using TPropertyEditorClass = TClass;
 using TComponentEditorClass = TClass;

@@ -2,7 +2,7 @@
 // designer interface, and the registration and category calls.
 #pragma once
 
-#include "CompEdits.h"
-#include "DesignRegistration.h"
-#include "PropEdits.h"
-#include "PropertyCategories.h"
+#include "designintf/CompEdits.h"
+#include "designintf/DesignRegistration.h"
+#include "designintf/PropEdits.h"
+#include "designintf/PropertyCategories.h"

@@ -1,11 +1,11 @@
 // The dialogs of the platform's font, picture and colour editors: small forms built in code.
 // Each lives for one call: created without owner, filled, shown modally, read back on OK,
 // freed before the call returns.
-#include "PropEditDialogs.h"
+#include "designintf/PropEditDialogs.h"
 
-#include "Dialogs.h"
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "controls/Dialogs.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
 
 namespace {
 

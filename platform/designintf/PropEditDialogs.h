@@ -10,7 +10,7 @@
 // (what the picture holds, or why loading failed), btnOK, btnCancel.
 #pragma once
 
-#include "PropEdits.h"
+#include "designintf/PropEdits.h"
 
 bool ExecuteFontEditor(TFont* font);
 bool ExecutePictureEditor(TPicture* picture);

@@ -1,7 +1,7 @@
-#include "PropEdits.h"
+#include "designintf/PropEdits.h"
 
-#include "PropEditDialogs.h"
-#include "Reader.h"
+#include "classes/Reader.h"
+#include "designintf/PropEditDialogs.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "CompEdits.h"
-#include "Component.h"
-#include "Graphics.h"
+#include "classes/Component.h"
+#include "designintf/CompEdits.h"
+#include "graphics/Graphics.h"
 
 KVR_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect, paAutoUpdate,
          paSortList, paReadOnly, paRevertable)

@@ -1,6 +1,6 @@
-#include "PropertyCategories.h"
+#include "designintf/PropertyCategories.h"
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 KVR_IMPLEMENT_CLASS(TPropertyCategory, TObject) {}
 

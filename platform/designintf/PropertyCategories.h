@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "System.h"
+#include "rtl/System.h"
 
 using TPropertyCategoryClass = TClass;
 

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "Graphics.h"
-#include "Streams.h"
-#include "WinGdiInternal.h"
-#include "codecs/ImageCodecs.h"
+#include "classes/Streams.h"
+#include "graphics/Graphics.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "winapi/WinGdiInternal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // TCanvas: the platform's drawing surface object over a DC.
-#include "Graphics.h"
-#include "WinGdiInternal.h"
+#include "graphics/Graphics.h"
+#include "winapi/WinGdiInternal.h"
 
 KVR_IMPLEMENT_CLASS(TCanvas, TPersistent) {}
 

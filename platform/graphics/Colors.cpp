@@ -1,5 +1,5 @@
 // Colour and cursor identifiers and their type records.
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 namespace {
 
@@ -156,15 +156,24 @@ PTypeInfo TypeInfoTCursor() {
 
 namespace {
 const TIdentMapEntry Charsets[] = {
-    {ANSI_CHARSET, "ANSI_CHARSET"},         {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
-    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},     {77, "MAC_CHARSET"},
-    {128, "SHIFTJIS_CHARSET"},              {129, "HANGEUL_CHARSET"},
-    {130, "JOHAB_CHARSET"},                 {134, "GB2312_CHARSET"},
-    {136, "CHINESEBIG5_CHARSET"},           {161, "GREEK_CHARSET"},
-    {162, "TURKISH_CHARSET"},               {163, "VIETNAMESE_CHARSET"},
-    {177, "HEBREW_CHARSET"},                {178, "ARABIC_CHARSET"},
-    {186, "BALTIC_CHARSET"},                {204, "RUSSIAN_CHARSET"},
-    {222, "THAI_CHARSET"},                  {238, "EASTEUROPE_CHARSET"},
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},
+    {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},
+    {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},
+    {162, "TURKISH_CHARSET"},
+    {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},
+    {178, "ARABIC_CHARSET"},
+    {186, "BALTIC_CHARSET"},
+    {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},
+    {238, "EASTEUROPE_CHARSET"},
     {OEM_CHARSET, "OEM_CHARSET"},
 };
 bool IdentToCharset(const std::string& ident, int32_t& value) {
@@ -179,7 +188,8 @@ PTypeInfo TypeInfoTFontCharset() {
     static const TTypeInfo info =
         kvr_detail::MakeOrdinalTypeInfo(tkInteger, "TFontCharset", otUByte, 0, 255);
     // Form files name charsets by their identifiers (Font.Charset = DEFAULT_CHARSET).
-    static const bool registered = (RegisterIntegerConsts(&info, IdentToCharset, CharsetToIdent), true);
+    static const bool registered =
+        (RegisterIntegerConsts(&info, IdentToCharset, CharsetToIdent), true);
     (void)registered;
     return &info;
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
-#include "FontEngine.h"
-#include "Reader.h"
-#include "Windows.h"
+#include "classes/Classes.h"
+#include "classes/Reader.h"
+#include "raster/FontEngine.h"
+#include "winapi/Windows.h"
 
 class TStream;
 

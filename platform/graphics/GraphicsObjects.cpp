@@ -1,8 +1,8 @@
 // Fonts, pens and brushes: the logical objects a canvas selects into its DC.
 #include <cstring>
 
-#include "Graphics.h"
-#include "WinGdiInternal.h"
+#include "graphics/Graphics.h"
+#include "winapi/WinGdiInternal.h"
 
 KVR_IMPLEMENT_CLASS(TGraphicsObject, TPersistent) {}
 

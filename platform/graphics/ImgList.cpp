@@ -1,8 +1,8 @@
-#include "ImgList.h"
+#include "graphics/ImgList.h"
 
 #include <algorithm>
 
-#include "WinGdiInternal.h"
+#include "winapi/WinGdiInternal.h"
 
 KVR_IMPLEMENT_CLASS(TChangeLink, TObject) {}
 

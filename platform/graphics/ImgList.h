@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 class TCustomImageList;
 

@@ -1,7 +1,7 @@
-#include "Jpeg.h"
+#include "graphics/Jpeg.h"
 
-#include "WinGdiInternal.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "winapi/WinGdiInternal.h"
 
 KVR_IMPLEMENT_CLASS(TJPEGImage, TGraphic) {}
 

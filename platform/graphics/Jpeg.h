@@ -2,7 +2,7 @@
 // progressive) and drawn from its decoded pixels.
 #pragma once
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 KVR_ENUM(TJPEGPerformance, jpBestQuality, jpBestSpeed)
 KVR_ENUM(TJPEGScale, jsFullSize, jsHalf, jsQuarter, jsEighth)

@@ -1,8 +1,8 @@
-#include "Registry.h"
+#include "registry/Registry.h"
 
-#include "RegistryStore.h"
-#include "Strings.h"
-#include "TypInfo.h"
+#include "classes/Strings.h"
+#include "registry/RegistryStore.h"
+#include "rtti/TypInfo.h"
 
 using namespace kvr_detail;
 

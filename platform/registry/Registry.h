@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "System.h"
+#include "rtl/System.h"
 
 class TStrings;
 

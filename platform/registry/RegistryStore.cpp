@@ -1,4 +1,4 @@
-#include "RegistryStore.h"
+#include "registry/RegistryStore.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace kvr_detail {
 using kvr_detail::HexDigitValue;

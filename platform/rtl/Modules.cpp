@@ -1,4 +1,4 @@
-#include "Modules.h"
+#include "rtl/Modules.h"
 
 #include <mutex>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "System.h"
+#include "rtl/System.h"
 
 struct TResourceEntry {
     const char* Type; // "RCDATA", "BITMAP", "JPEG", "STRING", "VERSION", ...

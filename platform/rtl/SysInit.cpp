@@ -1,4 +1,4 @@
-#include "SysInit.h"
+#include "rtl/SysInit.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Modules.h"
-#include "System.h"
+#include "rtl/Modules.h"
+#include "rtl/System.h"
 
 // One unit of a package. A unit's initialization runs the first time it is initialized only;
 // later calls (a second package that uses the unit initializes it again) just count, and the

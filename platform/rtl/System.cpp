@@ -1,11 +1,12 @@
-#include "System.h"
+#include "rtl/System.h"
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 TClass TObject::StaticClass() {
     static TClassInfo info;
-    static TClass klass = kvr_detail::MakeClassInfo(info, "TObject", nullptr, kvr_detail::CurrentModule(),
-                                                    nullptr, nullptr, ClassTypeInfo<TObject>());
+    static TClass klass =
+        kvr_detail::MakeClassInfo(info, "TObject", nullptr, kvr_detail::CurrentModule(), nullptr,
+                                  nullptr, ClassTypeInfo<TObject>());
     return klass;
 }
 
@@ -56,6 +57,8 @@ const TMethodEntry* TClassInfo::FindMethod(const std::string& name) const {
 }
 
 TObject* TClassInfo::NewInstance(TComponent* owner) const {
-    if (!Factory) throw EAbstractError(std::string("Cannot create an instance of the abstract class ") + Name);
+    if (!Factory)
+        throw EAbstractError(std::string("Cannot create an instance of the abstract class ") +
+                             Name);
     return Factory(owner);
 }

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 class TObject;
 class TComponent;
@@ -50,7 +50,7 @@ struct TClassInfo {
     }
     // Every published property, inherited ones first.
     std::vector<const TPropInfo*> AllProperties() const;
-    const TPropInfo* FindProperty(const std::string& name) const; // case-insensitive
+    const TPropInfo* FindProperty(const std::string& name) const;  // case-insensitive
     const TMethodEntry* FindMethod(const std::string& name) const; // case-insensitive
     // Runs the factory; EAbstractError when the class has none.
     TObject* NewInstance(TComponent* owner) const;
@@ -132,8 +132,9 @@ template <class T> TObject* Factory(TComponent* owner) {
         return nullptr;
     }
 }
-template <class T> constexpr bool HasFactory =
-    !std::is_abstract_v<T> && (std::is_constructible_v<T, TComponent*> || std::is_default_constructible_v<T>);
+template <class T>
+constexpr bool HasFactory = !std::is_abstract_v<T> && (std::is_constructible_v<T, TComponent*> ||
+                                                       std::is_default_constructible_v<T>);
 TClass MakeClassInfo(TClassInfo& info, const char* name, TClass parent, HMODULE module,
                      TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&),
                      PTypeInfo typeInfo = nullptr);
@@ -146,7 +147,9 @@ public:                                                                         
     using inherited = Parent;                                                                      \
     static constexpr const char* KvrClassName = #Self;                                             \
     static TClass StaticClass();                                                                   \
-    TClass ClassType() const override { return StaticClass(); }                                    \
+    TClass ClassType() const override {                                                            \
+        return StaticClass();                                                                      \
+    }                                                                                              \
     template <class... A> static Self* Create(A&&... args) {                                       \
         return CreateObject<Self>(std::forward<A>(args)...);                                       \
     }                                                                                              \

@@ -1,4 +1,4 @@
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 const char* const BooleanIdents[2] = {"False", "True"};
 

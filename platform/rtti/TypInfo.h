@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "System.h"
+#include "rtl/System.h"
 
 enum TTypeKind : uint8_t {
     tkUnknown,
@@ -361,4 +361,4 @@ TObject* GetObjectProp(const TObject* instance, const std::string& name);
 std::string SetToString(PTypeInfo setType, const TSetBits& bits, bool brackets = true);
 TSetBits StringToSet(PTypeInfo setType, const std::string& text); // EPropertyError on unknown names
 
-#include "TypInfoProp.h"
+#include "rtti/TypInfoProp.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "Graphics.h"
-#include "WinGdiInternal.h"
+#include "graphics/Graphics.h"
+#include "winapi/WinGdiInternal.h"
 
 using namespace kvr_detail;
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "FontEngine.h"
-#include "Windows.h"
+#include "raster/FontEngine.h"
+#include "winapi/Windows.h"
 
 namespace kvr_detail {
 

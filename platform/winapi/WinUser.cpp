@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "WinGdiInternal.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "winapi/WinGdiInternal.h"
 
 using namespace kvr_detail;
 

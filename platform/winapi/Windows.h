@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
-#include "Surface.h"
-#include "System.h"
+#include "classes/Resources.h"
+#include "raster/Surface.h"
+#include "rtl/System.h"
 
 using BOOL = int;
 using UINT = unsigned int;

@@ -1,4 +1,4 @@
-#include "pKVRCst.h"
+#include "about/pKVRCst.h"
 
 KVR_RESOURCESTRING(IDS_About, 65520);
 KVR_RESOURCESTRING(IDS_DESCRIPTION, 65521);

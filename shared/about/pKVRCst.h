@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Resources.h"
+#include "classes/Resources.h"
 
 KVR_RESOURCESTRING_DECL(IDS_About);       // "(About...)"
 KVR_RESOURCESTRING_DECL(IDS_DESCRIPTION); // "Component-Suite"

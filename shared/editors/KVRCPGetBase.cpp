@@ -1,4 +1,4 @@
-#include "KVRCPGetBase.h"
+#include "editors/KVRCPGetBase.h"
 
 KVR_IMPLEMENT_CLASS(TKVRStrEditorDlg, TForm) {
     using D = TKVRStrEditorDlg;

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
 
 class TKVRStrEditorDlg : public TForm {
     KVR_CLASS(TKVRStrEditorDlg, TForm)

@@ -1,4 +1,4 @@
-#include "pKVRBrushDlg.h"
+#include "editors/pKVRBrushDlg.h"
 
 KVR_IMPLEMENT_CLASS(TKVRBrushDlg, TForm) {
     using D = TKVRBrushDlg;

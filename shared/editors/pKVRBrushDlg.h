@@ -2,10 +2,10 @@
 // through the colour dialog, and a swatch that previews both.
 #pragma once
 
-#include "Dialogs.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "StdCtrls.h"
+#include "controls/Dialogs.h"
+#include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
 
 class TKVRBrushDlg : public TForm {
     KVR_CLASS(TKVRBrushDlg, TForm)

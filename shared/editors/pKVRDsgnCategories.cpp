@@ -1,4 +1,4 @@
-#include "pKVRDsgnCategories.h"
+#include "editors/pKVRDsgnCategories.h"
 
 KVR_RESOURCESTRING(sKVRCategoryName, 65522);
 KVR_RESOURCESTRING(sActionCategoryName, 65523);

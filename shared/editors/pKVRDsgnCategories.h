@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DsgnIntf.h"
-#include "Resources.h"
+#include "classes/Resources.h"
+#include "designintf/DsgnIntf.h"
 
 // The category names, loaded from the string table on every use.
 KVR_RESOURCESTRING_DECL(sKVRCategoryName);

@@ -1,8 +1,8 @@
-#include "pKVRGlobalEditors.h"
+#include "editors/pKVRGlobalEditors.h"
 
-#include "KVRCPGetBase.h"
-#include "Windows.h"
-#include "pKVRBrushDlg.h"
+#include "editors/KVRCPGetBase.h"
+#include "editors/pKVRBrushDlg.h"
+#include "winapi/Windows.h"
 
 // 2147483647: the memo takes texts of any length.
 static constexpr int32_t AnyLength = 2147483647;

@@ -2,8 +2,8 @@
 // thumbnail of graphics and pictures and a swatch of brushes into the value cell.
 #pragma once
 
-#include "DsgnIntf.h"
-#include "Graphics.h"
+#include "designintf/DsgnIntf.h"
+#include "graphics/Graphics.h"
 
 // Any string property: the ellipsis opens the string editor dialog.
 class TKVRStringProperty : public TStringProperty {

@@ -1,6 +1,6 @@
-#include "pKVROIEnh.h"
+#include "editors/pKVROIEnh.h"
 
-#include "Windows.h"
+#include "winapi/Windows.h"
 
 int CheckWidth = 0;
 int CheckHeight = 0;

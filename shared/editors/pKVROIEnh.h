@@ -2,8 +2,8 @@
 // preview: name and size, a colour swatch, and the colour's name written in the font itself.
 #pragma once
 
-#include "DsgnIntf.h"
-#include "Graphics.h"
+#include "designintf/DsgnIntf.h"
+#include "graphics/Graphics.h"
 
 // The size of one image of the system check-box strip, measured once at start-up.
 extern int CheckWidth;

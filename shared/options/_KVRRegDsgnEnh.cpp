@@ -1,13 +1,13 @@
-#include "_KVRRegDsgnEnh.h"
+#include "options/_KVRRegDsgnEnh.h"
 
-#include "Controls.h"
-#include "Dialogs.h"
-#include "DsgnIntf.h"
-#include "Forms.h"
-#include "Grids.h"
-#include "Menus.h"
-#include "pKVRGlobalEditors.h"
-#include "pKVROIEnh.h"
+#include "controls/Controls.h"
+#include "controls/Dialogs.h"
+#include "controls/Forms.h"
+#include "controls/Grids.h"
+#include "controls/Menus.h"
+#include "designintf/DsgnIntf.h"
+#include "editors/pKVRGlobalEditors.h"
+#include "editors/pKVROIEnh.h"
 
 namespace KVRRegDsgnEnh {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "pKVRCom70.h"
+#include "options/pKVRCom70.h"
 
 namespace KVRRegDsgnEnh {
 

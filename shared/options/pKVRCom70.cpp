@@ -1,8 +1,8 @@
-#include "pKVRCom70.h"
+#include "options/pKVRCom70.h"
 
-#include "Classes.h"
-#include "Jpeg.h"
-#include "Registry.h"
+#include "classes/Classes.h"
+#include "graphics/Jpeg.h"
+#include "registry/Registry.h"
 
 TKVRDsgnGlobalEditorOptions KVRDsgnGetOptions() {
     TOwned<TRegIniFile> registry(TRegIniFile::Create(KVRDsgnOptionsKey));

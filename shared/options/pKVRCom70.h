@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Resources.h"
-#include "TypInfo.h"
+#include "classes/Resources.h"
+#include "rtti/TypInfo.h"
 
 class TPicture;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Classes.h"
+#include "classes/Classes.h"
 
 namespace {
 // Records what it is told, so tests can check notification order.

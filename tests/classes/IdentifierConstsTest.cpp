@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
-#include "Reader.h"
+#include "classes/Reader.h"
+#include "graphics/Graphics.h"
 
 // Every form of the platform stores its fonts' charsets by identifier.
 TEST(IntegerConsts, CharsetsReadAndWriteByIdentifier) {

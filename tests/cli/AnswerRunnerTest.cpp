@@ -5,10 +5,10 @@
 #include <tuple>
 
 #include "AnswerRunner.h"
-#include "CheckLst.h"
 #include "HostFixture.h"
-#include "InputSim.h"
-#include "StdCtrls.h"
+#include "controls/CheckLst.h"
+#include "controls/InputSim.h"
+#include "controls/StdCtrls.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "codecs/ImageCodecs.h"
 #include "demo/DemoForm.h"
+#include "raster/codecs/ImageCodecs.h"
 
 extern char** environ;
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "Cli.h"
-#include "DsgnIntf.h"
 #include "HostFixture.h"
 #include "TestJson.h"
+#include "designintf/DsgnIntf.h"
 
 class TCliTestForm : public TComponent {
     KVR_CLASS(TCliTestForm, TComponent)

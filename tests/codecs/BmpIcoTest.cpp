@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ImageFixtures.h"
-#include "SysUtils.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "rtl/SysUtils.h"
 
 using namespace fixtures;
 

@@ -7,8 +7,8 @@
 
 #include <jpeglib.h>
 
-#include "SysUtils.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ControlsFixtures.h"
 
-#include "Reader.h"
+#include "classes/Reader.h"
 
 TEventLog& Log() {
     static TEventLog log;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Forms.h"
-#include "InputSim.h"
-#include "Timer.h"
+#include "controls/Forms.h"
+#include "controls/InputSim.h"
+#include "controls/Timer.h"
 
 // Every message name the tests look for, in the order events happened.
 struct TEventLog {

@@ -1,7 +1,7 @@
 #include "ControlsFixtures.h"
 
-#include "Reader.h"
-#include "Writer.h"
+#include "classes/Reader.h"
+#include "classes/Writer.h"
 
 TEST_F(ControlsTest, FormIsReadFromItsResourceBeforeOnCreate) {
     TOwned<TTestDialog> dialog(TTestDialog::Create(nullptr));

@@ -1,6 +1,6 @@
 #include "ControlsFixtures.h"
 
-#include "StdCtrls.h"
+#include "controls/StdCtrls.h"
 
 // Objects that go away while they are being used: dialogs that free themselves, controls freed
 // by a handler of their own messages, capture and focus on windows that no longer exist.

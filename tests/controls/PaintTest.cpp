@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "Reader.h"
+#include "classes/Reader.h"
 
 TEST_F(ControlsTest, CustomControlPaintsTranslatedAndClippedToItself) {
     TForm* form = NewForm(200, 100);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 
 KVR_ENUM(TTestShade, tsLight, tsMedium, tsDark, tsBlack)
 KVR_SET(TTestShades, TTestShade)

@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "DesignFixtures.h"
-#include "Forms.h"
-#include "InputSim.h"
-#include "PropEditDialogs.h"
-#include "StdCtrls.h"
+#include "controls/Forms.h"
+#include "controls/InputSim.h"
+#include "controls/StdCtrls.h"
+#include "designintf/PropEditDialogs.h"
 
 namespace {
 

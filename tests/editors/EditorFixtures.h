@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Designer.h"
-#include "DsgnIntf.h"
-#include "Graphics.h"
-#include "Windows.h"
-#include "pKVROIEnh.h"
+#include "designintf/DsgnIntf.h"
+#include "editors/pKVROIEnh.h"
+#include "graphics/Graphics.h"
+#include "winapi/Windows.h"
 
 KVR_ENUM(TQuad, qdNorth, qdEast, qdSouth, qdWest)
 KVR_SET(TQuads, TQuad)

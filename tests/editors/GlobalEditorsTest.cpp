@@ -1,9 +1,9 @@
 #include "EditorFixtures.h"
-#include "Forms.h"
-#include "InputSim.h"
-#include "StdCtrls.h"
-#include "pKVRBrushDlg.h"
-#include "pKVRGlobalEditors.h"
+#include "controls/Forms.h"
+#include "controls/InputSim.h"
+#include "controls/StdCtrls.h"
+#include "editors/pKVRBrushDlg.h"
+#include "editors/pKVRGlobalEditors.h"
 
 namespace {
 

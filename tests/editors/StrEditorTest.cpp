@@ -1,9 +1,9 @@
 #include "EditorFixtures.h"
-#include "Forms.h"
-#include "InputSim.h"
-#include "KVRCPGetBase.h"
-#include "StdCtrls.h"
-#include "pKVRGlobalEditors.h"
+#include "controls/Forms.h"
+#include "controls/InputSim.h"
+#include "controls/StdCtrls.h"
+#include "editors/KVRCPGetBase.h"
+#include "editors/pKVRGlobalEditors.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes.h"
-#include "Reader.h"
-#include "Writer.h"
+#include "classes/Classes.h"
+#include "classes/Reader.h"
+#include "classes/Writer.h"
 
 KVR_ENUM(TTestAlign, taNone, taTop, taClient)
 KVR_ENUM(TTestFontStyle, tfsBold, tfsItalic, tfsUnderline)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FilerTestClasses.h"
-#include "Modules.h"
+#include "rtl/Modules.h"
 
 namespace {
 

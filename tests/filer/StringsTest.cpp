@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "Classes.h"
+#include "classes/Classes.h"
 
 namespace {
 

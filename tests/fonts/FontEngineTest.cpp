@@ -4,7 +4,7 @@
 #include <limits>
 #include <set>
 
-#include "FontEngine.h"
+#include "raster/FontEngine.h"
 
 namespace {
 

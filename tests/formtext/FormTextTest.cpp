@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "FormText.h"
+#include "classes/FormText.h"
 
 namespace {
 

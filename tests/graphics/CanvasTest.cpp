@@ -1,8 +1,8 @@
 // TCanvas over bitmaps and surface DCs: fills, text, clipping, drawing graphics, the trace.
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
 #include "PixelArt.h"
+#include "graphics/Graphics.h"
 
 namespace {
 

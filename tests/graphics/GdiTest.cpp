@@ -1,8 +1,8 @@
 // The GDI's integer rules, hatches, edges and frame controls, checked by pixels.
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
 #include "PixelArt.h"
+#include "graphics/Graphics.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Colours, cursors, fonts, pens and brushes, and their type information.
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 namespace {
 

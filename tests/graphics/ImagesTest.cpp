@@ -1,10 +1,10 @@
 // Bitmaps, icons, JPEG images, pictures and image lists.
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
-#include "ImgList.h"
-#include "Jpeg.h"
 #include "PixelArt.h"
+#include "graphics/Graphics.h"
+#include "graphics/ImgList.h"
+#include "graphics/Jpeg.h"
 
 namespace {
 

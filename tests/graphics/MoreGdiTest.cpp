@@ -1,8 +1,8 @@
 // Resources, text calls on DCs, pattern brushes and pens.
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
 #include "PixelArt.h"
+#include "graphics/Graphics.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // A picture's stored data as form files hold it, and graphics read from streams.
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
-#include "Jpeg.h"
+#include "graphics/Graphics.h"
+#include "graphics/Jpeg.h"
 
 namespace {
 

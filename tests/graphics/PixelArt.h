@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 
 namespace pixelart {
 

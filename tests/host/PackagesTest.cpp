@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Classes.h"
 #include "HostFixture.h"
 #include "Packages.h"
+#include "classes/Classes.h"
 
 namespace {
 

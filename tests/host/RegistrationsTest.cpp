@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Classes.h"
 #include "Registrations.h"
-#include "TypInfo.h"
+#include "classes/Classes.h"
+#include "rtti/TypInfo.h"
 
 namespace {
 class TRegTestComponent : public TComponent {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SysInit.h"
-#include "SysUtils.h"
+#include "rtl/SysInit.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 int Inits = 0;

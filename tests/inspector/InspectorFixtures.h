@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 
 KVR_ENUM(TTestEdge, teLeft, teTop, teRight, teBottom)
 KVR_SET(TTestEdges, TTestEdge)

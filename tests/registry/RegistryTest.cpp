@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Registry.h"
-#include "RegistryStore.h"
-#include "Strings.h"
+#include "classes/Strings.h"
+#include "registry/Registry.h"
+#include "registry/RegistryStore.h"
 
 namespace {
 

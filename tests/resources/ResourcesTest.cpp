@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Package.h"
-#include "Resources.h"
-#include "Streams.h"
+#include "classes/Resources.h"
+#include "classes/Streams.h"
 
 KVR_RESOURCESTRING_DECL(sTestBrixo);
 KVR_RESOURCESTRING(sTestBrixo, 65522);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TypInfo.h"
+#include "rtti/TypInfo.h"
 
 KVR_ENUM(TTestColour, tcRed, tcGreen, tcBlue)
 KVR_SET(TTestColours, TTestColour)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Registrations.h"
-#include "pKVRDsgnCategories.h"
+#include "editors/pKVRDsgnCategories.h"
 
 namespace {
 HMODULE SharedModule() {

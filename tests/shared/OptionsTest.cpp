@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Jpeg.h"
 #include "Registrations.h"
-#include "Registry.h"
 #include "SharedFixture.h"
-#include "_KVRRegDsgnEnh.h"
-#include "pKVRCom70.h"
+#include "graphics/Jpeg.h"
+#include "options/_KVRRegDsgnEnh.h"
+#include "options/pKVRCom70.h"
+#include "registry/Registry.h"
 
 namespace {
 using TOptions = TKVRDsgnGlobalEditorOptions;

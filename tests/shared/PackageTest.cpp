@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Package.h"
-#include "pKVRCst.h"
+#include "about/pKVRCst.h"
 
 extern "C" const TPackageInfo* KvrPackageInfo();
 

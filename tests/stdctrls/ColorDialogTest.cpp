@@ -1,5 +1,5 @@
-#include "Dialogs.h"
 #include "StdCtrlsFixture.h"
+#include "controls/Dialogs.h"
 
 namespace {
 template <class T> T* Find(TCustomForm& form, const char* name) {

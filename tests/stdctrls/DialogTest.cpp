@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "StdCtrlsFixture.h"
-#include "codecs/ImageCodecs.h"
+#include "raster/codecs/ImageCodecs.h"
 
 TEST_F(StdCtrlsTest, TestFormReadsEveryControl) {
     TOwned<TStdCtrlsTestDlg> dlg(TStdCtrlsTestDlg::Create(nullptr));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EditBuffer.h"
+#include "controls/EditBuffer.h"
 
 using kvr_detail::TEditBuffer;
 

@@ -1,5 +1,5 @@
-#include "Clipbrd.h"
 #include "StdCtrlsFixture.h"
+#include "controls/Clipbrd.h"
 
 namespace {
 TEdit* NewEdit(TForm* form, const std::string& text = "") {

@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "StdCtrlsFixture.h"
-#include "Timer.h"
+#include "controls/Timer.h"
 
 // Controls freed by a handler of their own input (the VCL asks for Release, but such code
 // exists): the message that was being handled stops there and the form goes on working.

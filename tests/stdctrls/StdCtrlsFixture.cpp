@@ -1,6 +1,6 @@
 #include "StdCtrlsFixture.h"
 
-#include "Clipbrd.h"
+#include "controls/Clipbrd.h"
 
 KVR_IMPLEMENT_CLASS(TStdCtrlsTestDlg, TForm) {
     info.Properties = {

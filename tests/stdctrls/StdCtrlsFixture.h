@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CheckLst.h"
-#include "ComCtrls.h"
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "InputSim.h"
-#include "StdCtrls.h"
+#include "controls/CheckLst.h"
+#include "controls/ComCtrls.h"
+#include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
+#include "controls/InputSim.h"
+#include "controls/StdCtrls.h"
 
 // The form of resources/TSTDCTRLSTESTDLG.dfm: one control of every kind.
 class TStdCtrlsTestDlg : public TForm {

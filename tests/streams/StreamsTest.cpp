@@ -6,7 +6,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "Streams.h"
+#include "classes/Streams.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "kvrtestbase.h"
 
-#include "Classes.h"
-#include "DsgnIntf.h"
-#include "TypInfo.h"
+#include "classes/Classes.h"
+#include "designintf/DsgnIntf.h"
+#include "rtti/TypInfo.h"
 
 namespace {
 int InitCalls = 0;

@@ -1,7 +1,7 @@
 // A test package: units that count their start-ups, and one registration of every kind.
 #pragma once
 
-#include "SysInit.h"
+#include "rtl/SysInit.h"
 
 extern __attribute__((visibility("default"))) TUnitInfo KvrUnit_TestBaseCounted;
 

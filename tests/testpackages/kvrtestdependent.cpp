@@ -1,7 +1,7 @@
 // A test package requiring the refused kvrtestmissing: refused in turn.
 #include <cstdlib>
 
-#include "SysInit.h"
+#include "rtl/SysInit.h"
 
 TUnitInfo KvrUnit_TestDependent("TestDependent", [] { std::abort(); });
 

@@ -2,9 +2,9 @@
 // initialization nor its Register may run.
 #include <cstdlib>
 
-#include "DsgnIntf.h"
-#include "SysInit.h"
-#include "TypInfo.h"
+#include "designintf/DsgnIntf.h"
+#include "rtl/SysInit.h"
+#include "rtti/TypInfo.h"
 
 namespace {
 class TMissingEditor : public TObject {

@@ -1,6 +1,6 @@
 // A test package that uses a unit of kvrtestbase and so initializes it once more; its own
 // unit registers while it starts.
-#include "DsgnIntf.h"
+#include "designintf/DsgnIntf.h"
 #include "kvrtestbase.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // to the module that declares them.
 #pragma once
 
-#include "Resources.h"
+#include "classes/Resources.h"
 
 KVR_RESOURCESTRING_DECL(sPackageCategoryName);
 __attribute__((visibility("default"))) HMODULE PackageInstance();

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Surface.h"
+#include "raster/Surface.h"
 
 struct TIntRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;

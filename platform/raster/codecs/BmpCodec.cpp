@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "BmpCodec.h"
-#include "CodecSupport.h"
-#include "ImageCodecs.h"
+#include "raster/codecs/BmpCodec.h"
+#include "raster/codecs/CodecSupport.h"
+#include "raster/codecs/ImageCodecs.h"
 
 namespace kvr_detail {
 namespace {

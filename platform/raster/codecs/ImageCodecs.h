@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../Surface.h"
+#include "raster/Surface.h"
 
 struct TDecodedImage {
     TSurface Pixels;
     // Icons and 32-bit images with alpha: one byte per pixel, 0 = transparent, 255 = opaque.
     // Empty when the image is fully opaque.
     std::vector<uint8_t> Mask;
-    int BitsPerPixel = 32;           // as stored in the file
-    std::vector<TPixel> Palette;     // the file's palette, when it has one
+    int BitsPerPixel = 32;       // as stored in the file
+    std::vector<TPixel> Palette; // the file's palette, when it has one
 };
 
 // A BMP file ("BM" header) or, with fileHeader false, a resource's bitmap (BITMAPINFOHEADER

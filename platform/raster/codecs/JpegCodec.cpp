@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "CodecSupport.h"
-#include "ImageCodecs.h"
+#include "raster/codecs/CodecSupport.h"
+#include "raster/codecs/ImageCodecs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "CodecSupport.h"
-#include "ImageCodecs.h"
+#include "raster/codecs/CodecSupport.h"
+#include "raster/codecs/ImageCodecs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // FreeType rasterising behind TFontEngine. Every face is rendered once for all 256 byte values
 // when it is first asked for, so drawing text later is a blend loop over cached coverage and
 // touches neither fontconfig nor the font files.
-#include "FontEngine.h"
+#include "raster/FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -27,7 +27,7 @@
 #include <tuple>
 #include <vector>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

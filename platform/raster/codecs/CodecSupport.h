@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "SysUtils.h"
+#include "rtl/SysUtils.h"
 
 namespace kvr_detail {
 

@@ -1,8 +1,8 @@
 // The device-independent bitmap reader that BMP files, bitmap resources and icons share.
 #pragma once
 
-#include "CodecSupport.h"
-#include "ImageCodecs.h"
+#include "raster/codecs/CodecSupport.h"
+#include "raster/codecs/ImageCodecs.h"
 
 namespace kvr_detail {
 
