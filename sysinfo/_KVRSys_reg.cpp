@@ -1,0 +1,1 @@
+#include "_KVRSys_reg.h"

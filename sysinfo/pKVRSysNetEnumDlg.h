@@ -1,0 +1,2 @@
+// The "Browse Network..." dialog: the network enumerator's resources as a tree.
+#pragma once

@@ -1,0 +1,1 @@
+#include "pKVRSys_PE.h"
