@@ -9,11 +9,15 @@ function(kvr_add_subdirectories)
     endforeach()
 endfunction()
 
-# kvr_add_test(NAME LIBS lib...): one GoogleTest executable from every .cpp of the current folder.
+# kvr_add_test(NAME LIBS lib... SUPPORT file...): one GoogleTest executable from every .cpp of
+# the current folder (sub-folders are suites of their own), with the named sources of
+# tests/support, whose headers every test can include.
 function(kvr_add_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    add_executable(${name} ${sources})
+    cmake_parse_arguments(ARG "" "" "LIBS;SUPPORT" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(TRANSFORM ARG_SUPPORT PREPEND ${KVR_TEST_SUPPORT_DIR}/)
+    add_executable(${name} ${sources} ${ARG_SUPPORT})
+    target_include_directories(${name} PRIVATE ${KVR_TEST_SUPPORT_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     kvr_module(${name} ${name})
     target_compile_definitions(${name} PRIVATE KVR_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -63,7 +63,7 @@ inline std::string ReadExpected(const std::string& name) {
     return ss.str();
 }
 
-// Compares the surface with tests/graphics/expected/<name>.txt.
+// Compares the surface with the expected/ folder of the suite/<name>.txt.
 inline void ExpectArt(const TSurface& s, const std::string& name) {
     const std::string actual = Art(s);
     const std::string expected = ReadExpected(name);

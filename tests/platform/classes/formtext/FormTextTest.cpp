@@ -268,7 +268,7 @@ TEST(FormText, PrintingTheSeedFormsIsAFixedPoint) {
     namespace fs = std::filesystem;
     int parsed = 0;
     for (const auto& entry :
-         fs::directory_iterator(fs::path(KVR_TEST_DATA) / "../../fuzz/formreader/corpus")) {
+         fs::directory_iterator(fs::path(KVR_TEST_DATA) / "../../../../fuzz/formreader/corpus")) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         SCOPED_TRACE(entry.path().string());
