@@ -20,7 +20,8 @@ THostSession::~THostSession() {
 const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         PackagesCommand(), RegistrationsCommand(), OptionsCommand(), RegistryCommand(),
-        InspectCommand(),  PaintCommand(),         SetCommand(),     EditCommand()};
+        InspectCommand(),  PaintCommand(),         SetCommand(),     EditCommand(),
+        VerbsCommand(),    VerbCommand()};
     return commands;
 }
 
@@ -45,6 +46,9 @@ std::string FormatTable(const std::vector<std::string>& header,
             text += row[i];
             if (i + 1 < row.size()) text += std::string(widths[i] - row[i].size() + 2, ' ');
         }
+        // Empty last columns leave no trailing blanks.
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
         out += text + "\n";
     };
     line(header);

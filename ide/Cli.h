@@ -58,6 +58,8 @@ TCliCommand InspectCommand();
 TCliCommand PaintCommand();
 TCliCommand SetCommand();
 TCliCommand EditCommand();
+TCliCommand VerbsCommand();
+TCliCommand VerbCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 

@@ -1,14 +1,12 @@
 #include "InspectorEditorRule.h"
 
-namespace {
-// Steps from klass up to ancestor, -1 when klass does not descend from it.
-int Distance(TClass klass, TClass ancestor) {
+int kvr_detail::ClassDistance(TClass klass, TClass ancestor) {
+    if (!ancestor) return -1;
     int steps = 0;
     for (TClass c = klass; c; c = c->Parent, ++steps)
         if (c == ancestor) return steps;
     return -1;
 }
-} // namespace
 
 bool kvr_detail::RankEditorRegistration(PTypeInfo regType, TClass regComponentClass,
                                         const std::string& regName, PTypeInfo propType,
@@ -18,7 +16,7 @@ bool kvr_detail::RankEditorRegistration(PTypeInfo regType, TClass regComponentCl
     if (regType == propType) {
         rank.TypeDistance = 0;
     } else if (regType->Kind == tkClass && propType->Kind == tkClass) {
-        int d = Distance(propType->Data.ClassType(), regType->Data.ClassType());
+        int d = ClassDistance(propType->Data.ClassType(), regType->Data.ClassType());
         if (d <= 0) return false;
         rank.TypeDistance = d;
     } else {
@@ -33,7 +31,7 @@ bool kvr_detail::RankEditorRegistration(PTypeInfo regType, TClass regComponentCl
     if (!regComponentClass) {
         rank.ClassRank = 1 << 20;
     } else {
-        int d = Distance(componentClass, regComponentClass);
+        int d = ClassDistance(componentClass, regComponentClass);
         if (d < 0) return false;
         rank.ClassRank = d;
     }

@@ -1,5 +1,7 @@
-// Which registered editor serves a property: the one rule of the host.
+// Which registered editor serves a property, and which serves a component: the two rules of
+// the host.
 //
+// Property editors.
 // A registration (property type, component class or none, property name or "", editor class)
 // applies to a property when
 //   - its type is the property's type, or both are class types and the property's class
@@ -12,6 +14,13 @@
 //   3. a component class over none, and the more derived one over a less derived one;
 //   4. the later registration on a tie.
 // Nothing applies: nullptr, and the platform's editor for the type kind serves.
+//
+// Component editors.
+// A registration (component class, editor class) applies to a component when the component's
+// class is that class or descends from it. Among those that apply:
+//   1. the most derived registered class (the fewest steps up from the component's class);
+//   2. the later registration on a tie.
+// Nothing applies: nullptr, and TDefaultEditor serves.
 #pragma once
 
 #include <string>
@@ -75,4 +84,38 @@ template <class Records> void InstallEditorRule(const Records& records) {
 }
 inline void RemoveEditorRule() {
     SetPropertyEditorResolver(nullptr);
+}
+
+// A component editor registration. The host's table keeps them among its other records;
+// IsComponentEditorRecord tells them apart (Registrations.h has it for the host's records).
+struct TComponentEditorRecord {
+    TClass ComponentClass = nullptr;
+    TComponentEditorClass EditorClass = nullptr;
+};
+inline bool IsComponentEditorRecord(const TComponentEditorRecord&) {
+    return true;
+}
+
+namespace kvr_detail {
+// Steps from klass up to ancestor, -1 when klass does not descend from it (or either is nil).
+int ClassDistance(TClass klass, TClass ancestor);
+} // namespace kvr_detail
+
+// The component rule over any sequence of records with ComponentClass and EditorClass for
+// which IsComponentEditorRecord(record) says whether it is a component editor registration.
+template <class Records>
+TComponentEditorClass FindComponentEditorClass(const Records& records, TClass componentClass) {
+    TComponentEditorClass best = nullptr;
+    int bestDistance = 0;
+    for (const auto& r : records) {
+        if (!IsComponentEditorRecord(r) || !r.EditorClass) continue;
+        int d = kvr_detail::ClassDistance(componentClass, r.ComponentClass);
+        if (d < 0) continue;
+        // Later registrations win ties.
+        if (!best || d <= bestDistance) {
+            best = r.EditorClass;
+            bestDistance = d;
+        }
+    }
+    return best;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "InspectorEditorRule.h"
 #include "classes/Classes.h"
+#include "designintf/CompEdits.h"
 
 const char* RegistrationKindName(TRegistrationKind kind) {
     switch (kind) {
@@ -167,6 +169,11 @@ void TRegistrationTable::RegisterPropertyEditor(PTypeInfo propertyType, TClass c
     r.ComponentClass = componentClass;
     r.PropertyName = propertyName;
     r.EditorClass = editorClass;
+}
+
+TComponentEditorClass TRegistrationTable::ComponentEditorOf(TClass componentClass) const {
+    TComponentEditorClass found = FindComponentEditorClass(FRegistrations, componentClass);
+    return found ? found : TDefaultEditor::StaticClass();
 }
 
 void TRegistrationTable::RegisterComponentEditor(TClass componentClass,

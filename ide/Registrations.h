@@ -38,6 +38,11 @@ struct TRegistration {
     std::vector<std::string> PropertyNames;
 };
 
+// The component editor rule (InspectorEditorRule.h) reads only these among the records.
+inline bool IsComponentEditorRecord(const TRegistration& r) {
+    return r.Kind == TRegistrationKind::ComponentEditor;
+}
+
 class TRegistrationTable : public IDesignRegistrar {
 public:
     TRegistrationTable() = default;
@@ -66,6 +71,9 @@ public:
     // class descends from); the component-class shape when the component's class descends
     // from it and a name matches; the property-type shape when the type is the property's
     // and a name matches. Names match case-insensitively with "*" and "?" wildcards.
+    // The component editor class that serves components of the class, by the host's rule
+    // (InspectorEditorRule.h); TDefaultEditor when no registration applies.
+    TComponentEditorClass ComponentEditorOf(TClass componentClass) const;
     std::vector<TPropertyCategoryClass> CategoriesOfProperty(TClass componentClass,
                                                              const std::string& propertyName,
                                                              PTypeInfo propertyType) const;

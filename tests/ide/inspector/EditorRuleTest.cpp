@@ -147,6 +147,48 @@ TEST(EditorRule, PrecedenceTable) {
     }
 }
 
+TEST(EditorRule, ComponentEditorTable) {
+    TClass component = TComponent::StaticClass();
+    TClass control = TTestControl::StaticClass();
+    TClass button = TTestButton::StaticClass();
+    TClass panel = TTestPanel::StaticClass();
+    struct Case {
+        const char* What;
+        std::vector<TComponentEditorRecord> Records;
+        TClass Component;
+        int Expected; // -1: nothing applies
+    } cases[] = {
+        {"the exact class", {{button, E(1)}}, button, 1},
+        {"an ancestor class serves its descendants", {{control, E(1)}}, button, 1},
+        {"a descendant class does not serve its ancestor", {{button, E(1)}}, control, -1},
+        {"an unrelated class does not apply", {{control, E(1)}}, panel, -1},
+        {"most derived over less derived", {{button, E(1)}, {control, E(2)}}, button, 1},
+        {"most derived over less derived, other order",
+         {{control, E(2)}, {button, E(1)}},
+         button,
+         1},
+        {"most derived over a far ancestor", {{component, E(3)}, {control, E(2)}}, button, 2},
+        {"the later registration on a tie", {{control, E(1)}, {control, E(2)}}, button, 2},
+        {"a later tie loses to a more derived one",
+         {{button, E(1)}, {control, E(2)}, {control, E(3)}},
+         button,
+         1},
+        {"each component its own nearest", {{component, E(3)}, {control, E(2)}}, panel, 3},
+        {"records without an editor or a class never apply",
+         {{control, nullptr}, {nullptr, E(4)}},
+         button,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TClass found = FindComponentEditorClass(c.Records, c.Component);
+        if (c.Expected < 0)
+            EXPECT_EQ(found, nullptr);
+        else
+            EXPECT_EQ(found, E(c.Expected)) << (found ? found->Name : "nullptr");
+    }
+}
+
 TEST(EditorRule, InstalledRuleServesTheInspectorAndFallsBackToTheDefaults) {
     std::vector<TEditorRegistrationRecord> records = {
         {TypeInfoString(), TTestControl::StaticClass(), "Hint", TTestHintEditor::StaticClass()},
@@ -192,6 +234,19 @@ TEST(EditorRule, ServesTheHostsRegistrationTable) {
     EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Caption"), b->ClassType()),
               TCaptionProperty::StaticClass());
     RemoveEditorRule();
+    table.Uninstall();
+}
+
+TEST(EditorRule, HostTableChoosesComponentEditorsAmongItsOtherRecords) {
+    TRegistrationTable table;
+    table.Install();
+    // A property editor registration naming a component class is no component editor.
+    RegisterPropertyEditor(TypeInfoString(), TTestButton::StaticClass(), "",
+                           TStringProperty::StaticClass());
+    EXPECT_EQ(table.ComponentEditorOf(TTestButton::StaticClass()), TDefaultEditor::StaticClass());
+    RegisterComponentEditor(TTestControl::StaticClass(), TComponentEditor::StaticClass());
+    EXPECT_EQ(table.ComponentEditorOf(TTestButton::StaticClass()), TComponentEditor::StaticClass());
+    EXPECT_EQ(table.ComponentEditorOf(TTestPanel::StaticClass()), TDefaultEditor::StaticClass());
     table.Uninstall();
 }
 
