@@ -114,12 +114,15 @@ void TCustomForm::AfterConstruction() {
         FFormState.Exclude(fsCreating);
         if (!found) throw EResNotFound("Resource " + Upper(ClassName()) + " not found");
     }
-    if (!FOldCreateOrder) DoCreate();
+    // Either creation order ends here: the factory that ran the C++ constructors is the
+    // constructor of the old order, so OnCreate fires inside Create for both.
+    DoCreate();
 }
 
 void TCustomForm::BeforeDestruction() {
     Destroying();
-    if (!FOldCreateOrder) DoDestroy();
+    // The C++ destructors of the form's class have not run yet, whichever order it asks for.
+    DoDestroy();
     if (Screen) Screen->RemoveForm(this);
     if (Application) Application->FormDestroyed(this);
     TWinControl::BeforeDestruction();
