@@ -7,6 +7,7 @@
 // initialization order; their second start-up does nothing.
 #include "Package.h"
 
+#include "about/pKVRComAboutDlg.h"
 #include "editors/pKVROIEnh.h"
 #include "options/_KVRRegDsgnEnh.h"
 
@@ -21,8 +22,8 @@ TUnitInfo KvrUnit_KVRRegDsgnEnh("_KVRRegDsgnEnh", nullptr, nullptr, &KVRRegDsgnE
 TUnitInfo KvrUnit_pKVRGlobalEditors("pKVRGlobalEditors");
 // Its initialization measures the system check-box bitmap.
 TUnitInfo KvrUnit_pKVROIEnh("pKVROIEnh", &pKVROIEnhInitialization);
-// Its initialization registers the URL label for streaming (comes with the unit).
-TUnitInfo KvrUnit_pKVRComAboutDlg("pKVRComAboutDlg");
+// Its initialization registers the URL label for streaming.
+TUnitInfo KvrUnit_pKVRComAboutDlg("pKVRComAboutDlg", &pKVRComAboutDlg::Initialization);
 TUnitInfo KvrUnit_pKVRURLLabel("pKVRURLLabel");
 
 KVR_PACKAGE_ENTRY() {
