@@ -659,6 +659,9 @@ protected:
     TControlCanvas* FCanvas;
 };
 
+// Controls draw the look of the newer shell (3-D client edges); always so here.
+constexpr bool NewStyleControls = true;
+
 // The control that owns a window (nullptr when none does).
 TWinControl* FindControl(HWND handle);
 // The control under a screen point: the deepest windowed control, then its graphic child.

@@ -57,6 +57,16 @@ void TCustomEdit::ReplaceText(const std::string& text) {
     if (!MultiLineStyle()) NotifyChange();
 }
 
+int TCustomEdit::AlignOffset(int lineWidth) const {
+    DWORD style = FHandle ? static_cast<DWORD>(GetWindowLong(FHandle, GWL_STYLE)) : 0;
+    int room = FormatRect().Width() - lineWidth;
+    // A line wider than the rectangle starts at its left edge and scrolls.
+    if (room <= 0) return 0;
+    if (style & ES_RIGHT) return room - 1;
+    if (style & ES_CENTER) return room / 2;
+    return 0;
+}
+
 bool TCustomEdit::MultiLineStyle() const {
     return FHandle && (GetWindowLong(FHandle, GWL_STYLE) & ES_MULTILINE);
 }
@@ -258,18 +268,24 @@ TPoint TCustomEdit::PosFromChar(int pos) {
     TRect fr = FormatRect();
     int line = FLayout.LineOf(pos);
     int x = FLayout.XOf(pos);
+    x += AlignOffset(FLayout.XOf(FLayout.Lines()[static_cast<size_t>(line)].Start +
+                                 FLayout.Lines()[static_cast<size_t>(line)].Length));
     if (!IsMultiLine()) return Point(fr.Left + x - FScrollX, fr.Top);
     return Point(fr.Left + x, fr.Top + (line - FTopLine) * LineHeight());
 }
 
 int TCustomEdit::CharFromPos(TPoint p) {
     TRect fr = FormatRect();
-    if (!IsMultiLine()) return FLayout.PosAt(0, p.X - fr.Left + FScrollX);
+    auto offset = [&](int line) {
+        const kvr_detail::TEditLine& l = FLayout.Lines()[static_cast<size_t>(line)];
+        return AlignOffset(FLayout.XOf(l.Start + l.Length));
+    };
+    if (!IsMultiLine()) return FLayout.PosAt(0, p.X - fr.Left - offset(0) + FScrollX);
     int lh = LineHeight();
     int dy = p.Y - fr.Top;
     int line = FTopLine + (dy < 0 ? -1 : dy / lh);
     line = std::clamp(line, 0, FLayout.LineCount() - 1);
-    return FLayout.PosAt(line, p.X - fr.Left);
+    return FLayout.PosAt(line, p.X - fr.Left - offset(line));
 }
 
 void TCustomEdit::ScrollCaretIntoView() {
@@ -419,7 +435,7 @@ bool TCustomEdit::EditKey(WORD key, TShiftState shift) {
     }
     case VK_DELETE:
         if (shift.Contains(ssShift)) {
-            DoCut();
+            Perform(WM_CUT, 0, 0);
             return true;
         }
         if (FReadOnly) return true;
@@ -437,7 +453,7 @@ bool TCustomEdit::EditKey(WORD key, TShiftState shift) {
         if (ctrl)
             DoCopy();
         else if (shift.Contains(ssShift))
-            DoPaste();
+            Perform(WM_PASTE, 0, 0);
         return true;
     default:
         return false;
@@ -458,6 +474,9 @@ void TCustomEdit::WndProc(TMessage& Message) {
         if (IsMultiLine()) {
             if (WantsReturns()) code |= DLGC_WANTALLKEYS;
             if (WantsTabs()) code |= DLGC_WANTTAB;
+        } else if (MultiLineStyle()) {
+            // A plain edit given ES_MULTILINE answers as the native multi-line edit.
+            code |= DLGC_WANTALLKEYS;
         }
         Message.Result = code;
         return;
@@ -529,11 +548,12 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         case 0x03: // Ctrl+C
             DoCopy();
             break;
+        // The native edit sends itself the clipboard messages, which a subclass may refuse.
         case 0x16: // Ctrl+V
-            DoPaste();
+            Perform(WM_PASTE, 0, 0);
             break;
         case 0x18: // Ctrl+X
-            DoCut();
+            Perform(WM_CUT, 0, 0);
             break;
         case 0x1A: // Ctrl+Z
             Perform(WM_UNDO, 0, 0);
@@ -872,13 +892,7 @@ void TCustomEdit::PaintWindow(HDC DC) {
         const kvr_detail::TEditLine& line = FLayout.Lines()[static_cast<size_t>(i)];
         std::string shown = DisplayText(FLayout.LineText(i));
         int lineWidth = measure(shown);
-        int x = fr.Left - (IsMultiLine() ? 0 : FScrollX);
-        if (IsMultiLine()) {
-            TAlignment align = taLeftJustify;
-            if (auto* memo = dynamic_cast<TCustomMemo*>(this)) align = memo->Alignment();
-            if (align == taRightJustify) x = fr.Right - lineWidth - 1;
-            if (align == taCenter) x = fr.Left + (fr.Width() - lineWidth) / 2;
-        }
+        int x = fr.Left + AlignOffset(lineWidth) - (IsMultiLine() ? 0 : FScrollX);
         SetTextColor(dc, textColor);
         TextOut(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
         if (showSel) {

@@ -158,6 +158,9 @@ private:
     void ReplaceText(const std::string& text);
     // The window has ES_MULTILINE (a memo, or an edit that asked for the style).
     bool MultiLineStyle() const;
+    // Where a line of the given width starts in the formatting rectangle, by the window's
+    // ES_LEFT/ES_RIGHT/ES_CENTER style.
+    int AlignOffset(int lineWidth) const;
     void Relayout();
     void ScrollCaretIntoView();
     // Scrolls a multi-line edit by lines, leaving the caret where it is.

@@ -27,6 +27,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TTimer::~TTimer() {
+    *FAlive = false;
     FEnabled = false;
     if (FWindowHandle && IsWindow(FWindowHandle)) {
         KillTimer(FWindowHandle, 1);
@@ -37,11 +38,12 @@ TTimer::~TTimer() {
 
 void TTimer::WndProc(TMessage& m) {
     if (m.Msg == WM_TIMER) {
+        std::shared_ptr<bool> alive = FAlive;
         try {
             Timer();
         } catch (...) {
             if (Application)
-                Application->HandleException(this);
+                Application->HandleException(*alive ? this : nullptr);
             else
                 throw;
         }
@@ -74,5 +76,8 @@ void TTimer::SetOnTimer(const TNotifyEvent& value) {
 }
 
 void TTimer::Timer() {
-    if (FEnabled) FOnTimer(this);
+    if (!FEnabled || !FOnTimer) return;
+    // The handler may free this timer, and with it FOnTimer: run a copy.
+    TNotifyEvent handler = FOnTimer;
+    handler(this);
 }

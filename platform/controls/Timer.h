@@ -1,7 +1,10 @@
 // TTimer: OnTimer every Interval milliseconds while Enabled, served by the message loop as
 // WM_TIMER of a hidden window of its own. With a virtual clock installed, the events arrive
-// exactly as time is advanced.
+// exactly as time is advanced. An Interval of 0 stops the timer: it never fires, whatever
+// Enabled says. OnTimer may disable, re-arm or free the timer it runs on.
 #pragma once
+
+#include <memory>
 
 #include "classes/Classes.h"
 #include "controls/Messages.h"
@@ -31,4 +34,6 @@ private:
     Cardinal FInterval = 1000;
     TNotifyEvent FOnTimer;
     HWND FWindowHandle = nullptr;
+    // Cleared by the destructor, so that a handler that frees its timer ends the dispatch cleanly.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -1,3 +1,7 @@
+#include <cstring>
+#include <functional>
+#include <memory>
+
 #include "ControlsFixtures.h"
 
 TEST_F(ControlsTest, TimerFiresExactlyAsTimePasses) {
@@ -96,4 +100,65 @@ TEST_F(ControlsTest, TimerIsServedInsideAModalDialog) {
         TInputSim::ClickCloseBox(&d);
     });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+// A handler that ends its own timer and then still uses what it captured: the event must not
+// have been freed under it.
+TEST_F(ControlsTest, TimerHandlerMayEndItsTimerAndKeepRunning) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TTimer*&)> End;
+        int FiredAfter;
+    };
+    const std::vector<TCase> cases = {
+        {"free", [](TTimer*& t) { FreeAndNil(t); }, 1},
+        {"disable", [](TTimer*& t) { t->SetEnabled(false); }, 1},
+        {"interval 0", [](TTimer*& t) { t->SetInterval(0); }, 1},
+        {"clear the event", [](TTimer*& t) { t->SetOnTimer(TNotifyEvent()); }, 1},
+        {"re-arm", [](TTimer*& t) { t->SetInterval(50); }, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTimer* timer = TTimer::Create(nullptr);
+        auto counter = std::make_shared<int>(0);
+        std::string seen;
+        timer->SetInterval(50);
+        timer->SetOnTimer([&, counter](TObject* sender) {
+            EXPECT_EQ(sender, timer);
+            c.End(timer);
+            // Uses the captures after the timer may be gone.
+            ++*counter;
+            seen += c.Name;
+        });
+        Clock.Advance(200);
+        EXPECT_EQ(*counter, c.FiredAfter);
+        EXPECT_EQ(seen.size(), std::strlen(c.Name) * static_cast<size_t>(c.FiredAfter));
+        if (timer) timer->Free();
+    }
+}
+
+TEST_F(ControlsTest, TimerFreedByAHandlerThatThrowsPassesTheErrorOn) {
+    TTimer* timer = TTimer::Create(nullptr);
+    timer->SetInterval(10);
+    timer->SetOnTimer([&](TObject*) {
+        FreeAndNil(timer);
+        throw EConvertError("bad tick");
+    });
+    EXPECT_THROW(Clock.Advance(10), EConvertError);
+    EXPECT_EQ(timer, nullptr);
+    EXPECT_EQ(kvr_detail::NextTimerDue(), UINT64_MAX);
+}
+
+TEST_F(ControlsTest, IntervalZeroNeverFiresUntilGivenAnInterval) {
+    TOwned<TTimer> timer(TTimer::Create(nullptr));
+    int fired = 0;
+    timer->SetOnTimer([&](TObject*) { ++fired; });
+    timer->SetInterval(0);
+    timer->SetEnabled(false);
+    timer->SetEnabled(true);
+    Clock.Advance(10000);
+    EXPECT_EQ(fired, 0);
+    timer->SetInterval(100);
+    Clock.Advance(100);
+    EXPECT_EQ(fired, 1);
 }
