@@ -8,10 +8,12 @@
 #include "Package.h"
 
 #include "about/pKVRComAboutDlg.h"
+#include "controls/pKVRSpinEdit.h"
 #include "editors/pKVROIEnh.h"
 #include "options/_KVRRegDsgnEnh.h"
 
-TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit");
+// Each control unit registers its control for streaming.
+TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit", &pKVRSpinEdit::Initialization);
 TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox");
 TUnitInfo KvrUnit_pKVRColorBox("pKVRColorBox");
 TUnitInfo KvrUnit_pKVRDsgnCategories("pKVRDsgnCategories");
