@@ -8,6 +8,7 @@
 #include "Package.h"
 
 #include "about/pKVRComAboutDlg.h"
+#include "controls/pKVRColorBox.h"
 #include "controls/pKVRSpinEdit.h"
 #include "editors/pKVROIEnh.h"
 #include "options/_KVRRegDsgnEnh.h"
@@ -15,7 +16,7 @@
 // Each control unit registers its control for streaming.
 TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit", &pKVRSpinEdit::Initialization);
 TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox");
-TUnitInfo KvrUnit_pKVRColorBox("pKVRColorBox");
+TUnitInfo KvrUnit_pKVRColorBox("pKVRColorBox", &pKVRColorBox::Initialization);
 TUnitInfo KvrUnit_pKVRDsgnCategories("pKVRDsgnCategories");
 TUnitInfo KvrUnit_pKVRCom70("pKVRCom70");
 TUnitInfo KvrUnit_pKVRCst("pKVRCst");
