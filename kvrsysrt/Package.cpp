@@ -1,0 +1,87 @@
+// The make-up of kvrsysrt: one unit per header, each registering its classes for streaming
+// when it is initialized.
+#include "Package.h"
+
+#include "pKVRSysHardware.h"
+#include "pKVRSysNet.h"
+#include "pKVRSysSoftware.h"
+#include "pKVRSysSystem.h"
+#include "pKVRSysViews.h"
+
+const std::vector<TClass>& KVRSysComponentClasses() {
+    static const std::vector<TClass> classes = {
+        TKVRSysSystemInfo::StaticClass(),    TKVRSysLog::StaticClass(),
+        TKVRSysMouse::StaticClass(),         TKVRSysKeyboard::StaticClass(),
+        TKVRSysDrive::StaticClass(),         TKVRSysDrives::StaticClass(),
+        TKVRSysDisplay::StaticClass(),       TKVRSysLocale::StaticClass(),
+        TKVRSysMemory::StaticClass(),        TKVRSysPowerStatus::StaticClass(),
+        TKVRSysTimeZone::StaticClass(),      TKVRSysWindows::StaticClass(),
+        TKVRSysPrinters::StaticClass(),      TKVRSysProcessor::StaticClass(),
+        TKVRSysUninstall::StaticClass(),     TKVRSysFonts::StaticClass(),
+        TKVRSysMultimedia::StaticClass(),    TKVRSysFileAssoc::StaticClass(),
+        TKVRSysInternet::StaticClass(),      TKVRSysNetwork::StaticClass(),
+        TKVRSysModem::StaticClass(),         TKVRSysNetworkEnumerator::StaticClass(),
+        TKVRSysInfoTreeView::StaticClass(),  TKVRSysNetTreeView::StaticClass(),
+        TKVRSysInfoListView::StaticClass(),  TKVRSysEventLog::StaticClass(),
+        TKVRSysEventListView::StaticClass(),
+    };
+    return classes;
+}
+
+namespace {
+
+void InitSystem() {
+    RegisterClasses({TKVRSysSystemInfo::StaticClass(), TKVRSysWindowsObject::StaticClass(),
+                     TKVRSysWindows::StaticClass(), TKVRSysTimeZoneObject::StaticClass(),
+                     TKVRSysTimeZone::StaticClass(), TKVRSysLocaleObject::StaticClass(),
+                     TKVRSysLocale::StaticClass()});
+}
+void InitHardware() {
+    RegisterClasses({TKVRSysMouseObject::StaticClass(), TKVRSysMouse::StaticClass(),
+                     TKVRSysKeyboardObject::StaticClass(), TKVRSysKeyboard::StaticClass(),
+                     TKVRSysDisplayObject::StaticClass(), TKVRSysDisplay::StaticClass(),
+                     TKVRSysPowerStatusObject::StaticClass(), TKVRSysPowerStatus::StaticClass(),
+                     TKVRSysProcessorObject::StaticClass(), TKVRSysProcessor::StaticClass(),
+                     TKVRSysMemoryObject::StaticClass(), TKVRSysMemory::StaticClass(),
+                     TKVRSysMultimedia::StaticClass(), TKVRSysModem::StaticClass(),
+                     TKVRSysPrinters::StaticClass()});
+}
+void InitSoftware() {
+    RegisterClasses({TKVRSysDrive::StaticClass(), TKVRSysDrives::StaticClass(),
+                     TKVRSysUninstall::StaticClass(), TKVRSysFonts::StaticClass(),
+                     TKVRSysFileAssoc::StaticClass(), TKVRSysLog::StaticClass(),
+                     TKVRSysEventLog::StaticClass()});
+}
+void InitNet() {
+    RegisterClasses({TKVRSysInternetObject::StaticClass(), TKVRSysInternet::StaticClass(),
+                     TKVRSysNetwork::StaticClass(), TKVRSysNetworkEnumerator::StaticClass()});
+}
+void InitViews() {
+    RegisterClasses({TKVRSysInfoListView::StaticClass(), TKVRSysInfoTreeView::StaticClass(),
+                     TKVRSysNetTreeView::StaticClass(), TKVRSysEventListView::StaticClass()});
+}
+
+TUnitInfo UnitTypes("pKVRSysTypes");
+TUnitInfo UnitParse("pKVRSysParse");
+TUnitInfo UnitBase("pKVRSysBase", [] { RegisterClass(TKVRSysBaseComponent::StaticClass()); });
+TUnitInfo UnitSystem("pKVRSysSystem", &InitSystem);
+TUnitInfo UnitHardware("pKVRSysHardware", &InitHardware);
+TUnitInfo UnitSoftware("pKVRSysSoftware", &InitSoftware);
+TUnitInfo UnitNet("pKVRSysNet", &InitNet);
+TUnitInfo UnitViews("pKVRSysViews", &InitViews);
+
+} // namespace
+
+KVR_PACKAGE_ENTRY() {
+    static const TPackageInfo info = {
+        .Name = "kvrsysrt",
+        .Description = "KVR Vantor System Information Components",
+        .Module = HInstance,
+        .Requires = {"vcl50"},
+        .PackageOrder = {&KvrUnit_SysInit, &UnitTypes, &UnitBase, &UnitParse, &UnitSystem,
+                         &UnitHardware, &UnitSoftware, &UnitNet, &UnitViews},
+        .InitializationOrder = {&UnitTypes, &UnitBase, &UnitParse, &UnitSystem, &UnitHardware,
+                                &UnitSoftware, &UnitNet, &UnitViews},
+    };
+    return &info;
+}

@@ -1,0 +1,27 @@
+// The package kvrsysrt: the system-information components, their views, and its entry point.
+//
+// Layout, one header/source pair per unit:
+//   pKVRSysTypes.h     the enumerations and set types (display sets, capability sets, the
+//                      network enumerator's settings)
+//   pKVRSysBase.h      TKVRSysAboutVar, TKVRSysBaseComponent (Refresh, GetInfo: name/value rows
+//                      in groups), the root folder the components read under, EKVRSysError
+//   pKVRSysSystem.h    TKVRSysSystemInfo, TKVRSysWindows(Object), TKVRSysTimeZone(Object),
+//                      TKVRSysLocale(Object)
+//   pKVRSysHardware.h  TKVRSysMouse(Object), TKVRSysKeyboard(Object), TKVRSysDisplay(Object),
+//                      TKVRSysPowerStatus(Object), TKVRSysProcessor(Object),
+//                      TKVRSysMemory(Object), TKVRSysMultimedia, TKVRSysModem, TKVRSysPrinters
+//   pKVRSysSoftware.h  TKVRSysDrive, TKVRSysDrives, TKVRSysUninstall, TKVRSysFonts,
+//                      TKVRSysFileAssoc, TKVRSysLog, TKVRSysEventLog
+//   pKVRSysNet.h       TKVRSysInternet(Object), TKVRSysNetwork, TKVRSysNetworkEnumerator
+//   pKVRSysViews.h     TKVRSysInfoListView, TKVRSysInfoTreeView, TKVRSysNetTreeView,
+//                      TKVRSysEventListView
+//   pKVRSysParse.h     the bounded parsers of system text
+// A `...Object` class is the ancestor of its component and holds the component's display sets.
+#pragma once
+
+#include <vector>
+
+#include "rtl/SysInit.h"
+
+// The 27 component classes in palette order.
+const std::vector<TClass>& KVRSysComponentClasses();
