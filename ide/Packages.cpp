@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "PackageFile.h"
 #include "classes/Classes.h"
 
 namespace fs = std::filesystem;
@@ -117,12 +118,22 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
     // Read every package's description first: the order of loading depends on all of them.
     std::vector<TPackageRecord> candidates;
     for (const fs::path& file : files) {
-        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
+        auto refuse = [&](const std::string& reason) {
             TPackageRecord& p = candidates.emplace_back();
             p.Name = LibraryStem(file);
             p.File = file.string();
-            p.Reason = std::string("the library cannot be loaded: ") + dlerror();
+            p.Reason = reason;
+        };
+        // Nothing of a library is run before its file is known to be a whole package.
+        const TLibraryCheck check = CheckPackageLibrary(file.string(), KvrPackageInfoSymbol);
+        if (check.Kind == TLibraryKind::NotPackage) continue; // like the platform library
+        if (check.Kind == TLibraryKind::Unfit) {
+            refuse("the library cannot be loaded: " + check.Reason);
+            continue;
+        }
+        void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            refuse(std::string("the library cannot be loaded: ") + dlerror());
             continue;
         }
         TPackageInfoProc entry = OwnEntryPoint(handle, file.string());

@@ -1,0 +1,313 @@
+#include "PackageFile.h"
+
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "rtl/SysUtils.h"
+
+namespace {
+
+using Ehdr = ElfW(Ehdr);
+using Phdr = ElfW(Phdr);
+using Dyn = ElfW(Dyn);
+using Sym = ElfW(Sym);
+using Addr = ElfW(Addr);
+
+constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+// Tables this large belong to no real library; the cap keeps a hostile file's loops short.
+constexpr size_t kMaxProgramHeaders = 256;
+constexpr size_t kMaxDynamicEntries = 4096;
+constexpr size_t kMaxChainSteps = 1u << 20;
+
+std::string MachineName(unsigned machine) {
+    switch (machine) {
+    case EM_X86_64:
+        return "x86-64";
+    case EM_386:
+        return "i386";
+    case EM_AARCH64:
+        return "AArch64";
+    case EM_ARM:
+        return "ARM";
+    case EM_RISCV:
+        return "RISC-V";
+    case EM_PPC64:
+        return "PowerPC 64";
+    case EM_PPC:
+        return "PowerPC";
+    case EM_S390:
+        return "s390";
+    case EM_MIPS:
+        return "MIPS";
+    case EM_SPARCV9:
+        return "SPARC 64";
+    case 258: // EM_LOONGARCH, newer than some elf.h
+        return "LoongArch";
+    default:
+        return "machine " + IntToStr(machine);
+    }
+}
+
+// The ELF header of the running program: what a library must match to be opened here.
+struct THostIdentity {
+    unsigned char Class = kNativeClass;
+    unsigned char Data = 0;
+    unsigned Machine = 0;
+};
+
+const THostIdentity& Host() {
+    static const THostIdentity host = [] {
+        THostIdentity h;
+        h.Data = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+        Ehdr self{};
+        int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            if (::pread(fd, &self, sizeof self, 0) == static_cast<ssize_t>(sizeof self) &&
+                std::memcmp(self.e_ident, ELFMAG, SELFMAG) == 0)
+                h.Machine = self.e_machine;
+            ::close(fd);
+        }
+        return h;
+    }();
+    return host;
+}
+
+class TElfFile {
+public:
+    explicit TElfFile(int fd, uint64_t size) : FHandle(fd), FSize(size) {}
+    uint64_t Size() const { return FSize; }
+
+    // Reads [offset, offset + length) when it lies inside the file.
+    bool Read(uint64_t offset, void* out, size_t length) const {
+        if (offset > FSize || length > FSize - offset) return false;
+        auto* p = static_cast<char*>(out);
+        while (length > 0) {
+            ssize_t n = ::pread(FHandle, p, length, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            p += n;
+            offset += static_cast<uint64_t>(n);
+            length -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    template <typename T> bool ReadValue(uint64_t offset, T& value) const {
+        return Read(offset, &value, sizeof value);
+    }
+
+    // The file offset of [address, address + length) of the library's memory image, when a
+    // loadable segment holds it from the file.
+    std::optional<uint64_t> OffsetOf(uint64_t address, uint64_t length) const {
+        for (const Phdr& p : FLoads)
+            if (address >= p.p_vaddr && address - p.p_vaddr <= p.p_filesz &&
+                length <= p.p_filesz - (address - p.p_vaddr))
+                return p.p_offset + (address - p.p_vaddr);
+        return std::nullopt;
+    }
+    template <typename T> bool ReadAt(uint64_t address, T& value) const {
+        std::optional<uint64_t> at = OffsetOf(address, sizeof value);
+        return at && ReadValue(*at, value);
+    }
+
+    std::vector<Phdr> FLoads;
+
+private:
+    int FHandle;
+    uint64_t FSize;
+};
+
+struct TDynamicTables {
+    uint64_t SymbolTable = 0, StringTable = 0, StringSize = 0, SymbolSize = sizeof(Sym);
+    uint64_t GnuHash = 0, SysvHash = 0;
+};
+
+uint32_t GnuHashOf(const char* name) {
+    uint32_t h = 5381;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+        h = h * 33 + *c;
+    return h;
+}
+
+uint32_t SysvHashOf(const char* name) {
+    uint32_t h = 0;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c) {
+        h = (h << 4) + *c;
+        uint32_t g = h & 0xf0000000u;
+        if (g) h ^= g >> 24;
+        h &= ~g;
+    }
+    return h;
+}
+
+// Symbol `index` is a defined function or object named `name`, visible to other modules.
+bool IsDefinition(const TElfFile& elf, const TDynamicTables& t, uint64_t index, const char* name) {
+    Sym sym{};
+    if (index > (UINT64_MAX - t.SymbolTable) / t.SymbolSize ||
+        !elf.ReadAt(t.SymbolTable + index * t.SymbolSize, sym))
+        return false;
+    const size_t length = std::strlen(name) + 1;
+    if (sym.st_name >= t.StringSize || length > t.StringSize - sym.st_name) return false;
+    std::vector<char> text(length);
+    std::optional<uint64_t> at = elf.OffsetOf(t.StringTable + sym.st_name, length);
+    if (!at || !elf.Read(*at, text.data(), length) || std::memcmp(text.data(), name, length) != 0)
+        return false;
+    const unsigned bind = ELF64_ST_BIND(sym.st_info), type = ELF64_ST_TYPE(sym.st_info);
+    return sym.st_shndx != SHN_UNDEF && (bind == STB_GLOBAL || bind == STB_WEAK) &&
+           (type == STT_FUNC || type == STT_OBJECT);
+}
+
+bool FindGnu(const TElfFile& elf, const TDynamicTables& t, const char* name) {
+    uint32_t header[4]; // buckets, first hashed symbol, bloom words, bloom shift
+    if (!elf.ReadAt(t.GnuHash, header) || header[0] == 0) return false;
+    const uint32_t h = GnuHashOf(name);
+    const uint64_t buckets = t.GnuHash + sizeof header + uint64_t(header[2]) * sizeof(Addr);
+    uint32_t index = 0;
+    if (!elf.ReadAt(buckets + uint64_t(h % header[0]) * 4, index) || index < header[1])
+        return false;
+    const uint64_t chains = buckets + uint64_t(header[0]) * 4;
+    for (size_t step = 0; step < kMaxChainSteps; ++step, ++index) {
+        uint32_t hash = 0;
+        if (!elf.ReadAt(chains + uint64_t(index - header[1]) * 4, hash)) return false;
+        if ((hash | 1) == (h | 1) && IsDefinition(elf, t, index, name)) return true;
+        if (hash & 1) return false;
+    }
+    return false;
+}
+
+bool FindSysv(const TElfFile& elf, const TDynamicTables& t, const char* name) {
+    uint32_t header[2]; // buckets, chain length
+    if (!elf.ReadAt(t.SysvHash, header) || header[0] == 0) return false;
+    uint32_t index = 0;
+    if (!elf.ReadAt(t.SysvHash + 8 + uint64_t(SysvHashOf(name) % header[0]) * 4, index))
+        return false;
+    const uint64_t chains = t.SysvHash + 8 + uint64_t(header[0]) * 4;
+    for (size_t step = 0; step < kMaxChainSteps && index != 0 && index < header[1]; ++step) {
+        if (IsDefinition(elf, t, index, name)) return true;
+        if (!elf.ReadAt(chains + uint64_t(index) * 4, index)) return false;
+    }
+    return false;
+}
+
+TLibraryCheck Unfit(std::string reason) {
+    return {TLibraryKind::Unfit, std::move(reason)};
+}
+
+TLibraryCheck CheckOpenFile(TElfFile& elf, const char* entryPoint) {
+    unsigned char ident[EI_NIDENT] = {};
+    if (!elf.Read(0, ident, sizeof ident) || std::memcmp(ident, ELFMAG, SELFMAG) != 0)
+        return Unfit("it is not a library: the file (" + IntToStr(int64_t(elf.Size())) +
+                     " bytes) does not start with the ELF signature");
+    const THostIdentity& host = Host();
+    uint16_t machine = 0; // at the same place in either class
+    const bool sameOrder = ident[EI_DATA] == host.Data;
+    if (elf.ReadValue(18, machine) && !sameOrder) machine = uint16_t(machine >> 8 | machine << 8);
+    const std::string bits = ident[EI_CLASS] == ELFCLASS32   ? "32-bit"
+                             : ident[EI_CLASS] == ELFCLASS64 ? "64-bit"
+                                                             : "unknown-class";
+    const std::string hostBits = host.Class == ELFCLASS64 ? "64-bit" : "32-bit";
+    if (ident[EI_CLASS] != host.Class)
+        return Unfit("it is a " + bits + " library (" + MachineName(machine) +
+                     "); this host loads " + hostBits + " libraries");
+    if (!sameOrder)
+        return Unfit(std::string("it is a ") +
+                     (ident[EI_DATA] == ELFDATA2MSB ? "big-endian" : "little-endian") +
+                     " library; this host is " +
+                     (host.Data == ELFDATA2MSB ? "big-endian" : "little-endian"));
+    Ehdr header{};
+    if (!elf.ReadValue(0, header))
+        return Unfit("it is cut short: the file (" + IntToStr(int64_t(elf.Size())) +
+                     " bytes) ends inside the ELF header");
+    if (host.Machine != 0 && header.e_machine != host.Machine)
+        return Unfit("it is a library for " + MachineName(header.e_machine) +
+                     "; this host runs on " + MachineName(host.Machine));
+    if (header.e_type != ET_DYN) return Unfit("it is an ELF file but no shared library");
+    if (header.e_phentsize != sizeof(Phdr) || header.e_phnum == 0 ||
+        header.e_phnum > kMaxProgramHeaders)
+        return Unfit("it is damaged: its program header table is malformed");
+    std::vector<Phdr> headers(header.e_phnum);
+    if (!elf.Read(header.e_phoff, headers.data(), headers.size() * sizeof(Phdr)))
+        return Unfit("it is cut short: the file (" + IntToStr(int64_t(elf.Size())) +
+                     " bytes) ends before its program headers");
+    const Phdr* dynamic = nullptr;
+    uint64_t end = 0;
+    for (const Phdr& p : headers) {
+        if (p.p_type != PT_LOAD && p.p_type != PT_DYNAMIC) continue;
+        if (p.p_offset > UINT64_MAX - p.p_filesz || p.p_filesz > p.p_memsz)
+            return Unfit("it is damaged: a segment is malformed");
+        end = std::max<uint64_t>(end, p.p_offset + p.p_filesz);
+        if (p.p_type == PT_LOAD) elf.FLoads.push_back(p);
+        if (p.p_type == PT_DYNAMIC) dynamic = &p;
+    }
+    if (end > elf.Size())
+        return Unfit("it is cut short: its segments need " + IntToStr(int64_t(end)) +
+                     " bytes, the file has " + IntToStr(int64_t(elf.Size())));
+    if (elf.FLoads.empty() || !dynamic)
+        return Unfit("it is damaged: it has no loadable segment or no dynamic section");
+
+    TDynamicTables tables;
+    const size_t entries = std::min<uint64_t>(dynamic->p_filesz / sizeof(Dyn), kMaxDynamicEntries);
+    for (size_t i = 0; i < entries; ++i) {
+        Dyn d{};
+        if (!elf.ReadValue(dynamic->p_offset + i * sizeof(Dyn), d) || d.d_tag == DT_NULL) break;
+        switch (d.d_tag) {
+        case DT_SYMTAB:
+            tables.SymbolTable = d.d_un.d_ptr;
+            break;
+        case DT_STRTAB:
+            tables.StringTable = d.d_un.d_ptr;
+            break;
+        case DT_STRSZ:
+            tables.StringSize = d.d_un.d_val;
+            break;
+        case DT_SYMENT:
+            tables.SymbolSize = d.d_un.d_val;
+            break;
+        case DT_GNU_HASH:
+            tables.GnuHash = d.d_un.d_ptr;
+            break;
+        case DT_HASH:
+            tables.SysvHash = d.d_un.d_ptr;
+            break;
+        default:
+            break;
+        }
+    }
+    if (tables.SymbolSize < sizeof(Sym))
+        return Unfit("it is damaged: its dynamic symbol table is malformed");
+    const bool found = tables.SymbolTable && tables.StringTable &&
+                       ((tables.GnuHash && FindGnu(elf, tables, entryPoint)) ||
+                        (tables.SysvHash && FindSysv(elf, tables, entryPoint)));
+    if (!found)
+        return {TLibraryKind::NotPackage,
+                std::string("it is no package: it does not define ") + entryPoint};
+    return {TLibraryKind::Package, ""};
+}
+
+} // namespace
+
+TLibraryCheck CheckPackageLibrary(const std::string& file, const char* entryPoint) {
+    // Non-blocking, so that a pipe with the name of a library does not hold the host.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Unfit(std::string("it cannot be opened: ") + std::strerror(errno));
+    struct stat info {};
+    TLibraryCheck result;
+    if (::fstat(fd, &info) != 0)
+        result = Unfit(std::string("it cannot be read: ") + std::strerror(errno));
+    else if (!S_ISREG(info.st_mode))
+        result = Unfit("it is not a regular file");
+    else {
+        TElfFile elf(fd, uint64_t(info.st_size));
+        result = CheckOpenFile(elf, entryPoint);
+    }
+    ::close(fd);
+    return result;
+}

@@ -1,0 +1,195 @@
+// Library files that are no whole package of this machine are refused, or skipped, unopened.
+#include <gtest/gtest.h>
+
+#include <elf.h>
+#include <link.h>
+
+#include <functional>
+#include <map>
+
+#include "HostFixture.h"
+#include "PackageFile.h"
+#include "Packages.h"
+#include "ProcessRun.h"
+#include "TestJson.h"
+#include "classes/Classes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const fs::path& file) {
+    return ReadFileText(file);
+}
+
+// The built kvrshared with its bytes changed by `damage`.
+struct TDamagedLibrary {
+    const char* Label;
+    std::function<std::string(std::string)> Damage;
+    const char* Reason; // part of the refusal
+};
+
+std::string Cut(std::string bytes, size_t size) {
+    bytes.resize(std::min(size, bytes.size()));
+    return bytes;
+}
+
+std::string Poke16(std::string bytes, size_t at, uint16_t value) {
+    bytes[at] = char(value & 0xff);
+    bytes[at + 1] = char(value >> 8);
+    return bytes;
+}
+
+const std::vector<TDamagedLibrary>& DamagedLibraries() {
+    static const std::vector<TDamagedLibrary> cases = {
+        {"empty", [](std::string) { return std::string(); }, "does not start with the ELF"},
+        {"cut in the ELF header", [](std::string b) { return Cut(b, 40); },
+         "ends inside the ELF header"},
+        {"cut at 1 KiB", [](std::string b) { return Cut(b, 1024); },
+         "it is cut short: its segments"},
+        {"cut at 4 KiB", [](std::string b) { return Cut(b, 4096); },
+         "it is cut short: its segments"},
+        {"cut at 64 KiB", [](std::string b) { return Cut(b, 65536); },
+         "it is cut short: its segments"},
+        {"cut at 150 KiB", [](std::string b) { return Cut(b, 150 * 1024); },
+         "it is cut short: its segments"},
+        {"a text file", [](std::string) { return std::string("INPUT(libvcl.so)\n"); },
+         "does not start with the ELF signature"},
+        {"a 32-bit class", [](std::string b) { return b[EI_CLASS] = ELFCLASS32, b; },
+         "it is a 32-bit library (x86-64); this host loads 64-bit libraries"},
+        {"big-endian", [](std::string b) { return b[EI_DATA] = ELFDATA2MSB, b; },
+         "it is a big-endian library"},
+        {"another machine", [](std::string b) { return Poke16(b, 18, EM_AARCH64); },
+         "it is a library for AArch64; this host runs on x86-64"},
+        {"an executable", [](std::string b) { return Poke16(b, 16, ET_EXEC); },
+         "no shared library"},
+        {"program headers beyond the end",
+         [](std::string b) { return Poke16(b, offsetof(ElfW(Ehdr), e_phnum), 0x7fff); },
+         "program header table is malformed"},
+    };
+    return cases;
+}
+
+class PackageFileTest : public HostTest {
+protected:
+    fs::path Folder() {
+        fs::path folder = Temp.Path / "packages";
+        fs::create_directories(folder);
+        return folder;
+    }
+    static fs::path Built(const char* name) { return fs::path(BinFolder()) / name; }
+};
+
+bool IsMapped(const std::string& file) {
+    struct Search {
+        std::string File;
+        bool Found = false;
+    } search{file};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && s->File == info->dlpi_name) s->Found = true;
+            return 0;
+        },
+        &search);
+    return search.Found;
+}
+
+} // namespace
+
+TEST_F(PackageFileTest, DamagedOrForeignLibrariesAreRefusedWithTheirReasonAndNeverOpened) {
+    const std::string original = Bytes(Built("libkvrshared.so"));
+    ASSERT_GT(original.size(), 200u * 1024);
+    for (const TDamagedLibrary& c : DamagedLibraries()) {
+        SCOPED_TRACE(c.Label);
+        TTempFolder scratch;
+        const fs::path file = scratch.Path / "libkvrshared.so";
+        WriteFileText(file, c.Damage(original));
+
+        TLibraryCheck check = CheckPackageLibrary(file.string(), KvrPackageInfoSymbol);
+        EXPECT_EQ(check.Kind, TLibraryKind::Unfit);
+        EXPECT_NE(check.Reason.find(c.Reason), std::string::npos) << check.Reason;
+
+        TRegistrationTable registrations;
+        registrations.Install();
+        {
+            TPackageManager packages(registrations);
+            packages.LoadFolders({scratch.Path.string()});
+            const TPackageRecord* p = packages.Find("kvrshared");
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->State, TPackageState::Refused);
+            EXPECT_EQ(p->Reason, "the library cannot be loaded: " + check.Reason);
+            EXPECT_FALSE(IsMapped(file.string()));
+        }
+        EXPECT_TRUE(registrations.Registrations().empty());
+    }
+}
+
+TEST_F(PackageFileTest, TheHostReportsADamagedLibraryAndGoesOn) {
+    // The whole package beside a cut copy of it under another name: the cut one is refused,
+    // the host lists both and exits normally.
+    fs::path folder = Folder();
+    fs::copy_file(Built("libkvrshared.so"), folder / "libkvrshared.so");
+    WriteFileText(folder / "libzcut.so", Cut(Bytes(Built("libkvrshared.so")), 4096));
+    TProcessRun run =
+        RunProcess({KVR_KVRIDE, "--packages", folder.string(), "packages", "--json"}, Temp.Path);
+    ASSERT_EQ(run.Signal, 0) << run.Err;
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    TJsonValue j = TJsonReader::Parse(run.Out);
+    std::map<std::string, std::pair<std::string, std::string>> states;
+    for (const TJsonValue& p : j["packages"].Items)
+        if (!p["file"].IsNull())
+            states[p["name"].S] = {p["state"].S, p["reason"].IsNull() ? "" : p["reason"].S};
+    EXPECT_EQ(states["kvrshared"].first, "loaded");
+    EXPECT_EQ(states["zcut"].first, "refused");
+    EXPECT_NE(states["zcut"].second.find("it is cut short"), std::string::npos)
+        << states["zcut"].second;
+}
+
+TEST_F(PackageFileTest, ACopyOfThePlatformLibraryIsSkippedUnopened) {
+    // Every library of the build in one folder, as a careless copy would put them.
+    fs::path folder = Folder();
+    for (const auto& entry : fs::directory_iterator(BinFolder()))
+        if (entry.path().extension() == ".so")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    ASSERT_TRUE(fs::exists(folder / "libvcl.so"));
+
+    EXPECT_EQ(CheckPackageLibrary((folder / "libvcl.so").string(), KvrPackageInfoSymbol).Kind,
+              TLibraryKind::NotPackage);
+    {
+        TRegistrationTable registrations;
+        registrations.Install();
+        TPackageManager packages(registrations);
+        packages.LoadFolders({folder.string()});
+        EXPECT_FALSE(IsMapped((folder / "libvcl.so").string()));
+        EXPECT_EQ(packages.Find("vcl"), nullptr);
+        const TPackageRecord* p = packages.Find("kvrshared");
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->State, TPackageState::Loaded) << p->Reason;
+    }
+    // The host itself runs and ends cleanly with the copy beside its packages.
+    for (const char* command : {"packages", "registrations"}) {
+        TProcessRun run =
+            RunProcess({KVR_KVRIDE, "--packages", folder.string(), command}, Temp.Path);
+        EXPECT_EQ(run.Signal, 0) << command << run.Err;
+        EXPECT_EQ(run.ExitCode, 0) << command << run.Err;
+    }
+}
+
+TEST_F(PackageFileTest, APackageIsFoundInItsOwnSymbolTableOnly) {
+    // A test package that links against another package does not define the other's entry
+    // point, and the platform library defines none.
+    for (const auto& entry : fs::directory_iterator(TestPackagesFolder())) {
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(CheckPackageLibrary(entry.path().string(), KvrPackageInfoSymbol).Kind,
+                  TLibraryKind::Package);
+    }
+    EXPECT_EQ(CheckPackageLibrary(Built("libkvrshared.so").string(), "NoSuchEntryPoint").Kind,
+              TLibraryKind::NotPackage);
+    TLibraryCheck folder = CheckPackageLibrary(Temp.Path.string(), KvrPackageInfoSymbol);
+    EXPECT_EQ(folder.Kind, TLibraryKind::Unfit);
+    EXPECT_EQ(folder.Reason, "it is not a regular file");
+    TLibraryCheck missing =
+        CheckPackageLibrary((Temp.Path / "none.so").string(), KvrPackageInfoSymbol);
+    EXPECT_EQ(missing.Reason, "it cannot be opened: No such file or directory");
+}
