@@ -1,10 +1,9 @@
 #include "CliAnswer.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "Cli.h"
+#include "rtl/FileAccess.h"
 
 const char* const AnswerScriptHelp =
     "The script plays the user in every modal dialog that opens, its steps taken in\n"
@@ -39,13 +38,12 @@ std::string DialogLabel(const TAnswerDialog& d) {
     return d.ClassName + (d.Caption.empty() ? std::string() : " \"" + d.Caption + "\"");
 }
 
+// A script answers a few dialogs; nothing this size is one.
+constexpr uint64_t kMaxAnswerScriptSize = 4 * kMiB;
+
 std::string AnswerText(const std::string& answer) {
     if (answer.empty() || answer[0] != '@') return answer;
-    std::ifstream in(answer.substr(1), std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open the answer script \"" + answer.substr(1) + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string script = text.str();
+    std::string script = ReadFileLimited(answer.substr(1), kMaxAnswerScriptSize, "answer script");
     // A script file may end with a line break; it is no part of the last step.
     while (!script.empty() && (script.back() == '\n' || script.back() == '\r'))
         script.pop_back();

@@ -1,14 +1,12 @@
 #include "Designer.h"
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "classes/FormText.h"
 #include "classes/Reader.h"
 #include "classes/Writer.h"
 #include "controls/Forms.h"
+#include "rtl/FileAccess.h"
 
 TFormDesigner::TFormDesigner(TComponent* root) : FRoot(root) {
     if (FRoot) {
@@ -48,11 +46,7 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
 
 TDesignerRef TFormDesigner::LoadFromFile(const std::string& path,
                                          const std::string& fallbackClass) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return LoadFromText(text.str(), path, fallbackClass);
+    return LoadFromText(ReadFileLimited(path, kMaxFormTextSize, "form file"), path, fallbackClass);
 }
 
 void TFormDesigner::Modified() {
@@ -83,24 +77,7 @@ std::string TFormDesigner::SaveToText() {
 }
 
 void TFormDesigner::SaveToFile(const std::string& path) {
-    std::string text = SaveToText();
-    // Beside the target, so that the rename stays on one file system; the process id keeps
-    // two hosts saving the same form apart.
-    std::string temp = path + ".tmp" + IntToStr(static_cast<int64_t>(getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EFCreateError("Cannot create file \"" + temp + "\"");
-        out << text;
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw EWriteError("Cannot write file \"" + temp + "\"");
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw EFCreateError("Cannot replace file \"" + path + "\"");
-    }
+    ReplaceFileContents(path, SaveToText(), 0666, "form file");
     FModified = false;
 }
 

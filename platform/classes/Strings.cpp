@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "classes/Streams.h"
+#include "rtl/FileAccess.h"
 
 KVR_IMPLEMENT_CLASS(TStrings, TPersistent) {}
 KVR_IMPLEMENT_CLASS(TStringList, TStrings) {}
@@ -247,12 +248,11 @@ void TStrings::EndUpdate() {
     if (--FUpdateCount == 0) SetUpdateState(false);
 }
 
+// A list of lines larger than a form file is no list a design session loads.
+constexpr uint64_t kMaxStringsFileSize = 64 * kMiB;
+
 void TStrings::LoadFromFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EReadError("Cannot read file \"" + fileName + "\"");
-    SetText(text);
+    SetText(ReadFileLimited(fileName, kMaxStringsFileSize));
 }
 
 void TStrings::SaveToFile(const std::string& fileName) const {

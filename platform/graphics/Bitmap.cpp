@@ -7,15 +7,17 @@
 #include "classes/Streams.h"
 #include "graphics/Graphics.h"
 #include "raster/codecs/ImageCodecs.h"
+#include "rtl/FileAccess.h"
 #include "winapi/WinGdiInternal.h"
 
 namespace {
 
+// No picture format the platform reads comes near this; a larger file is no picture of ours.
+constexpr uint64_t kMaxPictureFileSize = 64 * kMiB;
+
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + fileName + "\"");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+    const std::string bytes = ReadFileLimited(fileName, kMaxPictureFileSize, "picture file");
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {

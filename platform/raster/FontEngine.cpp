@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "rtl/FileAccess.h"
 #include "rtl/SysUtils.h"
 
 #if defined(__SSE2__)
@@ -34,6 +35,9 @@
 #endif
 
 namespace {
+
+// The largest collections of faces (CJK) are a few tens of MiB.
+constexpr uint64_t kMaxFontFileSize = 256 * kMiB;
 
 std::string Lower(std::string_view s) {
     std::string r(s);
@@ -522,9 +526,14 @@ private:
         auto it = FFiles.find(key);
         if (it != FFiles.end()) return it->second.Face;
         TFontFile file;
-        std::ifstream in(r.File, std::ios::binary);
         ++FFileLoads;
-        file.Bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string bytes;
+        try {
+            bytes = ReadFileLimited(r.File, kMaxFontFileSize, "font file");
+        } catch (const Exception& e) {
+            throw Exception("Cannot load the font file \"" + r.File + "\": " + e.Message());
+        }
+        file.Bytes.assign(bytes.begin(), bytes.end());
         if (file.Bytes.empty() ||
             FT_New_Memory_Face(FLibrary, file.Bytes.data(), static_cast<FT_Long>(file.Bytes.size()),
                                r.Index, &file.Face) != 0)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "rtl/FileAccess.h"
 #include "rtl/SysUtils.h"
 
 namespace kvr_detail {
@@ -430,29 +431,20 @@ void MakeDirectories(const std::string& dir) {
         FileError("Cannot create the folder", dir);
 }
 
-// The whole file, or false when there is none.
+// The file routines' errors, raised as the registry's own.
+template <typename F> auto AsRegistryError(F&& f) {
+    try {
+        return f();
+    } catch (const EStreamError& e) {
+        throw ERegistryException(e.Message());
+    }
+}
+
+// The whole file, or false when there is none; a device, a folder or a file beyond the limit
+// is refused before anything is read.
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return false;
-        FileError("Cannot open the registry file", path);
-    }
-    text.clear();
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int saved = errno;
-            ::close(fd);
-            errno = saved;
-            FileError("Cannot read the registry file", path);
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
+    return AsRegistryError(
+        [&] { return TryReadFileLimited(path, kMaxRegistryFileSize, text, "registry file"); });
 }
 
 // flock on "<file>.lock" beside the store; released when it goes out of scope.
@@ -487,46 +479,8 @@ private:
     int FHandle = -1;
 };
 
-void WriteAll(int fd, const std::string& text, const std::string& path) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) FileError("Cannot write the registry file", path);
-        done += static_cast<size_t>(n);
-    }
-}
-
 void ReplaceFile(const std::string& path, const std::string& text) {
-    std::string dir = DirectoryOf(path);
-    std::string temporary = path + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) FileError("Cannot create a temporary file for", path);
-    temporary = name.data();
-    try {
-        WriteAll(fd, text, temporary);
-        if (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)
-            FileError("Cannot write the registry file", temporary);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    ::close(fd);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        FileError("Cannot replace the registry file", path);
-    }
-    // Make the rename itself durable.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    AsRegistryError([&] { ReplaceFileContents(path, text, 0600, "registry file"); });
 }
 
 } // namespace
@@ -549,6 +503,8 @@ TRegDocument ReadRegistryStore() {
 
 void ModifyRegistryStore(const std::function<bool(TRegDocument&)>& change) {
     const std::string path = RegistryStorePath();
+    // Before a lock file is made beside it.
+    AsRegistryError([&] { CheckNoSpecialFile(path, "registry file"); });
     MakeDirectories(DirectoryOf(path));
     FileLock lock(path, true);
     std::string text;

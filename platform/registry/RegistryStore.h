@@ -9,6 +9,9 @@
 
 namespace kvr_detail {
 
+// The largest registry file read; a store is a few KiB.
+constexpr uint64_t kMaxRegistryFileSize = 16 * (uint64_t(1) << 20);
+
 enum class TRegValueKind { String, Dword, Hex };
 
 struct TRegValue {
