@@ -180,6 +180,7 @@ TEST_F(PackageFileTest, APackageIsFoundInItsOwnSymbolTableOnly) {
     // A test package that links against another package does not define the other's entry
     // point, and the platform library defines none.
     for (const auto& entry : fs::directory_iterator(TestPackagesFolder())) {
+        if (entry.path().extension() != ".so") continue;
         SCOPED_TRACE(entry.path().string());
         EXPECT_EQ(CheckPackageLibrary(entry.path().string(), KvrPackageInfoSymbol).Kind,
                   TLibraryKind::Package);
