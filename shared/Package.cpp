@@ -9,13 +9,14 @@
 
 #include "about/pKVRComAboutDlg.h"
 #include "controls/pKVRColorBox.h"
+#include "controls/pKVRImageBox.h"
 #include "controls/pKVRSpinEdit.h"
 #include "editors/pKVROIEnh.h"
 #include "options/_KVRRegDsgnEnh.h"
 
 // Each control unit registers its control for streaming.
 TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit", &pKVRSpinEdit::Initialization);
-TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox");
+TUnitInfo KvrUnit_pKVRImageBox("pKVRImageBox", &pKVRImageBox::Initialization);
 TUnitInfo KvrUnit_pKVRColorBox("pKVRColorBox", &pKVRColorBox::Initialization);
 TUnitInfo KvrUnit_pKVRDsgnCategories("pKVRDsgnCategories");
 TUnitInfo KvrUnit_pKVRCom70("pKVRCom70");
