@@ -12,6 +12,8 @@ KVR_ENUM(TFuzzAlign, faNone, faTop, faClient)
 KVR_ENUM(TFuzzStyle, fsBold, fsItalic, fsUnderline)
 KVR_SET(TFuzzStyles, TFuzzStyle)
 KVR_EVENT(TFuzzKeyEvent, TObject*, int)
+KVR_SUBRANGE(TFuzzChannel, 1, 16)
+KVR_SET(TFuzzChannels, TFuzzChannel)
 
 namespace {
 
@@ -29,11 +31,25 @@ public:
     uint8_t FSize = 8;
 };
 
+class TFuzzItem : public TCollectionItem {
+    KVR_CLASS(TFuzzItem, TCollectionItem)
+public:
+    explicit TFuzzItem(TCollection* collection = nullptr)
+        : TCollectionItem(collection), FSubItems(TCollection::Create(TFuzzItem::StaticClass())) {}
+    ~TFuzzItem() override { FSubItems->Free(); }
+    std::string FCaption;
+    int32_t FSize = 0;
+    TFuzzChannels FChannels;
+    TCollection* FSubItems;
+    TCollection* GetSubItems() const { return FSubItems; }
+};
+
 class TFuzzControl : public TComponent {
     KVR_CLASS(TFuzzControl, TComponent)
 public:
     explicit TFuzzControl(TComponent* AOwner)
-        : TComponent(AOwner), FFont(TFuzzFont::Create()), FLines(TStringList::Create()) {}
+        : TComponent(AOwner), FFont(TFuzzFont::Create()), FLines(TStringList::Create()),
+          FItems(TCollection::Create(TFuzzItem::StaticClass())) {}
     ~TFuzzControl() override {
         for (TFuzzControl* c : FControls)
             c->FParent = nullptr;
@@ -46,11 +62,13 @@ public:
     bool FVisible = true;
     TFuzzAlign FAlign = faNone;
     TFuzzStyles FStyle;
+    TFuzzChannels FChannels;
     TNotifyEvent FOnClick;
     TFuzzKeyEvent FOnKey;
     TFuzzControl* FBuddy = nullptr;
     TFuzzFont* GetFont() const { return FFont.get(); }
     TStrings* GetLines() const { return FLines.get(); }
+    TCollection* GetItems() const { return FItems.get(); }
     void SetLines(TStrings* s) { FLines->Assign(s); }
     TFuzzControl* GetBuddy() const { return FBuddy; }
     void SetBuddy(TFuzzControl* c) {
@@ -76,6 +94,7 @@ public:
 private:
     TOwned<TFuzzFont> FFont;
     TOwned<TStringList> FLines;
+    TOwned<TCollection> FItems;
     TFuzzControl* FParent = nullptr;
     std::vector<TFuzzControl*> FControls;
 };
@@ -98,6 +117,15 @@ KVR_IMPLEMENT_CLASS(TFuzzFont, TPersistent) {
     };
 }
 
+KVR_IMPLEMENT_CLASS(TFuzzItem, TCollectionItem) {
+    info.Properties = {
+        Prop<&TFuzzItem::FCaption, &TFuzzItem::FCaption>("Caption"),
+        Prop<&TFuzzItem::FSize, &TFuzzItem::FSize>("Size").WithDefault(0),
+        Prop<&TFuzzItem::FChannels, &TFuzzItem::FChannels>("Channels").WithDefault(TFuzzChannels{}),
+        Prop<&TFuzzItem::GetSubItems>("SubItems"),
+    };
+}
+
 KVR_IMPLEMENT_CLASS(TFuzzControl, TComponent) {
     info.Properties = {
         Prop<&TFuzzControl::FLeft, &TFuzzControl::FLeft>("Left"),
@@ -107,6 +135,9 @@ KVR_IMPLEMENT_CLASS(TFuzzControl, TComponent) {
         Prop<&TFuzzControl::FVisible, &TFuzzControl::FVisible>("Visible").WithDefault(1),
         Prop<&TFuzzControl::FAlign, &TFuzzControl::FAlign>("Align").WithDefault(faNone),
         Prop<&TFuzzControl::FStyle, &TFuzzControl::FStyle>("Style").WithDefault(TFuzzStyles{}),
+        Prop<&TFuzzControl::FChannels, &TFuzzControl::FChannels>("Channels")
+            .WithDefault(TFuzzChannels{}),
+        Prop<&TFuzzControl::GetItems>("Items"),
         Prop<&TFuzzControl::GetFont>("Font"),
         Prop<&TFuzzControl::GetLines, &TFuzzControl::SetLines>("Lines"),
         Prop<&TFuzzControl::GetBuddy, &TFuzzControl::SetBuddy>("Buddy"),

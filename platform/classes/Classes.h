@@ -1,7 +1,8 @@
-// The platform's Classes unit: persistent objects, components, the class registry, string
-// lists and streams.
+// The platform's Classes unit: persistent objects, collections, components, the class registry,
+// string lists and streams.
 #pragma once
 
+#include "classes/Collection.h"
 #include "classes/Component.h"
 #include "classes/Persistent.h"
 #include "classes/Streams.h"

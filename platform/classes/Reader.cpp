@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "classes/Collection.h"
 #include "classes/Streams.h"
 #include "classes/Strings.h"
 
@@ -528,12 +529,41 @@ private:
                 });
                 return;
             }
+            if (object && object->Is<TCollection>() && v.Kind == TFormValueKind::Collection) {
+                ReadCollection(static_cast<TCollection*>(object), v);
+                return;
+            }
             wrongKind();
             return;
         }
         default:
             Fail(p.Line, "Property " + p.Name + " has a type form files cannot set");
         }
+    }
+
+    // The items replace what the collection held. A failing item leaves the collection empty
+    // rather than half read.
+    void ReadCollection(TCollection* collection, const TFormValue& v) {
+        // References still to be set on items that are about to go.
+        std::erase_if(Fixups, [&](const TFixup& f) {
+            for (int i = 0; i < collection->Count(); ++i)
+                if (f.Instance == collection->Items(i)) return true;
+            return false;
+        });
+        collection->BeginUpdate();
+        try {
+            collection->Clear();
+            for (const TFormCollectionItem& entry : v.CollectionItems) {
+                TCollectionItem* item = nullptr;
+                Guard(entry.Line, [&] { item = collection->Add(); });
+                ReadProperties(item, entry.Properties);
+            }
+        } catch (...) {
+            collection->Clear();
+            collection->EndUpdate();
+            throw;
+        }
+        collection->EndUpdate();
     }
 
     static std::string ExpectedText(const TPropInfo* prop) {
@@ -555,8 +585,11 @@ private:
             return "a string";
         case tkMethod:
             return "a method name";
-        case tkClass:
-            return "a component name";
+        case tkClass: {
+            TClass klass = GetTypeData(prop->PropType)->ClassType();
+            return klass && klass->InheritsFrom(TCollection::StaticClass()) ? "a collection"
+                                                                            : "a component name";
+        }
         default:
             return "a value";
         }

@@ -1,7 +1,9 @@
 #include "classes/Writer.h"
 
+#include <algorithm>
 #include <map>
 
+#include "classes/Collection.h"
 #include "classes/Reader.h"
 #include "classes/Strings.h"
 
@@ -103,8 +105,13 @@ private:
                 return;
             PTypeInfo element = GetTypeData(type)->CompType;
             std::vector<std::string> names;
-            for (size_t i = 0; i < bits.size(); ++i)
-                if (bits[i]) names.push_back(GetEnumName(element, static_cast<int>(i)));
+            // Only the element type's own ordinals: a sub-range set keeps its bits in place.
+            const TTypeData* range = GetTypeData(element);
+            int64_t low = range ? std::max<int64_t>(range->MinValue, 0) : 0;
+            int64_t high = range ? std::min<int64_t>(range->MaxValue, 255) : 255;
+            for (int64_t i = low; i <= high; ++i)
+                if (bits[static_cast<size_t>(i)])
+                    names.push_back(GetEnumName(element, static_cast<int>(i)));
             Add(out, path, TFormValue::MakeSet(std::move(names)));
             return;
         }
@@ -148,6 +155,19 @@ private:
                 return;
             }
             if (depth >= kMaxSubObjectDepth) return;
+            if (value->Is<TCollection>()) {
+                auto* collection = static_cast<TCollection*>(value);
+                if (collection->Count() == 0) return;
+                TFormValue items;
+                items.Kind = TFormValueKind::Collection;
+                for (int i = 0; i < collection->Count(); ++i) {
+                    TFormCollectionItem item;
+                    WriteProperties(item.Properties, collection->Items(i), "", depth + 1);
+                    items.CollectionItems.push_back(std::move(item));
+                }
+                Add(out, path, std::move(items));
+                return;
+            }
             WriteProperties(out, value, path + ".", depth + 1);
             return;
         }

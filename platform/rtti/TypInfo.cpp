@@ -43,6 +43,17 @@ TTypeInfo MakeEnumTypeInfo(const char* name, const char* identifiers, PTypeInfo 
     return info;
 }
 
+TTypeInfo MakeEnumSubrangeTypeInfo(const char* name, PTypeInfo base, int64_t low, int64_t high) {
+    TTypeInfo info;
+    info.Kind = tkEnumeration;
+    info.Name = name;
+    info.Data.OrdType = base ? base->Data.OrdType : otUByte;
+    info.Data.MinValue = low;
+    info.Data.MaxValue = high;
+    info.Data.BaseType = base;
+    return info;
+}
+
 TTypeInfo MakeSetTypeInfo(const char* name, PTypeInfo element) {
     TTypeInfo info;
     info.Kind = tkSet;
@@ -145,6 +156,11 @@ const TTypeData* GetTypeData(PTypeInfo typeInfo) {
     return typeInfo ? &typeInfo->Data : nullptr;
 }
 
+// A sub-range keeps its own bounds; its identifiers are those of the enumeration it narrows.
+static bool InOrdinalRange(PTypeInfo typeInfo, int64_t value) {
+    return value >= typeInfo->Data.MinValue && value <= typeInfo->Data.MaxValue;
+}
+
 std::string GetEnumName(PTypeInfo typeInfo, int value) {
     if (!typeInfo) return {};
     if (typeInfo->Kind == tkInteger || typeInfo->Kind == tkChar || typeInfo->Kind == tkInt64)
@@ -152,16 +168,24 @@ std::string GetEnumName(PTypeInfo typeInfo, int value) {
     const TTypeData& data =
         typeInfo->Data.BaseType ? typeInfo->Data.BaseType->Data : typeInfo->Data;
     if (value < 0 || static_cast<size_t>(value) >= data.NameList.size()) return {};
+    if (!InOrdinalRange(typeInfo, value)) return {};
     return data.NameList[static_cast<size_t>(value)];
 }
 
 int GetEnumValue(PTypeInfo typeInfo, const std::string& name) {
     if (!typeInfo) return -1;
-    if (typeInfo->Kind == tkInteger) return StrToIntDef(name, -1);
+    if (typeInfo->Kind == tkInteger) {
+        // Ordinals as set elements: never negative, so -1 stays free to say "none".
+        int32_t value = 0;
+        if (!TryStrToInt(Trim(name), value) || value < 0 || !InOrdinalRange(typeInfo, value))
+            return -1;
+        return value;
+    }
     const TTypeData& data =
         typeInfo->Data.BaseType ? typeInfo->Data.BaseType->Data : typeInfo->Data;
     for (size_t i = 0; i < data.NameList.size(); ++i)
-        if (SameText(data.NameList[i], name)) return static_cast<int>(i);
+        if (SameText(data.NameList[i], name))
+            return InOrdinalRange(typeInfo, static_cast<int64_t>(i)) ? static_cast<int>(i) : -1;
     return -1;
 }
 

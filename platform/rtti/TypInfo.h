@@ -78,6 +78,7 @@ constexpr int CountIdentifiers(const char* text) {
 TTypeInfo MakeOrdinalTypeInfo(TTypeKind kind, const char* name, TOrdType ord, int64_t min,
                               int64_t max);
 TTypeInfo MakeEnumTypeInfo(const char* name, const char* identifiers, PTypeInfo self);
+TTypeInfo MakeEnumSubrangeTypeInfo(const char* name, PTypeInfo base, int64_t low, int64_t high);
 TTypeInfo MakeSetTypeInfo(const char* name, PTypeInfo element);
 TTypeInfo MakeFloatTypeInfo(const char* name, TFloatType type);
 TTypeInfo MakeNamedTypeInfo(TTypeKind kind, const char* name);
@@ -138,18 +139,60 @@ template <class T> PTypeInfo TypeInfo() {
     constexpr int KvrEnumCount(Name*) {                                                            \
         return kvr_detail::CountIdentifiers(#__VA_ARGS__);                                         \
     }                                                                                              \
+    constexpr int KvrEnumLow(Name*) {                                                              \
+        return 0;                                                                                  \
+    }                                                                                              \
     inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
         static const TTypeInfo info = kvr_detail::MakeEnumTypeInfo(#Name, #__VA_ARGS__, &info);    \
         return &info;                                                                              \
     }
 
-// ---- Sets of up to 256 elements over a KVR_ENUM enumeration. The ordinal form of a set of at
-// most 32 elements is its bit mask.
+// ---- Sub-ranges: a distinct one-byte type whose ordinals run from Low to High (Low may be above
+// 0). Sets over a sub-range keep each element at the bit of its ordinal, so the ordinal form of
+// a set of 1..16 has bits 1 to 16.
+//
+//   KVR_SUBRANGE(TMIDIChannel, 1, 16)              // tkInteger, MinValue 1, MaxValue 16
+//   KVR_SET(TMIDIChannels, TMIDIChannel)           // written as [1, 16]
+//   KVR_ENUM_SUBRANGE(TWorkDay, TDay, dMon, dFri)  // tkEnumeration over TDay's identifiers
+//
+// Values are made with a cast: `TMIDIChannels{TMIDIChannel(1), TMIDIChannel(16)}`.
+#define KVR_SUBRANGE(Name, Low, High)                                                              \
+    static_assert(0 <= (Low) && (Low) <= (High) && (High) <= 255, "a sub-range lies in 0..255");   \
+    enum Name : uint8_t {};                                                                        \
+    constexpr int KvrEnumCount(Name*) {                                                            \
+        return (High) + 1;                                                                         \
+    }                                                                                              \
+    constexpr int KvrEnumLow(Name*) {                                                              \
+        return (Low);                                                                              \
+    }                                                                                              \
+    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+        static const TTypeInfo info =                                                              \
+            kvr_detail::MakeOrdinalTypeInfo(tkInteger, #Name, otUByte, (Low), (High));             \
+        return &info;                                                                              \
+    }
+#define KVR_ENUM_SUBRANGE(Name, Base, Low, High)                                                   \
+    static_assert(Low <= High, "a sub-range runs from its lower bound up");                        \
+    enum Name : uint8_t {};                                                                        \
+    constexpr int KvrEnumCount(Name*) {                                                            \
+        return static_cast<int>(High) + 1;                                                         \
+    }                                                                                              \
+    constexpr int KvrEnumLow(Name*) {                                                              \
+        return static_cast<int>(Low);                                                              \
+    }                                                                                              \
+    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+        static const TTypeInfo info =                                                              \
+            kvr_detail::MakeEnumSubrangeTypeInfo(#Name, TypeInfo<Base>(), Low, High);              \
+        return &info;                                                                              \
+    }
+
+// ---- Sets of up to 256 elements over a KVR_ENUM enumeration or a sub-range. The ordinal form of a
+// set of at most 32 elements is its bit mask.
 using TSetBits = std::bitset<256>;
 
 template <class E> class TSet {
 public:
-    static constexpr int Count = KvrEnumCount(static_cast<E*>(nullptr));
+    static constexpr int Count = KvrEnumCount(static_cast<E*>(nullptr)); // ordinals 0..Count-1
+    static constexpr int Low = KvrEnumLow(static_cast<E*>(nullptr));     // the lowest element
     static_assert(Count <= 256, "a set holds at most 256 elements");
 
     constexpr TSet() = default;
@@ -159,38 +202,45 @@ public:
     }
     static TSet FromOrd(uint32_t mask) {
         TSet s;
-        for (int i = 0; i < Count && i < 32; ++i)
+        for (int i = Low; i < Count && i < 32; ++i)
             if (mask & (1u << i)) s.Include(static_cast<E>(i));
         return s;
     }
     static TSet FromBits(const TSetBits& bits) {
         TSet s;
-        for (int i = 0; i < Count; ++i)
+        for (int i = Low; i < Count; ++i)
             if (bits[static_cast<size_t>(i)]) s.Include(static_cast<E>(i));
         return s;
     }
     uint32_t ToOrd() const {
         uint32_t mask = 0;
-        for (int i = 0; i < Count && i < 32; ++i)
+        for (int i = Low; i < Count && i < 32; ++i)
             if (Contains(static_cast<E>(i))) mask |= 1u << i;
         return mask;
     }
     TSetBits ToBits() const {
         TSetBits bits;
-        for (int i = 0; i < Count; ++i)
+        for (int i = Low; i < Count; ++i)
             if (Contains(static_cast<E>(i))) bits.set(static_cast<size_t>(i));
         return bits;
     }
+    // A value outside the element type's range (made by a cast) is never a member.
+    static constexpr bool InRange(E e) {
+        return static_cast<int>(e) >= Low && static_cast<int>(e) < Count;
+    }
     constexpr bool Contains(E e) const {
+        if (!InRange(e)) return false;
         unsigned i = static_cast<unsigned>(e);
         return (FBytes[i / 8] >> (i % 8)) & 1;
     }
     constexpr TSet& Include(E e) {
+        if (!InRange(e)) return *this;
         unsigned i = static_cast<unsigned>(e);
         FBytes[i / 8] = static_cast<uint8_t>(FBytes[i / 8] | (1u << (i % 8)));
         return *this;
     }
     constexpr TSet& Exclude(E e) {
+        if (!InRange(e)) return *this;
         unsigned i = static_cast<unsigned>(e);
         FBytes[i / 8] = static_cast<uint8_t>(FBytes[i / 8] & ~(1u << (i % 8)));
         return *this;
