@@ -331,6 +331,92 @@ Resource CompileVersionInfo(const std::string& text, const std::string& path) {
     return r;
 }
 
+namespace {
+
+// The standard 16-colour palette, in its index order, with the letter that names each colour
+// in a picture file; "." names fuchsia too, the colour a palette bitmap shows through.
+struct PictureColour {
+    char Letter;
+    uint8_t R, G, B;
+};
+constexpr PictureColour PictureColours[16] = {
+    {'k', 0, 0, 0},       {'m', 128, 0, 0},   {'g', 0, 128, 0},   {'o', 128, 128, 0},
+    {'n', 0, 0, 128},     {'p', 128, 0, 128}, {'t', 0, 128, 128}, {'d', 128, 128, 128},
+    {'s', 192, 192, 192}, {'r', 255, 0, 0},   {'l', 0, 255, 0},   {'y', 255, 255, 0},
+    {'b', 0, 0, 255},     {'f', 255, 0, 255}, {'c', 0, 255, 255}, {'w', 255, 255, 255},
+};
+
+int PictureIndex(char letter) {
+    if (letter == '.') return 13;
+    for (int i = 0; i < 16; ++i)
+        if (PictureColours[i].Letter == letter) return i;
+    return -1;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+} // namespace
+
+Resource CompilePicture(const std::string& text, const std::string& path) {
+    std::vector<std::string> rows;
+    std::vector<int> rowLines;
+    const std::vector<std::string> lines = Lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const int number = static_cast<int>(i + 1);
+        for (size_t k = 0; k < line.size(); ++k)
+            if (PictureIndex(line[k]) < 0)
+                Fail(path, number,
+                     std::string("unknown colour letter '") + line[k] + "' in column " +
+                         std::to_string(k + 1) + " (expected one of .kmgonptdsrlybfcw)");
+        if (!rows.empty() && line.size() != rows[0].size())
+            Fail(path, number,
+                 "a row of " + std::to_string(line.size()) + " pixels (the first row has " +
+                     std::to_string(rows[0].size()) + ")");
+        if (line.size() > 1024) Fail(path, number, "a row wider than 1024 pixels");
+        rows.push_back(line);
+        rowLines.push_back(number);
+    }
+    if (rows.empty()) Fail(path, 0, "no picture rows");
+    if (rows.size() > 1024) Fail(path, rowLines[1024], "more than 1024 rows");
+
+    const uint32_t width = static_cast<uint32_t>(rows[0].size());
+    const uint32_t height = static_cast<uint32_t>(rows.size());
+    const uint32_t stride = (width * 4 + 31) / 32 * 4;
+    Resource r{"BITMAP", "", {}, path};
+    std::vector<uint8_t>& out = r.Data;
+    PutU32(out, 40); // BITMAPINFOHEADER
+    PutU32(out, width);
+    PutU32(out, height); // positive: rows stored bottom-up
+    PutU16(out, 1);      // planes
+    PutU16(out, 4);      // bits per pixel
+    PutU32(out, 0);      // no compression
+    PutU32(out, stride * height);
+    PutU32(out, 0);
+    PutU32(out, 0);
+    PutU32(out, 16); // colours used
+    PutU32(out, 0);
+    for (const PictureColour& c : PictureColours) {
+        out.push_back(c.B);
+        out.push_back(c.G);
+        out.push_back(c.R);
+        out.push_back(0);
+    }
+    for (uint32_t y = height; y-- > 0;) {
+        std::vector<uint8_t> row(stride, 0);
+        for (uint32_t x = 0; x < width; ++x)
+            row[x / 2] |= static_cast<uint8_t>(PictureIndex(rows[y][x]) << (x % 2 ? 0 : 4));
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return r;
+}
+
 std::vector<Resource> CompileFolder(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     if (!fs::is_directory(folder)) Fail(folder.string(), 0, "not a folder");
@@ -362,6 +448,11 @@ std::vector<Resource> CompileFolder(const std::filesystem::path& folder) {
                 Fail(path, 0, "not a BMP file (no \"BM\" file header)");
             bytes.erase(bytes.begin(), bytes.begin() + 14);
             result.push_back({"BITMAP", NameFromStem(stem), std::move(bytes), path});
+        } else if (ext == ".PIX") {
+            std::vector<uint8_t> bytes = ReadFile(file);
+            Resource r = CompilePicture(std::string(bytes.begin(), bytes.end()), path);
+            r.Name = NameFromStem(stem);
+            result.push_back(std::move(r));
         } else if (ext == ".JPG" || ext == ".JPEG") {
             result.push_back({"JPEG", NameFromStem(stem), ReadFile(file), path});
         } else if (ext == ".ICO") {
@@ -373,7 +464,7 @@ std::vector<Resource> CompileFolder(const std::filesystem::path& folder) {
         } else {
             Fail(path, 0,
                  "unknown kind of resource file (expected strings.txt, version.txt, *.dfm, *.bmp, "
-                 "*.jpg or *.ico)");
+                 "*.pix, *.jpg or *.ico)");
         }
     }
     std::sort(result.begin(), result.end(), [](const Resource& a, const Resource& b) {

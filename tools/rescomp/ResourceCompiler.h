@@ -27,6 +27,10 @@ struct Resource {
 std::vector<Resource> CompileStringTable(const std::string& text, const std::string& path);
 // version.txt: FILEVERSION, PRODUCTVERSION and VALUE lines; the VERSION resource "#1".
 Resource CompileVersionInfo(const std::string& text, const std::string& path);
+// A *.pix picture: rows of colour letters, top row first, one letter per pixel (the standard
+// 16-colour palette: k m g o n p t d s r l y b f c w; "." is fuchsia too); "#" lines are
+// comments. The BITMAP resource: 4 bits per pixel, the 16 colours in palette order.
+Resource CompilePicture(const std::string& text, const std::string& path);
 // Every resource of the folder, sorted by type and name.
 std::vector<Resource> CompileFolder(const std::filesystem::path& folder);
 // The module source: the template with its placeholders filled.

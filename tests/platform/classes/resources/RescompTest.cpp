@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "ResourceCompiler.h"
+#include "raster/codecs/ImageCodecs.h"
 
 namespace {
 
@@ -47,6 +48,61 @@ TEST(Rescomp, StringTableBlocks) {
     EXPECT_EQ(blocks[0].Data.size(), 16u * 2 + 3);
     EXPECT_EQ(blocks[0].Data[0], 2); // id 16 first
     EXPECT_EQ(blocks[1].Name, "#3"); // an empty text still makes its block
+}
+
+TEST(Rescomp, PictureErrorsNameFileAndLine) {
+    struct Case {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"# only a comment\n\n", "p.pix: no picture rows"},
+        {"..\n.x\n", "p.pix:2: unknown colour letter 'x' in column 2 (expected one of "
+                     ".kmgonptdsrlybfcw)"},
+        {"# c\n...\n..\n", "p.pix:3: a row of 2 pixels (the first row has 3)"},
+        {"K\n", "p.pix:1: unknown colour letter 'K' in column 1 (expected one of "
+                ".kmgonptdsrlybfcw)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        try {
+            rescomp::CompilePicture(c.Text, "p.pix");
+        } catch (const rescomp::Error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.Error) << c.Text;
+    }
+}
+
+TEST(Rescomp, PictureBecomesA16ColourBitmapThatDecodesToItsLetters) {
+    // Three rows of five (a row of 5 pixels takes 3 bytes, padded to 4); trailing blanks and
+    // CR line ends do not count.
+    const char* text = "# top row first\r\nkmgon  \r\nptdsr\nlybfc.\n";
+    EXPECT_THROW(rescomp::CompilePicture(text, "p.pix"), rescomp::Error); // 6 wide last row
+    rescomp::Resource r = rescomp::CompilePicture("kmgon  \r\nptdsr\nlybfw\n.wkkk\n", "p.pix");
+    EXPECT_EQ(r.Type, "BITMAP");
+    ASSERT_EQ(r.Data.size(), 40u + 64u + 4u * 4u);
+    TDecodedImage image = DecodeBmp(r.Data.data(), r.Data.size(), false);
+    EXPECT_EQ(image.BitsPerPixel, 4);
+    ASSERT_EQ(image.Pixels.Width, 5);
+    ASSERT_EQ(image.Pixels.Height, 4);
+    const TPixel palette[16] = {
+        RGBToPixel(0, 0, 0),      RGBToPixel(128, 0, 0),     RGBToPixel(0, 128, 0),
+        RGBToPixel(128, 128, 0),  RGBToPixel(0, 0, 128),     RGBToPixel(128, 0, 128),
+        RGBToPixel(0, 128, 128),  RGBToPixel(128, 128, 128), RGBToPixel(192, 192, 192),
+        RGBToPixel(255, 0, 0),    RGBToPixel(0, 255, 0),     RGBToPixel(255, 255, 0),
+        RGBToPixel(0, 0, 255),    RGBToPixel(255, 0, 255),   RGBToPixel(0, 255, 255),
+        RGBToPixel(255, 255, 255)};
+    ASSERT_EQ(image.Palette.size(), 16u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(image.Palette[i] & 0xFFFFFF, palette[i]) << i;
+    // Row by row, the letters in palette order; "." is fuchsia.
+    const int expected[4][5] = {
+        {0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, {10, 11, 12, 13, 15}, {13, 15, 0, 0, 0}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(image.Pixels.Row(y)[x] & 0xFFFFFF, palette[expected[y][x]]) << x << "," << y;
+    // Stored bottom-up: the first pixel byte holds the bottom row's first two pixels.
+    EXPECT_EQ(r.Data[40 + 64], 0xDF);
 }
 
 TEST(Rescomp, VersionErrors) {
