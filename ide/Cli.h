@@ -60,6 +60,7 @@ TCliCommand SetCommand();
 TCliCommand EditCommand();
 TCliCommand VerbsCommand();
 TCliCommand VerbCommand();
+TCliCommand PaletteCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 
