@@ -1,11 +1,7 @@
-#include <cstdio>
-#include <fstream>
 #include <functional>
 
-#include <iterator>
-
+#include "ExpectedImage.h"
 #include "StdCtrlsFixture.h"
-#include "raster/codecs/ImageCodecs.h"
 
 TEST_F(StdCtrlsTest, TestFormReadsEveryControl) {
     TOwned<TStdCtrlsTestDlg> dlg(TStdCtrlsTestDlg::Create(nullptr));
@@ -92,18 +88,6 @@ TEST_F(StdCtrlsTest, SpaceOnAFocusedButtonPressesIt) {
     EXPECT_FALSE(dlg->ModalAbandoned());
 }
 
-namespace {
-bool SameImage(const TSurface& a, const TSurface& b, int& differing) {
-    differing = 0;
-    if (a.Width != b.Width || a.Height != b.Height) return false;
-    for (int y = 0; y < a.Height; ++y)
-        for (int x = 0; x < a.Width; ++x)
-            if (a.Row(y)[x] != b.Row(y)[x]) ++differing;
-    // A few pixels of glyph rasterisation; a missing caption glyph (about 80) is too many.
-    return differing <= a.Width * a.Height / 5000;
-}
-} // namespace
-
 TEST_F(StdCtrlsTest, TestFormRendersAsTheExpectedPicture) {
     TOwned<TStdCtrlsTestDlg> dlg(TStdCtrlsTestDlg::Create(nullptr));
     TOwned<TBitmap> sample(TBitmap::Create());
@@ -114,20 +98,9 @@ TEST_F(StdCtrlsTest, TestFormRendersAsTheExpectedPicture) {
     dlg->imgSample->Picture()->SetGraphic(sample.get());
     ShowAndPaint(dlg.get());
     TSurface actual = RenderControlToSurface(dlg.get());
-    const std::string expectedFile = std::string(KVR_TEST_DATA) + "/expected/StdCtrlsTestDlg.png";
-    const std::string actualFile = std::string(KVR_TEST_OUTPUT) + "/StdCtrlsTestDlg.png";
-    std::ifstream in(expectedFile, std::ios::binary);
-    if (!in) {
-        SaveSurfaceToPNG(actual, actualFile);
-        FAIL() << "no expected image; the render is in " << actualFile;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    TDecodedImage expected = DecodePng(bytes.data(), bytes.size());
-    int differing = 0;
-    bool same = SameImage(actual, expected.Pixels, differing);
-    if (!same) SaveSurfaceToPNG(actual, actualFile);
-    EXPECT_TRUE(same) << differing << " pixels differ; the render is in " << actualFile;
+    EXPECT_TRUE(MatchesExpectedImage(actual,
+                                     std::string(KVR_TEST_DATA) + "/expected/StdCtrlsTestDlg.png",
+                                     std::string(KVR_TEST_OUTPUT) + "/StdCtrlsTestDlg.png"));
 }
 
 TEST_F(StdCtrlsTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
