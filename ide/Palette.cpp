@@ -72,19 +72,20 @@ TBitmap* RenderPalettePage(const TPalettePage& page) {
     picture->SetSize(width, height);
     TCanvas* canvas = picture->Canvas();
     canvas->Brush()->SetColor(clBtnFace);
-    canvas->FillRect(TRect(0, 0, width, height));
+    canvas->FillRect(TRect{0, 0, width, height});
     canvas->Font()->SetName("MS Sans Serif");
     canvas->Font()->SetHeight(-11);
     canvas->Font()->SetColor(clBtnText);
 
     // The page below its tab, the tab joined to it (its lower edge left open).
-    TRect body(0, TabHeight - 2, width, height);
+    TRect body{0, TabHeight - 2, width, height};
     DrawEdge(canvas->Handle(), &body, BDR_RAISEDINNER | BDR_RAISEDOUTER, BF_RECT);
     const int tabWidth = canvas->TextWidth(page.Name) + 12;
-    TRect tab(2, 0, 2 + tabWidth, TabHeight);
+    TRect tab{2, 0, 2 + tabWidth, TabHeight};
     canvas->FillRect(tab);
-    DrawEdge(canvas->Handle(), &tab, BDR_RAISEDINNER | BDR_RAISEDOUTER, BF_LEFT | BF_TOP | BF_RIGHT);
-    canvas->FillRect(TRect(tab.Left + 2, TabHeight - 2, tab.Right - 2, TabHeight));
+    DrawEdge(canvas->Handle(), &tab, BDR_RAISEDINNER | BDR_RAISEDOUTER,
+             BF_LEFT | BF_TOP | BF_RIGHT);
+    canvas->FillRect(TRect{tab.Left + 2, TabHeight - 2, tab.Right - 2, TabHeight});
     canvas->Brush()->SetStyle(bsClear);
     canvas->TextOut(tab.Left + 6, 3, page.Name);
 
