@@ -1,6 +1,7 @@
 #include "AnswerRunner.h"
 
 #include "controls/CheckLst.h"
+#include "controls/ComCtrls.h"
 #include "controls/InputSim.h"
 
 namespace {
@@ -114,6 +115,17 @@ void TAnswerRunner::Play(TCustomForm& dialog, const TAnswerStep& step) {
     case TAnswerStep::Close:
         TInputSim::ClickCloseBox(&dialog);
         break;
+    case TAnswerStep::Page:
+        PlayPage(dialog, step);
+        break;
+    case TAnswerStep::Snapshot:
+        try {
+            RenderControlToPNG(&dialog, step.Value);
+        } catch (const Exception& e) {
+            Fail(step, e.Message());
+        }
+        FStepSnapshots.push_back(step.Value);
+        break;
     }
 }
 
@@ -135,4 +147,23 @@ void TAnswerRunner::PlayCheck(TCustomForm& dialog, const TAnswerStep& step) {
     if (list->Checked(step.Index) != step.On)
         Fail(step, "row " + std::to_string(step.Index) + " of " + step.Target +
                        " did not change (it may be disabled)");
+}
+
+void TAnswerRunner::PlayPage(TCustomForm& dialog, const TAnswerStep& step) {
+    auto* pages = dynamic_cast<TPageControl*>(FindWinControl(dialog, step));
+    if (!pages) Fail(step, "the control " + step.Target + " is not a page control");
+    if (step.Index >= pages->PageCount())
+        Fail(step, "the page control " + step.Target + " has pages 0 to " +
+                       std::to_string(pages->PageCount() - 1));
+    TTabSheet* page = pages->Pages(step.Index);
+    const int tab = page->TabIndex();
+    if (tab < 0)
+        Fail(step,
+             "page " + std::to_string(step.Index) + " of " + step.Target + " has no visible tab");
+    // As a user with the mouse: a click on the middle of the page's tab.
+    const TRect r = pages->TabRect(tab);
+    TInputSim::Click(pages, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    if (pages->ActivePage() != page)
+        Fail(step, "page " + std::to_string(step.Index) + " of " + step.Target +
+                       " did not open (the page control refused the change)");
 }

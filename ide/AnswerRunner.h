@@ -39,6 +39,8 @@ public:
     int StepsUsed() const { return static_cast<int>(FNext); }
     int StepsLeft() const { return static_cast<int>(FSteps.size() - FNext); }
     bool SnapshotTaken() const { return FSnapshotTaken; }
+    // The files the snapshot steps wrote, in order.
+    const std::vector<std::string>& StepSnapshots() const { return FStepSnapshots; }
     bool AnyAbandoned() const;
 
     // The driver: plays steps into the dialog until it has a modal result or the steps end.
@@ -49,6 +51,7 @@ public:
 private:
     void Play(TCustomForm& dialog, const TAnswerStep& step);
     void PlayCheck(TCustomForm& dialog, const TAnswerStep& step);
+    void PlayPage(TCustomForm& dialog, const TAnswerStep& step);
     std::vector<TAnswerStep> FSteps;
     size_t FNext = 0;
     std::string FSnapshot;
@@ -56,4 +59,5 @@ private:
     bool FInstalled = false;
     TModalDriver FPrevious;
     std::vector<TAnswerDialog> FDialogs;
+    std::vector<std::string> FStepSnapshots;
 };

@@ -145,8 +145,21 @@ std::vector<TAnswerStep> ParseAnswerScript(const std::string& script) {
         } else if (verb == "close") {
             step.Kind = TAnswerStep::Close;
             if (!Trim(rest).empty()) Fail(source, "'close' takes nothing after it");
+        } else if (verb == "page") {
+            step.Kind = TAnswerStep::Page;
+            step.Target = Word(rest);
+            std::string index = Word(rest);
+            if (step.Target.empty() || !TryStrToInt(index, step.Index) || step.Index < 0 ||
+                !Trim(rest).empty())
+                Fail(source, "expected 'page NAME INDEX'");
+        } else if (verb == "snapshot") {
+            step.Kind = TAnswerStep::Snapshot;
+            // The file name runs to the end of the step, blanks inside it included.
+            step.Value = Unescape(source, Trim(rest));
+            if (step.Value.empty()) Fail(source, "expected 'snapshot FILE'");
         } else {
-            Fail(source, "unknown step '" + verb + "' (click, text, check, key, close)");
+            Fail(source,
+                 "unknown step '" + verb + "' (click, text, check, key, close, page, snapshot)");
         }
         steps.push_back(std::move(step));
     }

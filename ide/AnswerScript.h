@@ -10,6 +10,8 @@
 //                           and digits, each optionally prefixed Ctrl+, Shift+ or Alt+;
 //                           several keys separated by blanks
 //   close                   the close box
+//   page NAME INDEX         a click on the tab of page INDEX (from 0) of the page control NAME
+//   snapshot FILE           a PNG of the dialog as it is at this step
 #pragma once
 
 #include <string>
@@ -29,10 +31,11 @@ struct TAnswerKey {
 };
 
 struct TAnswerStep {
-    enum TKind { Click, Text, Check, Key, Close } Kind = Click;
-    std::string Target;           // control name (click, text, check)
-    std::string Value;            // text: the characters to type, line breaks as "\n"
-    int Index = 0;                // check: the row
+    enum TKind { Click, Text, Check, Key, Close, Page, Snapshot } Kind = Click;
+    std::string Target;           // control name (click, text, check, page)
+    std::string Value;            // text: the characters to type, line breaks as "\n";
+                                  // snapshot: the file
+    int Index = 0;                // check: the row; page: the page
     bool On = false;              // check: the state
     std::vector<TAnswerKey> Keys; // key
     std::string Source;           // the step as written, for messages

@@ -15,6 +15,9 @@ const char* const AnswerScriptHelp =
     "  key KEYS                 keys to the focused control (Return, Escape, Tab,\n"
     "                           Space, Up, Down, PageUp, PageDown, Ctrl+Return, ...)\n"
     "  close                    the close box\n"
+    "  page NAME INDEX          a click on the tab of page INDEX (from 0) of a page\n"
+    "                           control\n"
+    "  snapshot FILE            a PNG of the dialog as it is at this step\n"
     "Steps are separated by \";\"; --answer @FILE reads the script from a file. A\n"
     "dialog still open when the steps run out is closed with Cancel (2), and kvride\n"
     "says so.\n";
@@ -92,6 +95,7 @@ void AddAnswerJson(TJson& object, const TAnswerRunner& runner, const std::string
     object.Set("stepsLeft", runner.StepsLeft());
     object.Set("abandoned", runner.AnyAbandoned());
     object.Set("snapshot", runner.SnapshotTaken() ? TJson(snapshot) : TJson());
+    object.Set("snapshots", TJson::Strings(runner.StepSnapshots()));
 }
 
 void PrintAnswerText(std::ostream& out, const TAnswerRunner& runner, const std::string& snapshot) {
@@ -101,4 +105,6 @@ void PrintAnswerText(std::ostream& out, const TAnswerRunner& runner, const std::
             << d.StepCount << " step(s)\n";
     if (runner.Dialogs().empty()) out << "no dialog opened\n";
     if (runner.SnapshotTaken()) out << "wrote " << snapshot << "\n";
+    for (const std::string& file : runner.StepSnapshots())
+        out << "wrote " << file << "\n";
 }

@@ -60,6 +60,11 @@ TEST(AnswerScript, BadStepsSayWhatWasExpected) {
         {"key Sideways", "unknown key 'Sideways'"},
         {"key", "expected 'key KEYS'"},
         {"close now", "'close' takes nothing"},
+        {"page kvrvar", "expected 'page NAME INDEX'"},
+        {"page kvrvar -1", "expected 'page NAME INDEX'"},
+        {"page kvrvar 1 2", "expected 'page NAME INDEX'"},
+        {"snapshot", "expected 'snapshot FILE'"},
+        {"snapshot  a\\q\\", "unknown escape \\q"},
     };
     for (const Case& c : cases) {
         try {
@@ -70,4 +75,15 @@ TEST(AnswerScript, BadStepsSayWhatWasExpected) {
                 << c.script << ": " << e.what();
         }
     }
+}
+
+TEST(AnswerScript, PageAndSnapshotSteps) {
+    auto steps = ParseAnswerScript("page kvrvar 2; snapshot out/my page.png ;snapshot a\\;b.png");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].Kind, TAnswerStep::Page);
+    EXPECT_EQ(steps[0].Target, "kvrvar");
+    EXPECT_EQ(steps[0].Index, 2);
+    EXPECT_EQ(steps[1].Kind, TAnswerStep::Snapshot);
+    EXPECT_EQ(steps[1].Value, "out/my page.png");
+    EXPECT_EQ(steps[2].Value, "a;b.png");
 }

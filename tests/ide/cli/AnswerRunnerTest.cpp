@@ -5,8 +5,12 @@
 #include <tuple>
 
 #include "AnswerRunner.h"
+#include "CliFixtures.h"
+#include "ExpectedImage.h"
 #include "HostFixture.h"
 #include "controls/CheckLst.h"
+#include "controls/ComCtrls.h"
+#include "controls/ExtCtrls.h"
 #include "controls/InputSim.h"
 #include "controls/StdCtrls.h"
 
@@ -197,6 +201,94 @@ TEST_F(AnswerRunnerTest, StepsOnTheWrongControlSayWhatIsWrong) {
             ADD_FAILURE() << c.Script << ": no error";
         } catch (const EAnswerScriptError& e) {
             EXPECT_NE(e.Message().find(c.Message), std::string::npos) << e.Message();
+        }
+    }
+}
+
+namespace {
+
+// Three pages, the middle one's tab hidden; each page holds a panel of its own colour.
+TPageControl* MakePages(TForm* form, std::vector<TPanel*>& panels) {
+    TPageControl* pages = TPageControl::Create(form);
+    pages->SetName("pages");
+    pages->SetParent(form);
+    pages->SetBounds(4, 4, 180, 80);
+    const TColor colours[] = {clRed, clLime, clBlue};
+    for (int i = 0; i < 3; ++i) {
+        TTabSheet* sheet = TTabSheet::Create(form);
+        sheet->SetName("Sheet" + std::to_string(i));
+        sheet->SetCaption("Page " + std::to_string(i));
+        sheet->SetPageControl(pages);
+        TPanel* panel = TPanel::Create(form);
+        panel->SetParent(sheet);
+        panel->SetBounds(0, 0, 40, 20);
+        panel->SetBevelOuter(bvNone);
+        panel->SetColor(colours[i]);
+        panels.push_back(panel);
+    }
+    pages->Pages(1)->SetTabVisible(false);
+    return pages;
+}
+
+} // namespace
+
+TEST_F(AnswerRunnerTest, PageClicksTheTabAndSnapshotsShowEachStep) {
+    TTempFolder temp;
+    const std::string first = (temp.Path / "first.png").string();
+    const std::string last = (temp.Path / "last.png").string();
+    TForm* dialog = NewDialog("Pages");
+    std::vector<TPanel*> panels;
+    TPageControl* pages = MakePages(dialog, panels);
+    int changes = 0;
+    pages->OnChange = [&](TObject*) { ++changes; };
+    TAnswerRunner runner(
+        ParseAnswerScript("snapshot " + first + "; page pages 2; snapshot " + last + "; close"));
+    runner.Install();
+    dialog->ShowModal();
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    EXPECT_EQ(changes, 1) << "as a click on the tab, the page control reports the change";
+    EXPECT_EQ(runner.StepSnapshots(), (std::vector<std::string>{first, last}));
+    // The panel of the page that was open at each step shows in its picture.
+    auto shows = [&](const std::string& file, TPanel* panel) {
+        TSurface s = ReadPngFile(file);
+        TPoint p = panel->ClientOrigin();
+        TRect w;
+        GetWindowRect(dialog->Handle(), &w);
+        int x = p.X - w.Left + 5, y = p.Y - w.Top + 5;
+        return s.Contains(x, y) && s.Row(y)[x] == PixelOf(panel->Color());
+    };
+    EXPECT_TRUE(shows(first, panels[0]));
+    EXPECT_FALSE(shows(first, panels[2]));
+    EXPECT_TRUE(shows(last, panels[2]));
+}
+
+TEST_F(AnswerRunnerTest, PageStepsThatCannotBePlayedSaySo) {
+    struct Case {
+        const char* Script;
+        const char* Fragment;
+    } cases[] = {
+        {"page pages 3", "has pages 0 to 2"},
+        {"page pages 1", "page 1 of pages has no visible tab"},
+        {"page ok 0", "ok is not a page control"},
+        {"page pages 2", "did not open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Script);
+        TForm* dialog = NewDialog("Pages");
+        std::vector<TPanel*> panels;
+        TPageControl* pages = MakePages(dialog, panels);
+        pages->OnChanging = [](TObject*, bool& allow) { allow = false; };
+        TButton* ok = TButton::Create(dialog);
+        ok->SetName("ok");
+        ok->SetParent(dialog);
+        ok->SetBounds(4, 90, 60, 22);
+        TAnswerRunner runner(ParseAnswerScript(c.Script));
+        runner.Install();
+        try {
+            dialog->ShowModal();
+            ADD_FAILURE() << "no error";
+        } catch (const EAnswerScriptError& e) {
+            EXPECT_NE(e.Message().find(c.Fragment), std::string::npos) << e.Message();
         }
     }
 }
