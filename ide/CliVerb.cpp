@@ -150,6 +150,8 @@ int RunVerb(TCliContext& context) {
     runner.Install();
     try {
         session.Editor()->ExecuteVerb(verb.Index);
+    } catch (const EAnswerScriptError&) {
+        throw; // the script's fault, not the verb's: it names the step
     } catch (const std::exception& e) {
         throw Exception("The verb \"" + verb.Item.Caption + "\" of " +
                         ComponentLabel(session.Component()) + " failed: " + e.what());

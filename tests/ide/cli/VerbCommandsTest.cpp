@@ -158,6 +158,9 @@ TEST_F(VerbCliTest, WrongVerbsAndFailingVerbs) {
         {{"verb", VerbForm, "--select", "Thing1", "--verb", "Browse"}, 1, "no verb \"Browse\""},
         {{"verb", VerbForm, "--select", "Form1", "--verb", "0"}, 1, "it has none"},
         {{"verb", VerbForm, "--select", "Nobody", "--verb", "0"}, 1, "Nobody"},
+        {{"verb", VerbForm, "--select", "Thing1", "--verb", "1", "--answer", "click nosuch"},
+         1,
+         "nosuch"},
         // The error of the verb reaches the host; its dialog is freed on the way (the
         // sanitizer build sees a leak otherwise).
         {{"verb", VerbForm, "--select", "Thing1", "--verb", "Fail"},
