@@ -16,22 +16,11 @@ KVR_ENUM(TOptWide, ow00, ow01, ow02, ow03, ow04, ow05, ow06, ow07, ow08, ow09, o
          ow13, ow14, ow15, ow16, ow17, ow18, ow19, ow20, ow21, ow22, ow23, ow24, ow25, ow26, ow27,
          ow28, ow29, ow30, ow31, ow32, ow33, ow34, ow35, ow36, ow37, ow38, ow39)
 KVR_SET(TOptWides, TOptWide)
+// A sub-range whose lowest ordinal is above 0.
+KVR_ENUM_SUBRANGE(TOptMid, TOptWide, ow02, ow05)
+KVR_SET(TOptMids, TOptMid)
 
 namespace {
-
-// ow02 .. ow05: a sub-range whose lowest ordinal is above 0, and a set of it.
-PTypeInfo MidRangeTypeInfo() {
-    static const TTypeInfo info = [] {
-        TTypeInfo t = kvr_detail::MakeOrdinalTypeInfo(tkEnumeration, "TOptMid", otUByte, 2, 5);
-        t.Data.BaseType = TypeInfo<TOptWide>();
-        return t;
-    }();
-    return &info;
-}
-PTypeInfo MidSetTypeInfo() {
-    static const TTypeInfo info = kvr_detail::MakeSetTypeInfo("TOptMids", MidRangeTypeInfo());
-    return &info;
-}
 
 class TOptSubject : public TComponent {
     KVR_CLASS(TOptSubject, TComponent)
@@ -39,14 +28,14 @@ public:
     using TComponent::TComponent;
     TOptSmalls FSmall;
     TOptWides FWide;
-    TOptWides FMid;
+    TOptMids FMid;
 };
 KVR_IMPLEMENT_CLASS(TOptSubject, TComponent) {
     using S = TOptSubject;
     info.Properties = {
         Prop<&S::FSmall, &S::FSmall>("Small"),
         Prop<&S::FWide, &S::FWide>("Wide"),
-        Prop<&S::FMid, &S::FMid>("Mid", MidSetTypeInfo()),
+        Prop<&S::FMid, &S::FMid>("Mid"),
     };
 }
 

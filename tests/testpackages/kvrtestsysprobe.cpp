@@ -11,22 +11,10 @@ KVR_ENUM(TProbeWide, pw00, pw01, pw02, pw03, pw04, pw05, pw06, pw07, pw08, pw09,
          pw13, pw14, pw15, pw16, pw17, pw18, pw19, pw20, pw21, pw22, pw23, pw24, pw25, pw26, pw27,
          pw28, pw29, pw30, pw31, pw32, pw33, pw34, pw35, pw36, pw37, pw38, pw39)
 KVR_SET(TProbeWides, TProbeWide)
+KVR_ENUM_SUBRANGE(TProbeMid, TProbeWide, pw02, pw05)
+KVR_SET(TProbeMids, TProbeMid)
 
 namespace {
-
-// pw02 .. pw05, and a set of them.
-PTypeInfo MidRangeTypeInfo() {
-    static const TTypeInfo info = [] {
-        TTypeInfo t = kvr_detail::MakeOrdinalTypeInfo(tkEnumeration, "TProbeMid", otUByte, 2, 5);
-        t.Data.BaseType = TypeInfo<TProbeWide>();
-        return t;
-    }();
-    return &info;
-}
-PTypeInfo MidSetTypeInfo() {
-    static const TTypeInfo info = kvr_detail::MakeSetTypeInfo("TProbeMids", MidRangeTypeInfo());
-    return &info;
-}
 
 class TSysProbe : public TKVRSysBaseComponent {
     KVR_CLASS(TSysProbe, TKVRSysBaseComponent)
@@ -36,7 +24,7 @@ public:
     int FReads = 0;
     TProbeSmalls FSmall;
     TProbeWides FWide;
-    TProbeWides FMid;
+    TProbeMids FMid;
     void Refresh() override {
         if (FFail) throw EKVRSysError("/proc/probe:3: a number was expected");
         ++FReads;
@@ -55,14 +43,15 @@ KVR_IMPLEMENT_CLASS(TSysProbe, TKVRSysBaseComponent) {
         Prop<&P::FFail, &P::FFail>("Fail"),
         Prop<&P::FSmall, &P::FSmall>("Small"),
         Prop<&P::FWide, &P::FWide>("Wide"),
-        Prop<&P::FMid, &P::FMid>("Mid", MidSetTypeInfo()),
+        Prop<&P::FMid, &P::FMid>("Mid"),
     };
 }
 
 void Register() {
     RegisterComponents("Probe", {TSysProbe::StaticClass()});
     RegisterComponentEditor(TSysProbe::StaticClass(), TKVRSystemComponentEditor::StaticClass());
-    for (PTypeInfo set : {TypeInfo<TProbeSmalls>(), TypeInfo<TProbeWides>(), MidSetTypeInfo()})
+    for (PTypeInfo set :
+         {TypeInfo<TProbeSmalls>(), TypeInfo<TProbeWides>(), TypeInfo<TProbeMids>()})
         RegisterPropertyEditor(set, TSysProbe::StaticClass(), "",
                                TKVRSysSetProperty::StaticClass());
 }
