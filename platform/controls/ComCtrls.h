@@ -1,9 +1,11 @@
-// The platform's ComCtrls unit, as far as dialogs need it: the page control and its sheets.
+// The platform's ComCtrls unit, as far as dialogs need it: the page control and its sheets, the
+// list view (controls/ListView.h) and the tree view (controls/TreeView.h).
 #pragma once
 
 #include <vector>
 
 #include "controls/Controls.h"
+#include "controls/ListView.h"
 #include "graphics/Graphics.h"
 
 KVR_ENUM(TTabPosition, tpTop, tpBottom, tpLeft, tpRight)

@@ -423,6 +423,24 @@ std::vector<HWND> GetChildWindows(HWND parent);
 
 // ---- Scroll bars of the window's frame (WS_VSCROLL / WS_HSCROLL).
 enum : int { SB_HORZ = 0, SB_VERT = 1 };
+// The request of WM_VSCROLL / WM_HSCROLL, in the low word of wParam.
+enum : int {
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
+};
 enum : UINT {
     SIF_RANGE = 0x01,
     SIF_PAGE = 0x02,

@@ -1,0 +1,70 @@
+// The common ground of the list view in report style and the tree view: rows of one height
+// under an optional header, scrolled a row at a time downwards and a pixel at a time sideways
+// through the window's own scroll bars, the wheel and the keys.
+#pragma once
+
+#include "controls/Controls.h"
+
+class TCustomRowView : public TCustomControl {
+    KVR_CLASS(TCustomRowView, TCustomControl)
+public:
+    explicit TCustomRowView(TComponent* AOwner);
+
+    // The first row shown, clamped so that the last page stays full.
+    int TopIndex() const { return FTopIndex; }
+    void SetTopIndex(int value);
+    // How far the rows are scrolled to the left, in pixels.
+    int ScrollX() const { return FScrollX; }
+    void SetScrollX(int value);
+    // Rows that fit whole under the header (at least one).
+    int VisibleRowCount() const;
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+
+    void WndProc(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+
+protected:
+    virtual int RowCount() const = 0;
+    virtual int RowHeight() const = 0;
+    // The width of everything a row shows; wider than the client, it scrolls sideways.
+    virtual int ContentWidth() const { return 0; }
+    virtual int HeaderHeight() const { return 0; }
+    // The row the keyboard is on (-1 when none), and moving it there as the user does.
+    virtual int FocusRow() const = 0;
+    virtual void GoToRow(int row, TShiftState shift) = 0;
+    // Keys beyond the vertical movement ones; true when used. By default Left and Right
+    // scroll sideways.
+    virtual bool RowKey(WORD key, TShiftState shift);
+
+    void CreateParams(TCreateParams& params) override;
+    // The client area under the header.
+    TRect RowsArea() const;
+    // A row across the whole client width, in client coordinates as scrolled.
+    TRect RowRect(int row) const;
+    // The row at a client y, -1 above, below or in the header.
+    int RowAt(int y) const;
+    void MakeRowVisible(int row);
+    // After a change of the rows or their width: shows or hides the bars and clamps.
+    void UpdateScrollBars();
+    // The font's line height, the base of row and header heights.
+    int FontHeight() const;
+
+private:
+    void ScrollByCode(int bar, int code);
+    int MaxTopIndex() const;
+    int MaxScrollX() const;
+
+    int FTopIndex = 0;
+    int FScrollX = 0;
+    TBorderStyle FBorderStyle = bsSingle;
+    bool FUpdatingBars = false;
+};
+
+namespace kvr_detail {
+// The SB_ code a click on a window scroll bar means: the arrows a line, the track a page
+// towards the click from the thumb. -1 off the bar.
+int ScrollBarClickCode(HWND window, int bar, TPoint screen);
+// The shift keys held now.
+TShiftState ShiftKeysDown();
+} // namespace kvr_detail
