@@ -70,7 +70,9 @@ const char* const GeneralOptions =
     "Options of every command:\n"
     "  --packages DIR  load the packages of DIR instead of those beside kvride (repeatable)\n"
     "  --json          machine-readable output (see docs/kvride.md)\n"
-    "  --help          this help\n";
+    "  --help          this help\n"
+    "Links that editors open (the About box's addresses) go to xdg-open, or to the program\n"
+    "$KVR_OPENER names, started directly with the address as its one argument.\n";
 
 std::string Usage() {
     std::ostringstream out;

@@ -326,3 +326,15 @@ TEST_F(AboutDlgTest, TheLinksOfTheDialogOpenTheirAddresses) {
 }
 
 } // namespace
+
+TEST(AboutDlgUnit, ItsStartRegistersTheURLLabelForFormFilesOnce) {
+    UnRegisterClass(TKVRURLLabel::StaticClass());
+    ASSERT_EQ(GetClass("TKVRURLLabel"), nullptr);
+    EXPECT_TRUE(KvrUnit_pKVRComAboutDlg.Initialize());
+    EXPECT_EQ(GetClass("TKVRURLLabel"), TKVRURLLabel::StaticClass());
+    // A second package that uses the unit starts it again: nothing more happens.
+    EXPECT_FALSE(KvrUnit_pKVRComAboutDlg.Initialize());
+    EXPECT_EQ(KvrUnit_pKVRComAboutDlg.InitCount(), 2);
+    KvrUnit_pKVRComAboutDlg.Finalize();
+    KvrUnit_pKVRComAboutDlg.Finalize();
+}
