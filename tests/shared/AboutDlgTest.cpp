@@ -338,3 +338,169 @@ TEST(AboutDlgUnit, ItsStartRegistersTheURLLabelForFormFilesOnce) {
     KvrUnit_pKVRComAboutDlg.Finalize();
     KvrUnit_pKVRComAboutDlg.Finalize();
 }
+
+TEST_F(AboutDlgTest, TheFormResourceLaysTheDialogOut) {
+    TOwned<TKVRAboutDlg> d(TKVRAboutDlg::Create(nullptr));
+    EXPECT_EQ(d->ClientWidth(), 458);
+    EXPECT_EQ(d->ClientHeight(), 409);
+    EXPECT_EQ(d->BorderStyle(), bsDialog);
+    EXPECT_EQ(d->BorderIcons(), TBorderIcons{biSystemMenu});
+    EXPECT_EQ(d->Position(), poScreenCenter);
+    EXPECT_FALSE(d->Scaled());
+    EXPECT_TRUE(d->ShowHint());
+    EXPECT_TRUE(d->OldCreateOrder());
+    EXPECT_EQ(d->ActiveControl(), d->ok);
+    EXPECT_EQ(d->Caption(), "");
+    struct Place {
+        const char* Name;
+        const char* Parent;
+        // -1: sized by its text (the URL labels size themselves to their addresses)
+        int Left, Top, Width, Height;
+    } places[] = {
+        {"Panel1", "KVRAboutDlg", 7, 5, 444, 204},
+        {"Image1", "Panel1", 0, 0, 440, 200},
+        {"kvrvar", "KVRAboutDlg", 7, 218, 443, 159},
+        {"ok", "KVRAboutDlg", 373, 382, 77, 23},
+        {"lblversion", "TabSheet1", 6, 7, -1, -1},
+        {"bv", "TabSheet1", 6, 26, 324, 9},
+        {"lblversionExt", "TabSheet1", 6, 32, -1, -1},
+        {"lblComponent", "TabSheet1", 6, 48, -1, -1},
+        {"lbldesc", "TabSheet1", 6, 75, -1, -1},
+        {"KVRSysURLLabel1", "TabSheet1", 154, 91, -1, 13},
+        {"lblquestion", "TabSheet2", 7, 16, -1, -1},
+        {"lblsupport", "TabSheet2", 189, 34, -1, 13},
+        {"lblsite", "TabSheet2", 8, 64, -1, -1},
+        {"kvrurl1", "TabSheet2", 189, 63, -1, 13},
+        {"lblnews", "TabSheet2", 8, 85, -1, -1},
+        {"kvrurl2", "TabSheet2", 189, 84, -1, 13},
+        {"Label1", "TabSheet2", 8, 114, -1, -1},
+        {"KVRURLLabel1", "TabSheet2", 189, 113, -1, 13},
+        {"Label5", "TabSheet3", 7, 7, -1, -1},
+        {"globalbox", "TabSheet3", 6, 22, 200, 95},
+        {"lblKVRSettings", "TabSheet3", 223, 7, -1, -1},
+        {"KVRBox", "TabSheet3", 223, 22, 200, 95},
+        {"Label4", "TabSheet3", 5, 119, -1, -1},
+        {"KVRDesign", "TabSheet4", 98, 4, 236, 48},
+        {"Label2", "KVRDesign", 6, 5, 230, 13},
+        {"Label3", "KVRDesign", 6, 19, 231, 13},
+        {"Bevel2", "KVRDesign", 6, 41, 325, 2},
+        {"pnlBrixo", "TabSheet4", 96, 48, 238, 86},
+        {"KVRSimpleLabel9", "pnlBrixo", 6, 5, 230, 13},
+        {"KVRSimpleLabel14", "pnlBrixo", 6, 19, 230, 13},
+        {"Bevel1", "pnlBrixo", 6, 41, 325, 2},
+        {"KVRSimpleLabel10", "pnlBrixo", 6, 49, 230, 13},
+        {"KVRSimpleLabel15", "pnlBrixo", 6, 63, 230, 13},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.Name);
+        auto* c = dynamic_cast<TControl*>(d->FindComponent(p.Name));
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(c->Parent(), nullptr);
+        EXPECT_EQ(c->Parent()->Name(), p.Parent);
+        EXPECT_EQ(c->Left(), p.Left);
+        EXPECT_EQ(c->Top(), p.Top);
+        if (p.Width >= 0) {
+            EXPECT_EQ(c->Width(), p.Width);
+        }
+        if (p.Height >= 0) {
+            EXPECT_EQ(c->Height(), p.Height);
+        }
+    }
+    struct Order {
+        TWinControl* Control;
+        int TabOrder;
+    } orders[] = {{d->ok, 0},     {d->kvrvar, 1},   {d->Panel1, 2},   {d->globalbox, 0},
+                  {d->KVRBox, 1}, {d->pnlBrixo, 0}, {d->KVRDesign, 1}};
+    for (const Order& o : orders)
+        EXPECT_EQ(o.Control->TabOrder(), o.TabOrder) << o.Control->Name();
+
+    EXPECT_TRUE(d->kvrvar->HotTrack());
+    EXPECT_EQ(d->kvrvar->ActivePage(), d->TabSheet1);
+    const std::vector<std::string> captions = {"General", "Support", "Settings",
+                                               "Additional Contributions"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(d->kvrvar->Pages(i)->Caption(), captions[i]);
+    EXPECT_TRUE(d->ok->Default());
+    EXPECT_TRUE(d->ok->Cancel());
+    EXPECT_EQ(d->ok->ModalResult(), mrOk);
+    EXPECT_EQ(d->ok->Caption(), "OK");
+
+    const std::vector<std::string> items = {"TBrush property editor", "TCaption property editor",
+                                            "THint property editor",  "String property editor",
+                                            "OI Font visualization",  "OI Boolean visualization",
+                                            "OI Set visualization"};
+    ASSERT_EQ(d->globalbox->Items()->Count(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(d->globalbox->Items()->Strings(i), items[i]);
+    ASSERT_EQ(d->KVRBox->Items()->Count(), 1);
+    EXPECT_EQ(d->KVRBox->Items()->Strings(0), "");
+    for (TCheckListBox* list : {d->globalbox, d->KVRBox}) {
+        EXPECT_TRUE(list->IntegralHeight());
+        EXPECT_EQ(list->ItemHeight(), 13);
+    }
+
+    struct Text {
+        TControl* Control;
+        const char* Caption;
+    } texts[] = {
+        {d->lblversion, " "},
+        {d->lbldesc, "Visit our web site for latest updates and other related component packages:"},
+        {d->Label1, "Bug Tracking System (BTS):"},
+        {d->Label5, "Enable extended KVR property/OI editors..."},
+        {d->lblKVRSettings, "Brixo specific property editors..."},
+        {d->Label4, "Restart IDE to let changes take effect."},
+        {d->KVRSysURLLabel1, "http://www.tarvique.example"},
+        {d->lblsupport, "support@tarvique.example"},
+        {d->kvrurl1, "www.tarvique.example/support"},
+        {d->KVRURLLabel1, "http://bugs.tarvique.example"},
+    };
+    for (const Text& t : texts)
+        EXPECT_EQ(t.Control->Caption(), t.Caption) << t.Control->Name();
+    EXPECT_EQ(d->KVRSysURLLabel1->Jump(), "http://www.tarvique.example");
+    for (TKVRURLLabel* l : {d->lblsupport, d->kvrurl1, d->KVRURLLabel1})
+        EXPECT_EQ(l->Jump(), "");
+
+    struct Look {
+        TControl* Control;
+        const char* Face;
+        int Height;
+        TFontStyles Style;
+        TColor Color;
+    } looks[] = {
+        {d->lblversion, "Arial", -13, {fsBold}, clBlack},
+        {d->lblversionExt, "Arial", -11, {}, clBlack},
+        {d->lblComponent, "Arial", -11, {}, clBlack},
+        {d->lbldesc, "Arial", -11, {}, clBlack},
+        {d->Label4, "Arial", -9, {}, clNavy},
+        {d->KVRSysURLLabel1, "MS Sans Serif", -11, {fsUnderline}, clBlue},
+        {d->lblsupport, "MS Sans Serif", -11, {fsUnderline}, clBlue},
+        {d->kvrurl1, "MS Sans Serif", -11, {fsUnderline}, clBlue},
+        {d->kvrurl2, "MS Sans Serif", -11, {fsUnderline}, clBlue},
+        {d->KVRURLLabel1, "MS Sans Serif", -11, {fsUnderline}, clBlue},
+        {d->Label2, "MS Sans Serif", -11, {fsBold}, clBlack},
+        {d->Label3, "MS Sans Serif", -11, {}, clBlack},
+        {d->KVRSimpleLabel15, "MS Sans Serif", -11, {}, clBlack},
+    };
+    for (const Look& l : looks) {
+        SCOPED_TRACE(l.Control->Name());
+        EXPECT_EQ(l.Control->Font()->Name(), l.Face);
+        EXPECT_EQ(l.Control->Font()->Height(), l.Height);
+        EXPECT_EQ(l.Control->Font()->Style(), l.Style);
+        EXPECT_EQ(l.Control->Font()->Color(), l.Color);
+    }
+    EXPECT_EQ(d->lblversion->Font()->Charset(), ANSI_CHARSET);
+    for (TKVRURLLabel* l :
+         {d->KVRSysURLLabel1, d->lblsupport, d->kvrurl1, d->kvrurl2, d->KVRURLLabel1})
+        EXPECT_EQ(l->Cursor(), crHandPoint);
+    for (TLabel* l : {d->Label2, d->Label3, d->KVRSimpleLabel9, d->KVRSimpleLabel14,
+                      d->KVRSimpleLabel10, d->KVRSimpleLabel15}) {
+        EXPECT_EQ(l->Alignment(), taCenter);
+        EXPECT_FALSE(l->AutoSize());
+    }
+    EXPECT_EQ(d->bv->Shape(), bsTopLine);
+    EXPECT_EQ(d->Image1->Align(), alClient);
+    EXPECT_EQ(d->Panel1->BevelOuter(), bvNone);
+    EXPECT_EQ(d->Panel1->BorderStyle(), bsSingle);
+    EXPECT_EQ(d->KVRDesign->BevelOuter(), bvNone);
+    EXPECT_EQ(d->pnlBrixo->BevelOuter(), bvNone);
+}
