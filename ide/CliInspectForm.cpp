@@ -1,7 +1,5 @@
 #include "CliInspectForm.h"
 
-#include <dlfcn.h>
-
 #include <cctype>
 #include <ostream>
 
@@ -192,21 +190,10 @@ TPropertyEditorClass FindEditorClass(const TPackageManager& packages, const std:
     for (char c : name)
         identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     if (!identifier) throw EPropertyError("\"" + name + "\" is not a class name");
-    // The metaclass function of a class of the global namespace, as the compiler names it.
-    const std::string symbol = "_ZN" + std::to_string(name.size()) + name + "11StaticClassEv";
-    void* address = dlsym(RTLD_DEFAULT, symbol.c_str());
-    for (const TPackageRecord& p : packages.Packages()) {
-        if (address) break;
-        if (p.State != TPackageState::Loaded) continue;
-        try {
-            address = packages.GetProcAddress(p.Name, symbol);
-        } catch (const EPackageError&) {
-        }
-    }
-    if (!address)
+    TClass klass = packages.FindClass(name);
+    if (!klass)
         throw EPropertyError("Neither the platform nor a loaded package has a class named " + name);
-    TClass klass = reinterpret_cast<TClass (*)()>(address)();
-    if (!klass || !klass->InheritsFrom(TPropertyEditor::StaticClass()))
+    if (!klass->InheritsFrom(TPropertyEditor::StaticClass()))
         throw EPropertyError(name + " is not a property editor class");
     return klass;
 }

@@ -2,43 +2,48 @@
 #include <ostream>
 
 #include "Cli.h"
-#include "options/pKVRCom70.h"
+#include "designintf/PackageOptions.h"
 #include "registry/Registry.h"
 
 namespace {
 
-// The package's option routine, taken from the loaded package by its exported name.
-constexpr const char* GetOptionsSymbol = "_Z17KVRDsgnGetOptionsv";
-using TGetOptions = TKVRDsgnGlobalEditorOptions (*)();
+// kvrshared describes its switches through this export of its entry point record.
+constexpr const char* EditorOptionsExport = "KVRDsgnEditorOptions";
+
+const TPackageOptions& EditorOptions(const TPackageManager& packages) {
+    auto describe = reinterpret_cast<TPackageOptionsProc>(
+        packages.FindExport("kvrshared", EditorOptionsExport));
+    return *describe();
+}
 
 // The text stored now, for people who wonder where a mask came from; empty when none.
-std::string StoredText() {
-    TOwned<TRegIniFile> registry(TRegIniFile::Create(KVRDsgnOptionsKey));
-    return registry->ReadString(KVRDsgnOptionsSection, KVRDsgnOptionsValue, "");
+std::string StoredText(const TPackageOptions& store) {
+    TOwned<TRegIniFile> registry(TRegIniFile::Create(store.Key));
+    return registry->ReadString(store.Section, store.Value, "");
+}
+
+bool IsOn(int64_t mask, int bit) {
+    return (static_cast<uint64_t>(mask) >> bit) & 1;
 }
 
 int Show(TCliContext& context) {
     THostSession session(context, {.CallRegister = false});
-    auto getOptions = reinterpret_cast<TGetOptions>(
-        session.Packages.GetProcAddress("kvrshared", GetOptionsSymbol));
-    const TKVRDsgnGlobalEditorOptions options = getOptions();
-    const std::string stored = StoredText();
-    const int64_t mask = options.ToOrd();
-    PTypeInfo type = TypeInfo<TKVRDsgnGlobalEditorOption>();
-    const int count = KvrEnumCount(static_cast<TKVRDsgnGlobalEditorOption*>(nullptr));
+    const TPackageOptions& store = EditorOptions(session.Packages);
+    const int64_t mask = store.Read();
+    const std::string stored = StoredText(store);
+    PTypeInfo type = store.Switches;
+    const int count = GetTypeData(type)->MaxValue + 1;
     if (context.Json) {
         TJson switches = TJson::Array();
         for (int n = 0; n < count; ++n)
-            switches.Add(TJson::Object(
-                {{"name", GetEnumName(type, n)},
-                 {"bit", n},
-                 {"on", options.Contains(static_cast<TKVRDsgnGlobalEditorOption>(n))}}));
+            switches.Add(
+                TJson::Object({{"name", GetEnumName(type, n)}, {"bit", n}, {"on", IsOn(mask, n)}}));
         PrintJson(context, TJson::Object({{"mask", mask},
                                           {"options", switches},
                                           {"stored", TJson::StringOrNull(stored)},
-                                          {"key", KVRDsgnOptionsKey},
-                                          {"section", KVRDsgnOptionsSection},
-                                          {"name", KVRDsgnOptionsValue},
+                                          {"key", store.Key},
+                                          {"section", store.Section},
+                                          {"name", store.Value},
                                           {"file", RegistryFileName()}}));
         return 0;
     }
@@ -48,13 +53,10 @@ int Show(TCliContext& context) {
                 << "\n";
     std::vector<std::vector<std::string>> rows;
     for (int n = 0; n < count; ++n)
-        rows.push_back(
-            {std::to_string(n), GetEnumName(type, n),
-             options.Contains(static_cast<TKVRDsgnGlobalEditorOption>(n)) ? "on" : "off"});
+        rows.push_back({std::to_string(n), GetEnumName(type, n), IsOn(mask, n) ? "on" : "off"});
     context.Out << FormatTable({"bit", "option", "state"}, rows);
-    context.Out << "registry: " << RegistryFileName() << " [HKEY_CURRENT_USER\\"
-                << KVRDsgnOptionsKey << "\\" << KVRDsgnOptionsSection << "] " << KVRDsgnOptionsValue
-                << "\n";
+    context.Out << "registry: " << RegistryFileName() << " [HKEY_CURRENT_USER\\" << store.Key
+                << "\\" << store.Section << "] " << store.Value << "\n";
     return 0;
 }
 
@@ -63,16 +65,18 @@ int Set(TCliContext& context) {
     int32_t mask = 0;
     if (!TryStrToInt(context.Arguments[1], mask))
         throw EUsageError("the mask " + context.Arguments[1] + " is not an integer");
+    THostSession session(context, {.CallRegister = false});
+    const TPackageOptions& store = EditorOptions(session.Packages);
     // As the About dialog does when it closes.
     {
-        TOwned<TRegIniFile> registry(TRegIniFile::Create(KVRDsgnOptionsKey));
-        registry->WriteInteger(KVRDsgnOptionsSection, KVRDsgnOptionsValue, mask);
+        TOwned<TRegIniFile> registry(TRegIniFile::Create(store.Key));
+        registry->WriteInteger(store.Section, store.Value, mask);
     }
     if (context.Json)
         PrintJson(context, TJson::Object({{"mask", int64_t(mask)},
-                                          {"key", KVRDsgnOptionsKey},
-                                          {"section", KVRDsgnOptionsSection},
-                                          {"name", KVRDsgnOptionsValue},
+                                          {"key", store.Key},
+                                          {"section", store.Section},
+                                          {"name", store.Value},
                                           {"file", RegistryFileName()}}));
     else
         context.Out << "EditorOptions = " << mask << " written to " << RegistryFileName() << "\n";
@@ -89,7 +93,8 @@ TCliCommand OptionsCommand() {
             "Tarvique\\Brixo 2003 (all on, 127, when nothing is stored), and the mask they make.\n"
             "\"set MASK\" writes the integer MASK there as the About dialog does when it closes\n"
             "(bit n = switch n; decimal, or hexadecimal after $ or 0x). The change takes effect\n"
-            "the next time the packages are loaded.\n"
+            "the next time the packages are loaded. Both need kvrshared, which says where its\n"
+            "switches are kept (its export KVRDsgnEditorOptions).\n"
             "The registry file is $KVR_REGISTRY, else $XDG_CONFIG_HOME/kvride/registry.reg.\n",
             [](TCliContext& context) {
                 if (context.Arguments.empty()) return Show(context);

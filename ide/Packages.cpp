@@ -318,14 +318,24 @@ void TPackageManager::UnloadAll() {
                   [](const TPackageRecord& p) { return p.State != TPackageState::Platform; });
 }
 
-void* TPackageManager::GetProcAddress(const std::string& package, const std::string& symbol) const {
+void* TPackageManager::FindExport(const std::string& package, const std::string& name) const {
     const TPackageRecord* p = Find(package);
-    if (!p || p->State != TPackageState::Loaded || !p->Handle)
+    if (!p || p->State != TPackageState::Loaded || !p->Info)
         throw EPackageError("The package " + package + " is not loaded" +
                             (p && !p->Reason.empty() ? ": " + p->Reason : std::string()));
-    void* address = dlsym(p->Handle, symbol.c_str());
-    if (!address) throw EPackageError("The package " + package + " has no export " + symbol);
-    return address;
+    for (const TPackageExport& e : p->Info->Exports)
+        if (e.Name && e.Address && name == e.Name) return e.Address;
+    throw EPackageError("The package " + package + " does not export " + name);
+}
+
+TClass TPackageManager::FindClass(const std::string& name) const {
+    for (TClass c : ModuleClasses(FindModuleByName("vcl")))
+        if (SameText(c->Name, name)) return c;
+    for (const TPackageRecord& p : FPackages)
+        if (p.State == TPackageState::Loaded && p.Info)
+            for (TClass c : p.Info->Classes)
+                if (SameText(c->Name, name)) return c;
+    return nullptr;
 }
 
 std::string ExecutableFolder() {

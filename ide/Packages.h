@@ -60,9 +60,12 @@ public:
     // refused ones in the order they were found.
     const std::vector<TPackageRecord>& Packages() const { return FPackages; }
     const TPackageRecord* Find(const std::string& name) const;
-    // An exported symbol of a loaded package; EPackageError when the package is not loaded or
-    // has no such export.
-    void* GetProcAddress(const std::string& package, const std::string& symbol) const;
+    // An entry point that a loaded package lists in its record's exports; EPackageError when
+    // the package is not loaded or does not export it.
+    void* FindExport(const std::string& package, const std::string& name) const;
+    // The class of that name (case-insensitive) that the platform or a loaded package
+    // defines; nullptr when none does.
+    TClass FindClass(const std::string& name) const;
 
     // Problems met while unloading (a finalization that raised); unloading goes on.
     const std::vector<std::string>& UnloadErrors() const { return FUnloadErrors; }

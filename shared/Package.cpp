@@ -11,8 +11,10 @@
 #include "controls/pKVRColorBox.h"
 #include "controls/pKVRImageBox.h"
 #include "controls/pKVRSpinEdit.h"
+#include "designintf/PackageOptions.h"
 #include "editors/pKVROIEnh.h"
 #include "options/_KVRRegDsgnEnh.h"
+#include "options/pKVRCom70.h"
 
 // Each control unit registers its control for streaming.
 TUnitInfo KvrUnit_pKVRSpinEdit("pKVRSpinEdit", &pKVRSpinEdit::Initialization);
@@ -30,6 +32,19 @@ TUnitInfo KvrUnit_pKVROIEnh("pKVROIEnh", &pKVROIEnhInitialization);
 TUnitInfo KvrUnit_pKVRComAboutDlg("pKVRComAboutDlg", &pKVRComAboutDlg::Initialization);
 TUnitInfo KvrUnit_pKVRURLLabel("pKVRURLLabel");
 
+// The export "KVRDsgnEditorOptions": the seven editor switches and where they are stored.
+extern "C" __attribute__((visibility("default"))) const TPackageOptions* KVRDsgnEditorOptions() {
+    static const TPackageOptions options = {
+        .Switches = TypeInfo<TKVRDsgnGlobalEditorOption>(),
+        .Key = KVRDsgnOptionsKey,
+        .Section = KVRDsgnOptionsSection,
+        .Value = KVRDsgnOptionsValue,
+        .Default = KVRDsgnOptionsDefault,
+        .Read = [] { return KVRDsgnOptionsToInt(KVRDsgnGetOptions()); },
+    };
+    return &options;
+}
+
 KVR_PACKAGE_ENTRY() {
     static const TPackageInfo info = {
         .Name = "kvrshared",
@@ -46,6 +61,8 @@ KVR_PACKAGE_ENTRY() {
                                 &KvrUnit_pKVRGlobalEditors, &KvrUnit_KVRRegDsgnEnh,
                                 &KvrUnit_pKVRDsgnCategories, &KvrUnit_pKVRColorBox,
                                 &KvrUnit_pKVRImageBox, &KvrUnit_pKVRSpinEdit},
+        .Classes = ModuleClasses(HInstance),
+        .Exports = {{"KVRDsgnEditorOptions", ExportAddress(&KVRDsgnEditorOptions)}},
     };
     return &info;
 }

@@ -24,6 +24,7 @@ KVR_PACKAGE_ENTRY() {
                                 &KvrUnit_pKVRSysCheckListDlg, &KvrUnit_pKVRSys_PE,
                                 &KvrUnit_pKVRSysViewDlg, &KvrUnit_pKVRSysNetEnumDlg,
                                 &KvrUnit_pKVRSys_CE, &KvrUnit_KVRSys_reg},
+        .Classes = ModuleClasses(HInstance),
     };
     return &info;
 }

@@ -176,6 +176,7 @@ template <class T> TClass RegisterDesignFactory(TClass klass) {
 // KVR_IMPLEMENT_CLASS for property and component editors: the metaclass record plus the entry
 // of the class's editor constructor in the factory table.
 #define KVR_IMPLEMENT_DESIGN_CLASS(Self, Parent)                                                   \
+    KVR_CLASS_ENTRY(Self);                                                                         \
     TClass Self::StaticClass() {                                                                   \
         static TClassInfo info;                                                                    \
         static TClass klass = kvr_detail::RegisterDesignFactory<Self>(kvr_detail::MakeClassInfo(   \

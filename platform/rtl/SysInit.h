@@ -4,6 +4,11 @@
 // A package library exports `extern "C" const TPackageInfo* KvrPackageInfo()`. The host reads
 // it, loads the required packages first, runs the units' initializations in initialization
 // order, calls every Register, and on unloading runs the finalizations in reverse.
+//
+// The record and the registrations are all the host knows of a package: it finds a class of
+// the package by name in Classes, and calls the package only through the entry points it
+// lists in Exports, functions with C linkage whose names and types are documented with the
+// package. Nothing is looked up by a compiler's symbol names.
 #pragma once
 
 #include <string>
@@ -43,6 +48,18 @@ private:
     int FInitCount = 0;
 };
 
+// An entry point a package exports on purpose: a function with C linkage. Its type is part of
+// the package's documented contract; the caller casts Address back to it.
+struct TPackageExport {
+    const char* Name;
+    void* Address;
+};
+
+// The export's address, for a function of C linkage.
+template <class F> void* ExportAddress(F* function) {
+    return reinterpret_cast<void*>(function);
+}
+
 struct TPackageInfo {
     std::string Name;
     std::string Description;
@@ -50,6 +67,8 @@ struct TPackageInfo {
     std::vector<std::string> Requires;
     std::vector<TUnitInfo*> PackageOrder;        // the units as the package contains them
     std::vector<TUnitInfo*> InitializationOrder; // the order in which they are started
+    std::vector<TClass> Classes = {};            // the classes it defines: ModuleClasses(HInstance)
+    std::vector<TPackageExport> Exports = {};    // its entry points by name
 };
 
 using TPackageInfoProc = const TPackageInfo* (*)();

@@ -1,14 +1,7 @@
 #include "rtl/System.h"
 
-#include "rtti/TypInfo.h"
-
-TClass TObject::StaticClass() {
-    static TClassInfo info;
-    static TClass klass =
-        kvr_detail::MakeClassInfo(info, "TObject", nullptr, kvr_detail::CurrentModule(), nullptr,
-                                  nullptr, ClassTypeInfo<TObject>());
-    return klass;
-}
+#include <algorithm>
+#include <cstring>
 
 void TObject::ThrowInvalidCast(TClass target) const {
     throw EInvalidCast("Invalid class typecast: " + ClassName() + " is not a " + target->Name);
@@ -26,29 +19,6 @@ TClass kvr_detail::MakeClassInfo(TClassInfo& info, const char* name, TClass pare
     return &info;
 }
 
-std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
-    std::vector<const TPropInfo*> result;
-    if (Parent) result = Parent->AllProperties();
-    for (const TPropInfo& p : Properties) {
-        // A descendant may republish a property with another default: it replaces the inherited.
-        bool replaced = false;
-        for (auto& existing : result)
-            if (SameText(existing->Name, p.Name)) {
-                existing = &p;
-                replaced = true;
-            }
-        if (!replaced) result.push_back(&p);
-    }
-    return result;
-}
-
-const TPropInfo* TClassInfo::FindProperty(const std::string& name) const {
-    for (TClass c = this; c; c = c->Parent)
-        for (const TPropInfo& p : c->Properties)
-            if (SameText(p.Name, name)) return &p;
-    return nullptr;
-}
-
 const TMethodEntry* TClassInfo::FindMethod(const std::string& name) const {
     for (TClass c = this; c; c = c->Parent)
         for (const TMethodEntry& m : c->Methods)
@@ -61,4 +31,32 @@ TObject* TClassInfo::NewInstance(TComponent* owner) const {
         throw EAbstractError(std::string("Cannot create an instance of the abstract class ") +
                              Name);
     return Factory(owner);
+}
+
+namespace {
+// Leaked on purpose: libraries unloaded at exit still leave the list.
+std::vector<TClass (*)()>& ClassEntries() {
+    static auto* entries = new std::vector<TClass (*)()>;
+    return *entries;
+}
+} // namespace
+
+kvr_detail::TClassEntry::TClassEntry(TClass (*staticClass)()) : FStaticClass(staticClass) {
+    ClassEntries().push_back(staticClass);
+}
+
+kvr_detail::TClassEntry::~TClassEntry() {
+    auto& entries = ClassEntries();
+    entries.erase(std::remove(entries.begin(), entries.end(), FStaticClass), entries.end());
+}
+
+std::vector<TClass> ModuleClasses(HMODULE module) {
+    std::vector<TClass> classes;
+    for (TClass (*staticClass)() : ClassEntries()) {
+        TClass c = staticClass();
+        if (c->Module == module) classes.push_back(c);
+    }
+    std::sort(classes.begin(), classes.end(),
+              [](TClass a, TClass b) { return std::strcmp(a->Name, b->Name) < 0; });
+    return classes;
 }

@@ -139,7 +139,23 @@ TClass MakeClassInfo(TClassInfo& info, const char* name, TClass parent, HMODULE 
                      TObject* (*factory)(TComponent*), void (*publish)(TClassInfo&),
                      PTypeInfo typeInfo = nullptr);
 template <class C> PTypeInfo ClassTypeRecord();
+
+// Enters a class of KVR_IMPLEMENT_CLASS in the list of defined classes while its library is
+// loaded, so that the classes of a module can be listed; the metaclass is made on first use.
+class TClassEntry {
+public:
+    explicit TClassEntry(TClass (*staticClass)());
+    ~TClassEntry();
+    TClassEntry(const TClassEntry&) = delete;
+    TClassEntry& operator=(const TClassEntry&) = delete;
+
+private:
+    TClass (*FStaticClass)();
+};
 } // namespace kvr_detail
+
+// The classes a module (the platform, a package, the host) defines, by name.
+std::vector<TClass> ModuleClasses(HMODULE module);
 
 // Inside a class body: the metaclass, ClassType, `inherited` and the two-phase `Create`.
 #define KVR_CLASS(Self, Parent)                                                                    \
@@ -157,9 +173,14 @@ public:                                                                         
                                                                                                    \
 private:
 
+// Lists the class among those its module defines (see ModuleClasses).
+#define KVR_CLASS_ENTRY(Self)                                                                      \
+    static const kvr_detail::TClassEntry KvrClassEntry_##Self(&Self::StaticClass)
+
 // In the class's source file: the metaclass record. The body that follows fills the published
 // tables: `KVR_IMPLEMENT_CLASS(TControl, TComponent) { info.Properties = {...}; }`.
 #define KVR_IMPLEMENT_CLASS(Self, Parent)                                                          \
+    KVR_CLASS_ENTRY(Self);                                                                         \
     TClass Self::StaticClass() {                                                                   \
         static TClassInfo info;                                                                    \
         static TClass klass = kvr_detail::MakeClassInfo(                                           \

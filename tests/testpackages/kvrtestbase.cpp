@@ -60,6 +60,9 @@ KVR_PACKAGE_ENTRY() {
         .Requires = {"vcl50"},
         .PackageOrder = {&KvrUnit_SysInit, &KvrUnit_TestBaseReg, &KvrUnit_TestBaseCounted},
         .InitializationOrder = {&KvrUnit_TestBaseCounted, &KvrUnit_TestBaseReg},
+        .Classes = ModuleClasses(HInstance),
+        .Exports = {{"KvrTestBaseInitCalls", ExportAddress(&KvrTestBaseInitCalls)},
+                    {"KvrTestBaseFiniCalls", ExportAddress(&KvrTestBaseFiniCalls)}},
     };
     return &info;
 }

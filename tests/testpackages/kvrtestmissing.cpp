@@ -30,6 +30,7 @@ KVR_PACKAGE_ENTRY() {
         .Requires = {"vcl50", "nosuchpkg"},
         .PackageOrder = {&KvrUnit_TestMissing},
         .InitializationOrder = {&KvrUnit_TestMissing},
+        .Classes = ModuleClasses(HInstance),
     };
     return &info;
 }

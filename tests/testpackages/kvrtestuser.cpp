@@ -24,6 +24,7 @@ KVR_PACKAGE_ENTRY() {
         .Requires = {"kvrtestbase", "vcl50"},
         .PackageOrder = {&KvrUnit_TestUser, &KvrUnit_SysInit},
         .InitializationOrder = {&KvrUnit_TestBaseCounted, &KvrUnit_TestUser},
+        .Classes = ModuleClasses(HInstance),
     };
     return &info;
 }

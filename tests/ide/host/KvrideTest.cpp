@@ -274,9 +274,14 @@ TEST_F(KvrideTest, AMissingPackageFolderIsAnError) {
 }
 
 TEST_F(KvrideTest, OptionsNeedTheSharedPackage) {
-    TRun run = Run({"options", "--packages", TestPackagesFolder()});
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_NE(run.Err.find("The package kvrshared is not loaded"), std::string::npos) << run.Err;
-    // Writing needs no package.
-    EXPECT_EQ(Run({"options", "set", "7", "--packages", TestPackagesFolder()}).ExitCode, 0);
+    // The package says where its switches live, for reading and for writing alike.
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"options"}, std::vector<std::string>{"options", "set", "7"}}) {
+        std::vector<std::string> args = command;
+        args.insert(args.end(), {"--packages", TestPackagesFolder()});
+        TRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 1) << command.size();
+        EXPECT_NE(run.Err.find("The package kvrshared is not loaded"), std::string::npos)
+            << run.Err;
+    }
 }

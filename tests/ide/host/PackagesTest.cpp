@@ -55,6 +55,12 @@ TEST_F(PackagesTest, KvrsharedDescribesItselfAsItsMakeUpSays) {
     // Every unit was started, in its order.
     for (const TUnitInfo* unit : p->Info->InitializationOrder)
         EXPECT_TRUE(unit->Initialized()) << unit->Name;
+    // Its classes and its one export, the description of the editor switches.
+    EXPECT_NE(std::find(p->Info->Classes.begin(), p->Info->Classes.end(),
+                        Packages.FindClass("TKVRStrEditorDlg")),
+              p->Info->Classes.end());
+    ASSERT_EQ(p->Info->Exports.size(), 1u);
+    EXPECT_STREQ(p->Info->Exports[0].Name, "KVRDsgnEditorOptions");
     // A library that is no package (the platform itself) is not listed.
     EXPECT_EQ(Packages.Find("vcl"), nullptr);
 }
@@ -78,15 +84,17 @@ TEST_F(PackagesTest, APackageWithAMissingRequirementIsRefusedAndRegistersNothing
     EXPECT_EQ(Registrations.RegistrationsOf("kvrtestbase").size(), 7u);
     EXPECT_EQ(Registrations.RegistrationsOf("kvrtestuser").size(), 1u); // made while starting
     EXPECT_EQ(Registrations.Registrations().size(), 8u);
-    EXPECT_THROW(Packages.GetProcAddress("kvrtestmissing", "KvrPackageInfo"), EPackageError);
+    EXPECT_THROW(Packages.FindExport("kvrtestmissing", "KvrPackageInfo"), EPackageError);
+    // A refused package's classes are not found by name.
+    EXPECT_EQ(Packages.FindClass("TMissingEditor"), nullptr);
 }
 
 TEST_F(PackagesTest, AUnitUsedByTwoPackagesStartsOnceAndStopsWithTheLast) {
     Packages.LoadFolders({TestPackagesFolder()});
     auto initCalls =
-        reinterpret_cast<int (*)()>(Packages.GetProcAddress("kvrtestbase", "KvrTestBaseInitCalls"));
+        reinterpret_cast<int (*)()>(Packages.FindExport("kvrtestbase", "KvrTestBaseInitCalls"));
     auto finiCalls =
-        reinterpret_cast<int (*)()>(Packages.GetProcAddress("kvrtestbase", "KvrTestBaseFiniCalls"));
+        reinterpret_cast<int (*)()>(Packages.FindExport("kvrtestbase", "KvrTestBaseFiniCalls"));
     const TUnitInfo* counted = Packages.Find("kvrtestuser")->Info->InitializationOrder[0];
     EXPECT_STREQ(counted->Name, "TestBaseCounted");
     // Started once although both packages initialize it (counted from this load of the library).
@@ -113,6 +121,47 @@ TEST_F(PackagesTest, UnloadingRemovesRegistrationsAndClasses) {
     // The platform's category object stays; the package's own category went with it.
     EXPECT_NE(Registrations.FindCategory(TVisualCategory::StaticClass()), nullptr);
     EXPECT_EQ(LoadedNames(Packages), std::vector<std::string>{});
+}
+
+TEST_F(PackagesTest, ClassesAndEntryPointsAreFoundThroughTheRecordOnly) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    const TPackageRecord* base = Packages.Find("kvrtestbase");
+    ASSERT_NE(base, nullptr);
+    // The record lists what the library defines, and nothing of the platform or other packages.
+    std::vector<std::string> names;
+    for (TClass c : base->Info->Classes) {
+        names.push_back(c->Name);
+        EXPECT_EQ(c->Module, base->Module) << c->Name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"TTestBaseCategory", "TTestBaseComponent",
+                                               "TTestBaseEditor"}));
+    struct TCase {
+        const char* Name;
+        const char* Module; // nullptr: not found
+    };
+    const TCase cases[] = {{"TTestBaseEditor", "kvrtestbase"},
+                           {"ttestbaseeditor", "kvrtestbase"}, // names compare as Pascal's do
+                           {"TTestUserEditor", "kvrtestuser"},
+                           {"TColorProperty", "vcl"},
+                           {"TMissingEditor", nullptr}, // its package was refused
+                           {"NoSuchClass", nullptr}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TClass found = Packages.FindClass(c.Name);
+        if (!c.Module) {
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Module, FindModuleByName(c.Module));
+    }
+    // Only what the record exports is found: the entry point function itself is not among it.
+    EXPECT_NE(Packages.FindExport("kvrtestbase", "KvrTestBaseInitCalls"), nullptr);
+    EXPECT_THROW(Packages.FindExport("kvrtestbase", "KvrPackageInfo"), EPackageError);
+    EXPECT_THROW(Packages.FindExport("kvrtestuser", "KvrTestBaseInitCalls"), EPackageError);
+    // An unloaded package's classes are gone with it.
+    Packages.UnloadPackage("kvrtestuser");
+    EXPECT_EQ(Packages.FindClass("TTestUserEditor"), nullptr);
 }
 
 TEST_F(PackagesTest, ASecondCopyOfALoadedPackageIsRefused) {
