@@ -1,5 +1,5 @@
 // The draw trace: what each GDI call records, and the names it uses.
-#include "graphics/Graphics.h"
+#include "winapi/Colors.h"
 #include "winapi/GdiPrivate.h"
 
 using namespace kvr_detail;

@@ -1,0 +1,38 @@
+# cmake -DROOT=<folder with platform/> -P CheckLayers.cmake
+#
+# The platform's areas in order, lowest first: a file of an area may include its own area and
+# the areas below it, named by area ("controls/Controls.h"); an include of a higher area, or
+# one that names no area, fails the check with the file and line.
+set(areas rtl rtti classes raster winapi graphics controls registry designintf)
+if(NOT ROOT)
+    message(FATAL_ERROR "CheckLayers: ROOT is not set")
+endif()
+set(problems "")
+list(LENGTH areas count)
+math(EXPR last "${count} - 1")
+foreach(rank RANGE ${last})
+    list(GET areas ${rank} area)
+    file(GLOB_RECURSE files ${ROOT}/platform/${area}/*.h ${ROOT}/platform/${area}/*.cpp)
+    foreach(file IN LISTS files)
+        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        file(RELATIVE_PATH shown ${ROOT} ${file})
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
+            string(REGEX MATCH "^[^/]*" first "${included}")
+            list(FIND areas "${first}" includedRank)
+            if(NOT included MATCHES "/")
+                string(APPEND problems "${shown}: \"${included}\" names no area\n")
+            elseif(includedRank EQUAL -1)
+                string(APPEND problems "${shown}: \"${included}\" is outside the platform\n")
+            elseif(includedRank GREATER rank)
+                string(APPEND problems
+                       "${shown}: ${area} includes the higher area ${first} (\"${included}\")\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(problems)
+    message(FATAL_ERROR "The platform's layers point up:\n${problems}"
+                        "Order, lowest first: ${areas}")
+endif()
+message(STATUS "The platform's includes point down only")
