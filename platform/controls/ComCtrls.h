@@ -6,6 +6,7 @@
 
 #include "controls/Controls.h"
 #include "controls/ListView.h"
+#include "controls/TreeView.h"
 #include "graphics/Graphics.h"
 
 KVR_ENUM(TTabPosition, tpTop, tpBottom, tpLeft, tpRight)
