@@ -24,6 +24,41 @@ TEST_F(ControlsTest, FormIsReadFromItsResourceBeforeOnCreate) {
     EXPECT_EQ(dialog->Ok->Left(), 110); // anchored right and bottom, but the file's place holds
 }
 
+namespace {
+// A form of the old creation order: its create and destroy events fire all the same.
+class TOldOrderDialog : public TForm {
+    KVR_CLASS(TOldOrderDialog, TForm)
+public:
+    using TForm::TForm;
+    TTestControl* Only = nullptr;
+    bool OnlyReadWhenCreated = false;
+    static inline int Creates = 0, Destroys = 0;
+    void FormCreate(TObject*) {
+        ++Creates;
+        OnlyReadWhenCreated = Only != nullptr;
+    }
+    void FormDestroy(TObject*) { ++Destroys; }
+};
+KVR_IMPLEMENT_CLASS(TOldOrderDialog, TForm) {
+    info.Properties = {Prop<&TOldOrderDialog::Only, &TOldOrderDialog::Only>("Only")};
+    info.Methods = {Method<&TOldOrderDialog::FormCreate, TNotifyEvent>("FormCreate"),
+                    Method<&TOldOrderDialog::FormDestroy, TNotifyEvent>("FormDestroy")};
+}
+} // namespace
+
+TEST_F(ControlsTest, FormOfTheOldCreationOrderFiresCreateAndDestroy) {
+    TOldOrderDialog::Creates = TOldOrderDialog::Destroys = 0;
+    {
+        TOwned<TOldOrderDialog> dialog(TOldOrderDialog::Create(nullptr));
+        EXPECT_TRUE(dialog->OldCreateOrder());
+        EXPECT_EQ(TOldOrderDialog::Creates, 1);
+        EXPECT_TRUE(dialog->OnlyReadWhenCreated);
+        EXPECT_EQ(TOldOrderDialog::Destroys, 0);
+    }
+    EXPECT_EQ(TOldOrderDialog::Creates, 1);
+    EXPECT_EQ(TOldOrderDialog::Destroys, 1);
+}
+
 TEST_F(ControlsTest, FormWithoutResourceGetsNone) {
     TOwned<TForm> plain(TForm::Create(nullptr));
     EXPECT_EQ(plain->ControlCount(), 0);
