@@ -504,3 +504,21 @@ TEST_F(AboutDlgTest, TheFormResourceLaysTheDialogOut) {
     EXPECT_EQ(d->KVRDesign->BevelOuter(), bvNone);
     EXPECT_EQ(d->pnlBrixo->BevelOuter(), bvNone);
 }
+
+TEST_F(AboutDlgTest, AStoreThatCannotBeWrittenFailsTheCloseAndTheDialogIsFreed) {
+    std::filesystem::remove(RegistryFile);
+    const std::string blocker = (Folder / "blocker").string();
+    std::ofstream(blocker) << "";
+    int shows = 0;
+    TModalDriverScope user([&](TCustomForm& f) {
+        ++shows;
+        // While the dialog is open the store's folder turns into a plain file.
+        setenv("KVR_REGISTRY", (blocker + "/registry.reg").c_str(), 1);
+        TInputSim::Click(static_cast<TKVRAboutDlg&>(f).ok);
+    });
+    EXPECT_THROW(Editor<TTestAboutProperty>()->Edit(), ERegistryException);
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(Screen->FormCount(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocker));
+    EXPECT_FALSE(std::filesystem::exists(RegistryFile));
+}
