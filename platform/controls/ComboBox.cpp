@@ -350,6 +350,11 @@ void TCustomComboBox::SetDroppedDown(bool value) {
     }
 }
 
+std::vector<HWND> TCustomComboBox::OpenPopups() const {
+    if (FList && FList->HandleAllocated()) return {FList->Handle()};
+    return {};
+}
+
 // ---- Items and selection.
 
 void TCustomComboBox::ItemsChanged(TItemsChange change, int index) {

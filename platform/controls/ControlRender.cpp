@@ -101,6 +101,47 @@ TCustomForm* ValidParentForm(TControl* control) {
 }
 
 // ---- Pictures.
+namespace {
+// The control and the pop-ups it has open, as the screen shows them: the control's window,
+// what lies around it on its own top-level window, and each pop-up over that.
+TSurface RenderWithPopups(TWinControl* control) {
+    HWND h = control->Handle();
+    kvr_detail::FreeDeviceContexts();
+    HWND top = h;
+    while (GetParent(top))
+        top = GetParent(top);
+    const std::vector<HWND> popups = control->OpenPopups();
+    TRect area;
+    GetWindowRect(h, &area);
+    for (HWND p : popups) {
+        TRect r;
+        GetWindowRect(p, &r);
+        UnionRect(&area, &area, &r);
+    }
+    area.Right = std::min(area.Right, area.Left + kvr_detail::MaxSurfaceSize);
+    area.Bottom = std::min(area.Bottom, area.Top + kvr_detail::MaxSurfaceSize);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    TSurface out(std::max(area.Width(), 1), std::max(area.Height(), 1),
+                 RGBToPixel(GetRValue(face), GetGValue(face), GetBValue(face)));
+    auto blit = [&](HWND window) {
+        kvr_detail::PaintWindowNow(window);
+        const TSurface* src = kvr_detail::GetTopLevelSurface(window);
+        if (!src) return;
+        TRect r;
+        GetWindowRect(window, &r);
+        for (int y = 0; y < src->Height; ++y)
+            for (int x = 0; x < src->Width; ++x) {
+                int ox = r.Left + x - area.Left, oy = r.Top + y - area.Top;
+                if (out.Contains(ox, oy)) out.Row(oy)[ox] = src->Row(y)[x];
+            }
+    };
+    blit(top);
+    for (HWND p : popups)
+        blit(p);
+    return out;
+}
+} // namespace
+
 TSurface RenderControlToSurface(TControl* control) {
     if (!control) throw EInvalidOperation("No control to render");
     TWinControl* windowed = dynamic_cast<TWinControl*>(control);
@@ -116,6 +157,7 @@ TSurface RenderControlToSurface(TControl* control) {
         DeleteDC(dc);
         return s;
     }
+    if (windowed && !windowed->OpenPopups().empty()) return RenderWithPopups(windowed);
     HWND h = host->Handle();
     kvr_detail::FreeDeviceContexts();
     HWND top = h;

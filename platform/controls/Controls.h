@@ -467,6 +467,9 @@ public:
     bool AlignDisabled() const { return FAlignLevel > 0; }
     void ScaleBy(int M, int D);
     void PaintTo(HDC dc, int X, int Y);
+    // The pop-up windows the control has open (a combo box's dropped-down list): pictures of
+    // the control show them too.
+    virtual std::vector<HWND> OpenPopups() const { return {}; }
 
     // ---- Focus and tab order.
     TTabOrder TabOrder() const;

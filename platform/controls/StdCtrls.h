@@ -488,6 +488,7 @@ public:
 
     // The height of the closed control for the current font and item height.
     int EditHeight() const;
+    std::vector<HWND> OpenPopups() const override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void Loaded() override;
 
