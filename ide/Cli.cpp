@@ -21,7 +21,7 @@ const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         PackagesCommand(), RegistrationsCommand(), OptionsCommand(), RegistryCommand(),
         InspectCommand(),  PaintCommand(),         SetCommand(),     EditCommand(),
-        VerbsCommand(),    VerbCommand(),          PaletteCommand()};
+        VerbsCommand(),    VerbCommand(),          PaletteCommand(), GalleryCommand()};
     return commands;
 }
 

@@ -61,6 +61,7 @@ TCliCommand EditCommand();
 TCliCommand VerbsCommand();
 TCliCommand VerbCommand();
 TCliCommand PaletteCommand();
+TCliCommand GalleryCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 

@@ -8,6 +8,7 @@
 #include "Package.h"
 
 #include "about/pKVRComAboutDlg.h"
+#include "controls/KVRGallery.h"
 #include "controls/pKVRColorBox.h"
 #include "controls/pKVRImageBox.h"
 #include "controls/pKVRSpinEdit.h"
@@ -62,7 +63,9 @@ KVR_PACKAGE_ENTRY() {
                                 &KvrUnit_pKVRDsgnCategories, &KvrUnit_pKVRColorBox,
                                 &KvrUnit_pKVRImageBox, &KvrUnit_pKVRSpinEdit},
         .Classes = ModuleClasses(HInstance),
-        .Exports = {{"KVRDsgnEditorOptions", ExportAddress(&KVRDsgnEditorOptions)}},
+        .Exports = {{"KVRDsgnEditorOptions", ExportAddress(&KVRDsgnEditorOptions)},
+                    // The pictures of the editor controls for the host's gallery.
+                    {GalleryEntryName, ExportAddress(&KVRPaintGallery)}},
     };
     return &info;
 }

@@ -55,12 +55,19 @@ TEST_F(PackagesTest, KvrsharedDescribesItselfAsItsMakeUpSays) {
     // Every unit was started, in its order.
     for (const TUnitInfo* unit : p->Info->InitializationOrder)
         EXPECT_TRUE(unit->Initialized()) << unit->Name;
-    // Its classes and its one export, the description of the editor switches.
+    // Its classes and its two exports: the description of the editor switches and the
+    // gallery of its editor controls.
     EXPECT_NE(std::find(p->Info->Classes.begin(), p->Info->Classes.end(),
                         Packages.FindClass("TKVRStrEditorDlg")),
               p->Info->Classes.end());
-    ASSERT_EQ(p->Info->Exports.size(), 1u);
+    for (const char* control : {"TKVRColorBox", "TKVRImageCBox", "TKVRImageLBox", "TKVRShSpinEdit"})
+        EXPECT_NE(std::find(p->Info->Classes.begin(), p->Info->Classes.end(),
+                            Packages.FindClass(control)),
+                  p->Info->Classes.end())
+            << control;
+    ASSERT_EQ(p->Info->Exports.size(), 2u);
     EXPECT_STREQ(p->Info->Exports[0].Name, "KVRDsgnEditorOptions");
+    EXPECT_STREQ(p->Info->Exports[1].Name, "KVRPaintGallery");
     // A library that is no package (the platform itself) is not listed.
     EXPECT_EQ(Packages.Find("vcl"), nullptr);
 }
