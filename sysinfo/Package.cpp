@@ -1,14 +1,15 @@
 // The make-up of kvrsysdsgn: description, required packages, and its units in package order
 // and in initialization order. None of its own units has start-up work; the units of kvrshared
 // it uses are started again first, which does nothing once kvrshared has started them.
-#include "Package.h"
+#include "shared/Package.h"
+#include "_KVRSys_reg.h"
 
 TUnitInfo KvrUnit_pKVRSysNetEnumDlg("pKVRSysNetEnumDlg");
 TUnitInfo KvrUnit_pKVRSysViewDlg("pKVRSysViewDlg");
 TUnitInfo KvrUnit_pKVRSysCheckListDlg("pKVRSysCheckListDlg");
 TUnitInfo KvrUnit_pKVRSys_CE("pKVRSys_CE");
 TUnitInfo KvrUnit_pKVRSys_PE("pKVRSys_PE");
-TUnitInfo KvrUnit_KVRSys_reg("_KVRSys_reg");
+TUnitInfo KvrUnit_KVRSys_reg("_KVRSys_reg", nullptr, nullptr, &KVRSysReg::Register);
 
 KVR_PACKAGE_ENTRY() {
     static const TPackageInfo info = {

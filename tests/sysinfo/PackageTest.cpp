@@ -2,27 +2,13 @@
 
 #include <filesystem>
 
-#include "HostFixture.h"
-#include "Packages.h"
+#include "SysFixture.h"
 
-namespace {
-
-class SysPackageTest : public HostTest {
-protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        Registrations.Install();
-    }
-    TRegistrationTable Registrations;
-    TPackageManager Packages{Registrations};
-};
-
-} // namespace
+using SysPackageTest = SysHostTest;
 
 TEST_F(SysPackageTest, DescribesItselfAsItsMakeUpSays) {
-    Packages.LoadFolders({BinFolder()});
+    Load();
     const TPackageRecord* p = Packages.Find("kvrsysdsgn");
-    ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Description, "Brixo Vantor 2.0 Components");
     EXPECT_EQ(p->Requires,
               (std::vector<std::string>{"kvrshared", "kvrsysrt", "dclstd50", "vcl50"}));

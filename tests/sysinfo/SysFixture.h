@@ -1,13 +1,17 @@
-// What the package's tests share: the palette's classes in their order.
+// What the package's tests share: the palette's classes in their order, the packages of the
+// build loaded into a host of the test's own, and kvride run in the test's process.
 #pragma once
-
-#include <vector>
 
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
+#include "HostFixture.h"
+#include "KvrideRun.h"
+#include "Packages.h"
 #include "rtl/Modules.h"
 
 inline const std::vector<const char*>& VantorPaletteClasses() {
@@ -50,4 +54,38 @@ public:
 
 private:
     void* FHandle = nullptr;
+};
+
+// A host with the registration table installed; Load() loads the build's packages with the
+// editor switches given as a mask (as the About dialog stores them).
+class SysHostTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Registrations.Install();
+    }
+    void TearDown() override {
+        Packages.UnloadAll();
+        Registrations.Uninstall();
+        HostTest::TearDown();
+    }
+    void StoreMask(int mask) {
+        WriteFileText(RegistryFile,
+                      "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Tarvique\\Brixo 2003\\Shared]\n"
+                      "\"EditorOptions\"=\"" +
+                          std::to_string(mask) + "\"\n");
+    }
+    void Load(int mask = 127) {
+        StoreMask(mask);
+        Packages.LoadFolders({BinFolder()});
+        const TPackageRecord* p = Packages.Find("kvrsysdsgn");
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->State, TPackageState::Loaded) << p->Reason;
+    }
+    std::vector<const TRegistration*> Made() const {
+        return Registrations.RegistrationsOf("kvrsysdsgn");
+    }
+
+    TRegistrationTable Registrations;
+    TPackageManager Packages{Registrations};
 };

@@ -71,12 +71,7 @@ void CliTest::SetUp() {
 }
 
 TKvrideResult CliTest::Kvride(const std::vector<std::string>& arguments) {
-    std::ostringstream out, err;
-    TKvrideResult r;
-    r.ExitCode = RunKvride(arguments, out, err);
-    r.Out = out.str();
-    r.Err = err.str();
-    return r;
+    return RunKvrideHere(arguments);
 }
 
 void CliTest::SetMask(int mask) {

@@ -8,6 +8,7 @@
 
 #include "Cli.h"
 #include "HostFixture.h"
+#include "KvrideRun.h"
 #include "TestJson.h"
 #include "designintf/DsgnIntf.h"
 
@@ -46,13 +47,6 @@ private:
 // (both Caption 'Hello', Hint 'Short|Long part', Text 'Plain', bold MS Sans Serif, a navy
 // diagonal-cross brush) and Widget2 differing in Text ('Other').
 const char* CliTestFormText();
-
-struct TKvrideResult {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-    TJsonValue Json() const { return TJsonReader::Parse(Out); }
-};
 
 // A PNG file's pixels (0x00RRGGBB); an empty surface when it cannot be read.
 TSurface ReadPng(const std::string& file);
