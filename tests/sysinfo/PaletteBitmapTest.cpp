@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "ExpectedImage.h"
 #include "SysFixture.h"
 #include "classes/Resources.h"
 #include "raster/codecs/ImageCodecs.h"
@@ -20,6 +21,8 @@ const uint8_t StandardPalette[16][3] = {
     {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
     {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
     {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+
+using PaletteCommandTest = HostTest;
 
 } // namespace
 
@@ -80,4 +83,53 @@ TEST(PaletteBitmaps, EveryClassHasOneInTheFormatOfThePalette) {
     for (const char* className : VantorPaletteClasses())
         expected.insert(UpperCase(className));
     EXPECT_EQ(bitmaps, expected);
+}
+
+TEST_F(PaletteCommandTest, TheVantorPageListsItsClassesInOrderWithTheirBitmaps) {
+    const std::string folder = (Temp.Path / "palette").string();
+    TKvrideResult r = RunKvrideHere({"palette", "--png", folder, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const TJsonValue json = r.Json();
+    const TJsonValue* page = nullptr;
+    for (const TJsonValue& p : json["pages"].Items)
+        if (p["name"].S == "KVR Sys Info") page = &p;
+    ASSERT_NE(page, nullptr);
+    const auto& classes = VantorPaletteClasses();
+    ASSERT_EQ((*page)["classes"].Items.size(), classes.size());
+    for (size_t i = 0; i < classes.size(); ++i) {
+        const TJsonValue& c = (*page)["classes"][i];
+        SCOPED_TRACE(classes[i]);
+        EXPECT_EQ(c["class"].S, classes[i]);
+        EXPECT_EQ(c["package"].S, "kvrsysdsgn");
+        const TJsonValue& b = c["bitmap"];
+        ASSERT_FALSE(b.IsNull());
+        EXPECT_EQ(b["resource"].S, UpperCase(classes[i]));
+        EXPECT_EQ(b["bytes"].N, 392);
+        EXPECT_EQ(b["width"].N, 24);
+        EXPECT_EQ(b["height"].N, 24);
+        EXPECT_EQ(b["bitsPerPixel"].N, 4);
+        EXPECT_EQ(b["bottomLeft"].S,
+                  b["resource"].S == "TKVRSYSINFOLISTVIEW" ? "#C0C0C0" : "#FF00FF");
+        // The PNG holds the bitmap as stored; the enlarged copy makes each pixel a 4 x 4 square.
+        const TSurface small = ReadPngFile(b["png"].S);
+        const TSurface large = ReadPngFile(b["enlargedPng"].S);
+        ASSERT_EQ(small.Width, 24);
+        ASSERT_EQ(large.Width, 96);
+        ASSERT_EQ(large.Height, 96);
+        int mismatches = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+                mismatches += (large.Row(y)[x] & 0xFFFFFF) != (small.Row(y / 4)[x / 4] & 0xFFFFFF);
+        EXPECT_EQ(mismatches, 0);
+    }
+    // On the page the bitmaps' fuchsia lets the button face through: none of it is left.
+    const TSurface strip = ReadPngFile((*page)["png"].S);
+    ASSERT_GT(strip.Width, 27 * 24);
+    int fuchsia = 0;
+    for (TPixel p : strip.Pixels)
+        fuchsia += (p & 0xFFFFFF) == RGBToPixel(255, 0, 255);
+    EXPECT_EQ(fuchsia, 0);
+    EXPECT_TRUE(MatchesExpectedImage(strip,
+                                     std::string(KVR_TEST_DATA) + "/expected/VantorPalette.png",
+                                     std::string(KVR_TEST_OUTPUT) + "/VantorPalette.png"));
 }
