@@ -162,11 +162,12 @@ void TKVRSpinButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     auto alive = AliveToken();
     inherited::MouseUp(Button, Shift, X, Y);
     if (!*alive || !FMouseTracking) return;
+    // The repeat ends with the tracking, wherever the button was released.
     FMouseTracking = false;
+    FreeTimer();
     if (InClient(X, Y)) {
         FState = sbsNormal;
         FPressedState = 0;
-        FreeTimer();
         SetLook(sbsNormal);
     }
 }
@@ -190,6 +191,10 @@ void TKVRSpinButton::TimerExpired(TObject*) {
 
 void TKVRSpinButton::CMEnabledChanged(TMessage& Message) {
     inherited::CMEnabledChanged(Message);
+    if (!Enabled() && !ComponentState().Contains(csDesigning)) {
+        FMouseTracking = false;
+        FreeTimer();
+    }
     SetLook(Enabled() ? sbsNormal : sbsDisabled);
 }
 

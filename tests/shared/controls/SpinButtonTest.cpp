@@ -100,8 +100,15 @@ TEST_F(SpinButtonTest, ThePressShowsOnlyOverItsOwnHalf) {
     TInputSim::MouseMove(b, 30, 3);
     TInputSim::MouseUp(b, mbLeft, 30, 3);
     EXPECT_EQ(b->State(), sbsNormal);
+    EXPECT_EQ(b->RepeatTimer(), nullptr); // freed with the end of the tracking
     Clock.Advance(500);
     EXPECT_EQ(Events.size(), 2u);
+    // The next press starts over.
+    TInputSim::MouseDown(b, mbLeft, 10, 16);
+    EXPECT_EQ(b->State(), sbsBottomDown);
+    EXPECT_NE(b->RepeatTimer(), nullptr);
+    TInputSim::MouseUp(b, mbLeft, 10, 16);
+    EXPECT_EQ(Events.size(), 3u);
 }
 
 TEST_F(SpinButtonTest, TheMiddleRowBelongsToTheUpperHalf) {
@@ -184,6 +191,7 @@ TEST_F(SpinButtonTest, DisablingDuringAPressShowsTheDisabledLookAndStopsTheRepea
     ASSERT_EQ(Events.size(), 2u);
     b->SetEnabled(false);
     EXPECT_EQ(b->State(), sbsDisabled);
+    EXPECT_EQ(b->RepeatTimer(), nullptr);
     EXPECT_EQ(ScreenPixel(b, 10, 15), Rgb(clGrayText));
     Clock.Advance(1000);
     EXPECT_EQ(Events.size(), 2u);
@@ -223,4 +231,23 @@ TEST_F(SpinButtonTest, AnErrorDuringARepeatStopsItAndReachesTheCaller) {
     Clock.Advance(1000);
     EXPECT_EQ(calls, 2);
     TInputSim::MouseUp(b, mbLeft, 10, 15);
+}
+
+TEST_F(SpinButtonTest, TheStripIsBuiltOncePerSize) {
+    TKVRSpinButton* b = NewButton();
+    ASSERT_EQ(b->Strip()->Width(), 80); // built by the first paint
+    // A mark in the strip shows on the next paints: they copy the strip, they do not rebuild it.
+    b->Strip()->Canvas()->SetPixels(2, 3, clRed);
+    b->Invalidate();
+    Settle();
+    EXPECT_EQ(ScreenPixel(b, 2, 3), clRed);
+    TInputSim::MouseDown(b, mbLeft, 10, 3);
+    TInputSim::MouseUp(b, mbLeft, 10, 3);
+    EXPECT_EQ(ScreenPixel(b, 2, 3), clRed);
+    // A new size builds it again.
+    b->SetBounds(b->Left(), b->Top(), 24, 30);
+    Settle();
+    EXPECT_EQ(b->Strip()->Width(), 96);
+    EXPECT_EQ(b->Strip()->Height(), 30);
+    EXPECT_NE(ScreenPixel(b, 2, 3), clRed);
 }

@@ -358,3 +358,45 @@ TEST_F(SpinEditTest, DisablingTheEditDisablesItsButton) {
     e->SetEnabled(true);
     EXPECT_EQ(e->Button()->State(), sbsNormal);
 }
+
+TEST_F(SpinEditTest, AlignmentAndArrowSizeReachTheWindowAndTheButton) {
+    TKVRShSpinEdit* e = NewSpin();
+    e->SetValue(7);
+    auto inkColumns = [e] {
+        std::pair<int, int> ink{-1, -1};
+        const int textRight = e->ClientWidth() - e->Button()->Width() - 2;
+        for (int x = 0; x < textRight; ++x)
+            for (int y = 0; y < e->ClientHeight(); ++y)
+                if (ScreenPixel(e, x, y) == Rgb(clWindowText)) {
+                    if (ink.first < 0) ink.first = x;
+                    ink.second = x;
+                    break;
+                }
+        return ink;
+    };
+    const auto left = inkColumns();
+    ASSERT_GE(left.first, 0);
+    EXPECT_LE(left.first, 3);
+    e->SetAlignment(taRightJustify);
+    Settle();
+    EXPECT_EQ(e->Text(), "7"); // a new window keeps the text
+    EXPECT_TRUE(GetWindowLong(e->Handle(), GWL_STYLE) & ES_RIGHT);
+    const auto right = inkColumns();
+    EXPECT_GE(right.second, e->ClientWidth() - e->Button()->Width() - 2 - 4);
+    EXPECT_NEAR(right.second - right.first, left.second - left.first, 1);
+    e->SetAlignment(taCenter);
+    Settle();
+    EXPECT_TRUE(GetWindowLong(e->Handle(), GWL_STYLE) & ES_CENTER);
+
+    // The arrow size goes to the button, whose strip is drawn again.
+    TKVRSpinButton* b = e->Button();
+    TOwned<TBitmap> before(TBitmap::Create());
+    before->Assign(b->Strip());
+    e->SetSize(6);
+    EXPECT_EQ(b->FTriangleSize, 6);
+    bool changed = false;
+    for (int y = 0; y < before->Height() && !changed; ++y)
+        for (int x = 0; x < before->Width() && !changed; ++x)
+            changed = before->Canvas()->Pixels(x, y) != b->Strip()->Canvas()->Pixels(x, y);
+    EXPECT_TRUE(changed);
+}
