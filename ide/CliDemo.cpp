@@ -6,9 +6,11 @@
 #include <functional>
 #include <ostream>
 
+#include "AnswerRunner.h"
 #include "CliEdit.h"
 #include "CliInspectForm.h"
 #include "InspectorPainter.h"
+#include "Palette.h"
 
 namespace {
 
@@ -53,6 +55,74 @@ TJson InspectorJson(TObjectInspector& inspector) {
     for (TInspectorRow* r : inspector.VisibleRows())
         rows.Add(RowJson(*r));
     return rows;
+}
+
+// Runs the component's verb with a user who looks at its first dialog (written to `file`) and
+// closes it. False when the verb opened no dialog.
+bool SnapshotVerbDialog(TInspectorSession& session, TComponent* component, const std::string& verb,
+                        const std::string& file) {
+    TOwned<TComponentEditor> editor(
+        CreateComponentEditor(session.Registrations().ComponentEditorOf(component->ClassType()),
+                              component, session.Designer().get()));
+    for (int i = 0; i < editor->GetVerbCount(); ++i) {
+        if (editor->GetVerb(i) != verb) continue;
+        TAnswerRunner runner({}, file);
+        runner.Install();
+        editor->ExecuteVerb(i);
+        return runner.SnapshotTaken();
+    }
+    throw EComponentError(editor->ClassName() + " of " + ComponentLabel(component) +
+                          " has no verb \"" + verb + "\"");
+}
+
+// The second package's part: its palette page, the View Info dialog of the memory component
+// (what it reads on this machine), its check-list dialog and its About box.
+void DemoSystemInformation(TDemo& demo) {
+    const TPackageRecord* package = demo.Session.Packages().Find("kvrsysdsgn");
+    if (!package || package->State != TPackageState::Loaded) {
+        demo.Skipped.push_back(
+            "no pictures of the system-information package: kvrsysdsgn is " +
+            (package ? "refused: " + package->Reason : std::string("not in the package folder")));
+        return;
+    }
+    demo.Try("the palette page KVR Sys Info", [&] {
+        for (const TPalettePage& page : PalettePages(demo.Session.Registrations())) {
+            if (page.Name != "KVR Sys Info") continue;
+            TOwned<TBitmap> picture(RenderPalettePage(page));
+            picture->SaveToPNG(demo.File("palette-kvr-sys-info.png"));
+            demo.Wrote(demo.File("palette-kvr-sys-info.png"),
+                       "the palette page KVR Sys Info (kvride palette --png DIR for each bitmap)");
+        }
+    });
+    const std::string memory = "KVRSysMemory1";
+    demo.Try("the View Info dialog of " + memory, [&] {
+        TComponent* component = demo.Select(memory)[0];
+        if (SnapshotVerbDialog(demo.Session, component, "View Info",
+                               demo.File("dialog-view-info.png")))
+            demo.Wrote(demo.File("dialog-view-info.png"),
+                       "View Info of " + memory + ": the memory of this machine");
+    });
+    struct TDialogShot {
+        const char* Path;
+        const char* File;
+        const char* Shows;
+    };
+    const TDialogShot dialogs[] = {
+        {"DisplayInfos", "dialog-select-options.png",
+         "the check-list dialog of KVRSysMemory1.DisplayInfos"},
+        {"About", "dialog-vantor-about.png", "the Vantor About box of KVRSysMemory1"},
+    };
+    for (const TDialogShot& d : dialogs) {
+        demo.Try(d.Shows, [&] {
+            demo.Select(memory);
+            std::string editor;
+            if (SnapshotEditorDialog(demo.Session, d.Path, demo.File(d.File), editor))
+                demo.Wrote(demo.File(d.File), d.Shows);
+            else
+                demo.Skipped.push_back(std::string("no picture of ") + d.Shows + ": " + editor +
+                                       " serves it and has no dialog (is its switch off?)");
+        });
+    }
 }
 
 void PrintInspector(std::ostream& out, TComponent* component, TObjectInspector& inspector) {
@@ -164,6 +234,8 @@ int RunDefault(TCliContext& context) {
                                        " serves it and has no dialog (is its switch off?)");
         });
     }
+
+    DemoSystemInformation(demo);
 
     // The form itself, so that the other commands can be tried on it.
     demo.Try("the demo form", [&] {

@@ -83,6 +83,10 @@ const TDemoPart DemoParts[] = {
     Brush.Style = bsDiagCross
   end
 )"},
+    // Shown when the system-information packages are loaded.
+    {"TKVRSysMemory", R"(  object KVRSysMemory1: TKVRSysMemory
+  end
+)"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built-in demo form of kvride: a label with a two-part hint and a bold font, an edit, a
 // memo, a button, an image holding a small bitmap made here, and a shape with a hatched brush,
-// on a form with its own border icons and font.
+// on a form with its own border icons and font; with the system-information packages loaded,
+// a memory component too.
 #pragma once
 
 #include <string>

@@ -29,6 +29,10 @@ TEST_F(CliTest, DemoWritesAndListsItsPictures) {
                                                "cell-brush.png",
                                                "dialog-string-editor.png",
                                                "dialog-hint-editor.png",
+                                               "palette-kvr-sys-info.png",
+                                               "dialog-view-info.png",
+                                               "dialog-select-options.png",
+                                               "dialog-vantor-about.png",
                                                "demo.dfm"};
     EXPECT_EQ(names, expected);
     // The form it wrote is one the other commands take.
@@ -56,11 +60,34 @@ TEST_F(CliTest, DemoWithTheTextEditorsOffSaysWhyDialogsAreMissing) {
     TKvrideResult r = Binary({"--out", out, "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     const TJsonValue j = r.Json();
-    EXPECT_EQ(j["skipped"].Items.size(), 2u);
+    // The two text editors' dialogs and the check-list dialog of the set switch.
+    EXPECT_EQ(j["skipped"].Items.size(), 3u);
     EXPECT_NE(r.Err.find("TCaptionProperty serves it and has no dialog"), std::string::npos)
         << r.Err;
+    EXPECT_NE(r.Err.find("no picture of the check-list dialog of KVRSysMemory1.DisplayInfos: "
+                         "TSetProperty serves it"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_TRUE(std::filesystem::exists(out + "/dialog-vantor-about.png"));
     EXPECT_FALSE(std::filesystem::exists(out + "/dialog-string-editor.png"));
     EXPECT_TRUE(std::filesystem::exists(out + "/cell-font.png"));
+}
+
+TEST_F(CliTest, DemoWithoutTheSystemInformationPackageSaysSo) {
+    // The package folder holds kvrshared alone.
+    const std::filesystem::path packages = Temp.Path / "packages";
+    std::filesystem::create_directory(packages);
+    std::filesystem::create_symlink(std::filesystem::path(BinFolder()) / "libkvrshared.so",
+                                    packages / "libkvrshared.so");
+    const std::string out = (Temp.Path / "shared-only").string();
+    TKvrideResult r = Kvride({"--packages", packages.string(), "--out", out, "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Err.find("no pictures of the system-information package: kvrsysdsgn is not in "
+                         "the package folder"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_FALSE(std::filesystem::exists(out + "/palette-kvr-sys-info.png"));
+    EXPECT_TRUE(std::filesystem::exists(out + "/dialog-hint-editor.png"));
 }
 
 TEST_F(CliTest, DemoFolderThatCannotBeMadeIsAnError) {
