@@ -9,6 +9,7 @@ namespace {
 struct TDemoPart {
     const char* ClassName;
     const char* Text;
+    bool FromPackage = false; // a package's class: not missing when that package is not loaded
 };
 
 const char* const DemoHead = R"(object DemoForm: TForm
@@ -86,7 +87,8 @@ const TDemoPart DemoParts[] = {
     // Shown when the system-information packages are loaded.
     {"TKVRSysMemory", R"(  object KVRSysMemory1: TKVRSysMemory
   end
-)"},
+)",
+     true},
 };
 
 } // namespace
@@ -96,7 +98,7 @@ std::string DemoFormText(std::vector<std::string>* missing) {
     for (const TDemoPart& part : DemoParts) {
         if (GetClass(part.ClassName))
             text += part.Text;
-        else if (missing)
+        else if (missing && !part.FromPackage)
             missing->push_back(part.ClassName);
     }
     return text + "end\n";

@@ -10,7 +10,7 @@
 #include "Designer.h"
 
 // The form text (the image's picture is filled in by OpenDemoForm). A component whose class
-// the platform does not offer is left out, its class name added to `missing`.
+// is not registered is left out; a platform class left out is added to `missing`.
 std::string DemoFormText(std::vector<std::string>* missing = nullptr);
 // A 32 x 32 bitmap: a blue-to-white ramp with a yellow disc and a dark frame. Caller owns it.
 TBitmap* CreateDemoBitmap();
