@@ -29,32 +29,40 @@ void PrintJson(TCliContext& context, const TJson& json) {
     context.Out << json.Dump() << "\n";
 }
 
-std::string FormatTable(const std::vector<std::string>& header,
-                        const std::vector<std::vector<std::string>>& rows) {
+std::string TableCell(const std::string& text) {
+    if (text.size() <= kMaxCellWidth) return text;
+    // Exactly kMaxCellWidth wide, so the column widths can be measured without cutting.
+    const std::string mark =
+        "... (" + std::to_string(text.size()) + " characters; --json shows all)";
+    return text.substr(0, kMaxCellWidth - mark.size()) + mark;
+}
+
+void WriteTable(std::ostream& out, const std::vector<std::string>& header,
+                const std::vector<std::vector<std::string>>& rows) {
     std::vector<size_t> widths(header.size(), 0);
     auto measure = [&](const std::vector<std::string>& row) {
         for (size_t i = 0; i < row.size() && i < widths.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
+            widths[i] = std::max(widths[i], std::min(row[i].size(), kMaxCellWidth));
     };
     measure(header);
     for (const auto& row : rows)
         measure(row);
-    std::string out;
+    std::string text;
     auto line = [&](const std::vector<std::string>& row) {
-        std::string text;
+        text.clear();
         for (size_t i = 0; i < row.size() && i < widths.size(); ++i) {
-            text += row[i];
-            if (i + 1 < row.size()) text += std::string(widths[i] - row[i].size() + 2, ' ');
+            const std::string cell = TableCell(row[i]);
+            text += cell;
+            if (i + 1 < row.size()) text.append(widths[i] - cell.size() + 2, ' ');
         }
         // Empty last columns leave no trailing blanks.
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
-        out += text + "\n";
+        out << text << '\n';
     };
     line(header);
     for (const auto& row : rows)
         line(row);
-    return out;
 }
 
 std::string JoinNames(const std::vector<std::string>& names, const char* separator) {

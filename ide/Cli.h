@@ -67,9 +67,13 @@ int RunDefault(TCliContext& context);
 
 // Writes JSON or text, as --json asks.
 void PrintJson(TCliContext& context, const TJson& json);
-// Left-aligned columns, two blanks apart, with a header line.
-std::string FormatTable(const std::vector<std::string>& header,
-                        const std::vector<std::vector<std::string>>& rows);
+// Left-aligned columns, two blanks apart, with a header line, written a row at a time. A cell
+// longer than kMaxCellWidth is cut, marked, and its length stated (--json has it whole).
+constexpr size_t kMaxCellWidth = 160;
+void WriteTable(std::ostream& out, const std::vector<std::string>& header,
+                const std::vector<std::vector<std::string>>& rows);
+// A cell as the table shows it.
+std::string TableCell(const std::string& text);
 std::string JoinNames(const std::vector<std::string>& names, const char* separator = ", ");
 // The packages as `kvride packages` shows them.
 TJson PackagesJson(const TPackageManager& packages);

@@ -127,7 +127,7 @@ void DemoSystemInformation(TDemo& demo) {
 
 void PrintInspector(std::ostream& out, TComponent* component, TObjectInspector& inspector) {
     out << "\n" << ComponentLabel(component) << "\n";
-    out << RowsTable(inspector.VisibleRows());
+    WriteRowsTable(out, inspector.VisibleRows());
 }
 
 } // namespace

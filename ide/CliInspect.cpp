@@ -46,7 +46,7 @@ int RunInspect(TCliContext& context) {
     for (TComponent* c : selection)
         labels.push_back(ComponentLabel(c));
     context.Out << JoinNames(labels) << "\n";
-    context.Out << RowsTable(rows);
+    WriteRowsTable(context.Out, rows);
     if (!png.empty()) context.Out << "wrote " << png << "\n";
     return 0;
 }

@@ -152,13 +152,13 @@ TJson RowJson(TInspectorRow& row) {
                           {"expanded", row.Expanded()}});
 }
 
-std::string RowsTable(const std::vector<TInspectorRow*>& rows) {
+void WriteRowsTable(std::ostream& out, const std::vector<TInspectorRow*>& rows) {
     std::vector<std::vector<std::string>> table;
     for (TInspectorRow* r : rows)
         table.push_back({std::string(static_cast<size_t>(r->Depth()) * 2, ' ') +
                              (r->Expandable() ? (r->Expanded() ? "- " : "+ ") : "  ") + r->Name(),
                          r->Value(), AttributesText(r->Attributes()), r->EditorClassName()});
-    return FormatTable({"property", "value", "attributes", "editor"}, table);
+    WriteTable(out, {"property", "value", "attributes", "editor"}, table);
 }
 
 TJson SelectionJson(const std::vector<TComponent*>& selection) {

@@ -82,7 +82,7 @@ std::string AttributesText(TPropertyAttributes attributes);
 TJson RowJson(TInspectorRow& row);
 // The rows as a table: name (indented by depth, + or - for rows with sub-properties), value,
 // attributes, editor.
-std::string RowsTable(const std::vector<TInspectorRow*>& rows);
+void WriteRowsTable(std::ostream& out, const std::vector<TInspectorRow*>& rows);
 // The names of the selected components.
 TJson SelectionJson(const std::vector<TComponent*>& selection);
 // The selected components' values of `path`, each with its component name, for --json.

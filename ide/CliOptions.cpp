@@ -54,7 +54,7 @@ int Show(TCliContext& context) {
     std::vector<std::vector<std::string>> rows;
     for (int n = 0; n < count; ++n)
         rows.push_back({std::to_string(n), GetEnumName(type, n), IsOn(mask, n) ? "on" : "off"});
-    context.Out << FormatTable({"bit", "option", "state"}, rows);
+    WriteTable(context.Out, {"bit", "option", "state"}, rows);
     context.Out << "registry: " << RegistryFileName() << " [HKEY_CURRENT_USER\\" << store.Key
                 << "\\" << store.Section << "] " << store.Value << "\n";
     return 0;

@@ -147,7 +147,7 @@ TCliCommand RegistrationsCommand() {
             for (size_t i = 0; i < all.size(); ++i)
                 rows.push_back({std::to_string(i), all[i].Package.empty() ? "-" : all[i].Package,
                                 RegistrationKindName(all[i].Kind), RegistrationText(all[i])});
-            context.Out << FormatTable({"#", "package", "kind", "registration"}, rows);
+            WriteTable(context.Out, {"#", "package", "kind", "registration"}, rows);
             context.Out << all.size() << " registration" << (all.size() == 1 ? "" : "s") << "\n";
             return 0;
         }};

@@ -128,7 +128,7 @@ int RunVerbs(TCliContext& context) {
     std::vector<std::vector<std::string>> rows;
     for (const TVerbItem& v : verbs)
         rows.push_back({std::to_string(v.Index), v.Item.Caption, ItemState(v.Item)});
-    context.Out << FormatTable({"index", "verb", "state"}, rows);
+    WriteTable(context.Out, {"index", "verb", "state"}, rows);
     return 0;
 }
 

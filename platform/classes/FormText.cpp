@@ -55,8 +55,10 @@ TFormValue TFormValue::MakeBinary(std::string bytes, int line) {
 
 std::string FormErrorText(const TFormSource& source, int line, const std::string& what) {
     std::string name = source.Name.empty() ? std::string("form text") : source.Name;
-    if (source.IsResource) return name + " (line " + IntToStr(line) + "): " + what;
-    return name + ":" + IntToStr(line) + ": " + what;
+    // What the file said goes in cut: a 5000-digit number is no help repeated whole.
+    const std::string shown = ShortenForMessage(what);
+    if (source.IsResource) return name + " (line " + IntToStr(line) + "): " + shown;
+    return name + ":" + IntToStr(line) + ": " + shown;
 }
 
 void RaiseFormError(const TFormSource& source, int line, const std::string& what) {

@@ -166,6 +166,29 @@ static bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
+namespace {
+String CutWithLength(const String& text, size_t keep) {
+    return text.substr(0, keep) + "... (" + IntToStr(static_cast<int64_t>(text.size())) +
+           " characters)";
+}
+} // namespace
+
+String ShortenForMessage(const String& text, size_t longest) {
+    String out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\n')
+            ++end;
+        const String word = text.substr(i, end - i);
+        out += word.size() > longest ? CutWithLength(word, longest * 3 / 4) : word;
+        if (end < text.size()) out += text[end++];
+        i = end;
+    }
+    const size_t whole = longest * 6;
+    return out.size() > whole ? CutWithLength(out, whole * 3 / 4) : out;
+}
+
 String Trim(const String& text) {
     return TrimLeft(TrimRight(text));
 }

@@ -84,6 +84,10 @@ String Format(std::string_view format, std::initializer_list<TFormatArg> args);
 
 // Drops characters of code 32 and below at both ends.
 String Trim(const String& text);
+// Outside input fit for a message: a run of more than `longest` non-blank characters keeps
+// its start, marked cut, with its length ("999...  (5000 characters)"); the whole text is
+// held to a few such widths the same way.
+String ShortenForMessage(const String& text, size_t longest = 80);
 String TrimLeft(const String& text);
 String TrimRight(const String& text);
 String UpperCase(const String& text);

@@ -92,3 +92,27 @@ TEST(SysUtils, TextComparisonIgnoresAsciiCaseOnly) {
     EXPECT_EQ(CompareText("", ""), 0);
     EXPECT_FALSE(SameText("\xE9", "\xC9")) << "no locale folding beyond ASCII";
 }
+
+TEST(SysUtils, ShortenForMessageCutsLongRunsAndStatesTheirLength) {
+    const std::string digits(5000, '9');
+    struct Case {
+        std::string Text, Shown;
+    } cases[] = {
+        {"integer 42 out of range", "integer 42 out of range"},
+        {"", ""},
+        {std::string(80, 'a'), std::string(80, 'a')},
+        {"integer " + digits + " out of range",
+         "integer " + std::string(60, '9') + "... (5000 characters) out of range"},
+        {"Class T" + std::string(81, 'B') + " not found",
+         "Class T" + std::string(59, 'B') + "... (82 characters) not found"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortenForMessage(c.Text), c.Shown) << c.Text.substr(0, 40);
+    // Many short words still make a bounded message.
+    std::string words;
+    for (int i = 0; i < 1000; ++i)
+        words += "word ";
+    const std::string shown = ShortenForMessage(words);
+    EXPECT_EQ(shown.size(), 360 + std::string("... (5000 characters)").size());
+    EXPECT_EQ(shown.substr(0, 10), "word word ");
+}
