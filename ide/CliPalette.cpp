@@ -115,7 +115,8 @@ int RunPalette(TCliContext& context) {
         if (!context.Json) {
             context.Out << "page \"" << page.Name << "\": " << page.Entries.size()
                         << (page.Entries.size() == 1 ? " class\n" : " classes\n");
-            context.Out << FormatTable({"#", "class", "package", "bitmap", "format"}, rows) << "\n";
+            WriteTable(context.Out, {"#", "class", "package", "bitmap", "format"}, rows);
+            context.Out << "\n";
         }
     }
     if (context.Json) {
