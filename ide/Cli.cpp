@@ -37,6 +37,13 @@ std::string TableCell(const std::string& text) {
     return text.substr(0, kMaxCellWidth - mark.size()) + mark;
 }
 
+std::string FormatTable(const std::vector<std::string>& header,
+                        const std::vector<std::vector<std::string>>& rows) {
+    std::ostringstream out;
+    WriteTable(out, header, rows);
+    return out.str();
+}
+
 void WriteTable(std::ostream& out, const std::vector<std::string>& header,
                 const std::vector<std::vector<std::string>>& rows) {
     std::vector<size_t> widths(header.size(), 0);

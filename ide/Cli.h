@@ -72,6 +72,9 @@ void PrintJson(TCliContext& context, const TJson& json);
 constexpr size_t kMaxCellWidth = 160;
 void WriteTable(std::ostream& out, const std::vector<std::string>& header,
                 const std::vector<std::vector<std::string>>& rows);
+// The same table as one text.
+std::string FormatTable(const std::vector<std::string>& header,
+                        const std::vector<std::vector<std::string>>& rows);
 // A cell as the table shows it.
 std::string TableCell(const std::string& text);
 std::string JoinNames(const std::vector<std::string>& names, const char* separator = ", ");

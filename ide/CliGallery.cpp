@@ -64,7 +64,7 @@ int RunGallery(TCliContext& context) {
                         std::to_string(w.Picture.Picture.Width) + "x" +
                             std::to_string(w.Picture.Picture.Height),
                         w.Package, w.Picture.Caption});
-    context.Out << FormatTable({"file", "size", "package", "shows"}, rows);
+    WriteTable(context.Out, {"file", "size", "package", "shows"}, rows);
     context.Out << "wrote " << written.size() << " pictures to " << folder << "\n";
     return 0;
 }
