@@ -1,8 +1,10 @@
-// The inherited properties that the colour box and the image pickers publish, in their order.
+// What the colour box and the image pickers share: the inherited properties they publish, in
+// their order, and the update bracket around refilling their items.
 #pragma once
 
 #include <vector>
 
+#include "classes/Classes.h"
 #include "rtti/TypInfo.h"
 
 enum class TKVRPickerKind { ComboBox, ListBox };
@@ -10,3 +12,15 @@ enum class TKVRPickerKind { ComboBox, ListBox };
 // The list box publishes the same as the combo box less DropDownCount, OnChange and
 // OnDropDown.
 std::vector<TPropInfo> KVRPickerInheritedProps(TKVRPickerKind kind);
+
+// BeginUpdate of the items now, EndUpdate when the scope ends (also when an exception passes).
+class TKVRItemsUpdate {
+public:
+    explicit TKVRItemsUpdate(TStrings* items) : FItems(items) { FItems->BeginUpdate(); }
+    ~TKVRItemsUpdate() { FItems->EndUpdate(); }
+    TKVRItemsUpdate(const TKVRItemsUpdate&) = delete;
+    TKVRItemsUpdate& operator=(const TKVRItemsUpdate&) = delete;
+
+private:
+    TStrings* FItems;
+};

@@ -67,11 +67,7 @@ void TKVRColorBox::PopulateList() {
     }
     {
         TStrings* items = Items();
-        items->BeginUpdate();
-        struct TEnd {
-            TStrings* Items;
-            ~TEnd() { Items->EndUpdate(); }
-        } end{items};
+        TKVRItemsUpdate update(items);
         const TColor selected = FSelected;
         items->Clear();
         GetColorValues([this](const std::string& name) { FillColorList(name); });

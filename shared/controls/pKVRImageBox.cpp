@@ -61,11 +61,7 @@ void TKVRImageBoxCore::PopulateList() {
     }
     {
         TStrings* items = FHost.HostItems();
-        items->BeginUpdate();
-        struct TEnd {
-            TStrings* Items;
-            ~TEnd() { Items->EndUpdate(); }
-        } end{items};
+        TKVRItemsUpdate update(items);
         items->Clear();
         if (FImageList)
             for (int i = 0; i < FImageList->Count(); ++i)
@@ -160,25 +156,8 @@ void TKVRImageBoxCore::DrawItem(int index, const TRect& rect, bool keepAspect) {
 
 // ---- The combo box.
 
-TKVRImageCBox::TKVRImageCBox(TComponent* AOwner) : TCustomComboBox(AOwner) {
+TKVRImageCBox::TKVRImageCBox(TComponent* AOwner) : TKVRImageBoxOf(AOwner) {
     SetStyle(csOwnerDrawFixed);
-}
-
-TKVRImageCBox::~TKVRImageCBox() = default;
-
-void TKVRImageCBox::Loaded() {
-    inherited::Loaded();
-    FCore.Loaded();
-}
-
-void TKVRImageCBox::Notification(TComponent* AComponent, TOperation Operation) {
-    inherited::Notification(AComponent, Operation);
-    FCore.Notification(AComponent, Operation);
-}
-
-void TKVRImageCBox::CreateWnd() {
-    inherited::CreateWnd();
-    FCore.CreateWnd();
 }
 
 void TKVRImageCBox::DrawItem(int Index, TRect Rect, TOwnerDrawState) {
@@ -186,42 +165,21 @@ void TKVRImageCBox::DrawItem(int Index, TRect Rect, TOwnerDrawState) {
 }
 
 void TKVRImageCBox::WndProc(TMessage& Message) {
-    auto alive = AliveToken();
-    if (Message.Msg == WM_SETTEXT) {
-        // Every item reads " ": a text names no entry, so it does not move the selection.
-        const int index = ItemIndex();
-        inherited::WndProc(Message);
-        if (*alive && ItemIndex() != index) SetItemIndex(index);
+    if (Message.Msg != WM_SETTEXT) {
+        TKVRImageBoxOf::WndProc(Message);
         return;
     }
-    inherited::WndProc(Message);
-    // The platform's handling has clicked already: one OnClick per selection.
-    if (*alive && Message.Msg == CN_COMMAND &&
-        static_cast<int16_t>(TWMCommand(Message).NotifyCode) == CBN_SELCHANGE)
-        FCore.SelChange();
+    // Every item reads " ": a text names no entry, so it does not move the selection.
+    auto alive = AliveToken();
+    const int index = ItemIndex();
+    TKVRImageBoxOf::WndProc(Message);
+    if (*alive && ItemIndex() != index) SetItemIndex(index);
 }
 
 // ---- The list box.
 
-TKVRImageLBox::TKVRImageLBox(TComponent* AOwner) : TCustomListBox(AOwner) {
+TKVRImageLBox::TKVRImageLBox(TComponent* AOwner) : TKVRImageBoxOf(AOwner) {
     SetStyle(lbOwnerDrawVariable);
-}
-
-TKVRImageLBox::~TKVRImageLBox() = default;
-
-void TKVRImageLBox::Loaded() {
-    inherited::Loaded();
-    FCore.Loaded();
-}
-
-void TKVRImageLBox::Notification(TComponent* AComponent, TOperation Operation) {
-    inherited::Notification(AComponent, Operation);
-    FCore.Notification(AComponent, Operation);
-}
-
-void TKVRImageLBox::CreateWnd() {
-    inherited::CreateWnd();
-    FCore.CreateWnd();
 }
 
 void TKVRImageLBox::DrawItem(int Index, TRect Rect, TOwnerDrawState) {
@@ -230,14 +188,6 @@ void TKVRImageLBox::DrawItem(int Index, TRect Rect, TOwnerDrawState) {
 
 void TKVRImageLBox::MeasureItem(int, int& Height) {
     Height = FCore.ImageHeight();
-}
-
-void TKVRImageLBox::WndProc(TMessage& Message) {
-    auto alive = AliveToken();
-    inherited::WndProc(Message);
-    if (*alive && Message.Msg == CN_COMMAND &&
-        static_cast<int16_t>(TWMCommand(Message).NotifyCode) == LBN_SELCHANGE)
-        FCore.SelChange();
 }
 
 namespace pKVRImageBox {

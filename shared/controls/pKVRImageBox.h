@@ -67,67 +67,71 @@ private:
     bool FIndexPending = false;
 };
 
-class TKVRImageCBox : public TCustomComboBox, private TKVRImageBoxHost {
+// The part of both pickers that only hands on to the core: Base is the platform's combo box
+// or list box.
+template <class Base> class TKVRImageBoxOf : public Base, private TKVRImageBoxHost {
+public:
+    explicit TKVRImageBoxOf(TComponent* AOwner) : Base(AOwner) {}
+
+    void Loaded() override {
+        Base::Loaded();
+        FCore.Loaded();
+    }
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        Base::Notification(AComponent, Operation);
+        FCore.Notification(AComponent, Operation);
+    }
+
+    int GetImageIndex() const { return FCore.GetImageIndex(); }
+    void SetImageIndex(int value) { FCore.SetImageIndex(value); }
+    TCustomImageList* ImageList() const { return FCore.ImageList(); }
+    void SetImageList(TCustomImageList* value) { FCore.SetImageList(value); }
+    const TNotifyEvent& OnSelect() const { return FCore.FOnSelect; }
+    void SetOnSelect(const TNotifyEvent& value) { FCore.FOnSelect = value; }
+    const TKVRImageBoxCore& Core() const { return FCore; }
+
+protected:
+    void CreateWnd() override {
+        Base::CreateWnd();
+        FCore.CreateWnd();
+    }
+    // A user selection, after the platform's command handling, which has clicked already:
+    // one OnClick per selection.
+    void WndProc(TMessage& Message) override {
+        static_assert(int(CBN_SELCHANGE) == int(LBN_SELCHANGE), "one code for both kinds");
+        auto alive = this->AliveToken();
+        Base::WndProc(Message);
+        if (*alive && Message.Msg == CN_COMMAND &&
+            static_cast<int16_t>(TWMCommand(Message).NotifyCode) == CBN_SELCHANGE)
+            FCore.SelChange();
+    }
+
+    TKVRImageBoxCore FCore{*this};
+
+private:
+    TWinControl* HostControl() override { return this; }
+    TStrings* HostItems() const override { return this->Items(); }
+    int HostItemIndex() const override { return this->ItemIndex(); }
+    void HostSetItemIndex(int index) override { this->SetItemIndex(index); }
+    TCanvas* HostCanvas() const override { return this->Canvas(); }
+};
+
+class TKVRImageCBox : public TKVRImageBoxOf<TCustomComboBox> {
     KVR_CLASS(TKVRImageCBox, TCustomComboBox)
 public:
     explicit TKVRImageCBox(TComponent* AOwner);
-    ~TKVRImageCBox() override;
-
-    void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
-    int GetImageIndex() const { return FCore.GetImageIndex(); }
-    void SetImageIndex(int value) { FCore.SetImageIndex(value); }
-    TCustomImageList* ImageList() const { return FCore.ImageList(); }
-    void SetImageList(TCustomImageList* value) { FCore.SetImageList(value); }
-    const TNotifyEvent& OnSelect() const { return FCore.FOnSelect; }
-    void SetOnSelect(const TNotifyEvent& value) { FCore.FOnSelect = value; }
-    const TKVRImageBoxCore& Core() const { return FCore; }
 
 protected:
-    void CreateWnd() override;
     void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
     void WndProc(TMessage& Message) override;
-
-private:
-    TWinControl* HostControl() override { return this; }
-    TStrings* HostItems() const override { return Items(); }
-    int HostItemIndex() const override { return ItemIndex(); }
-    void HostSetItemIndex(int index) override { SetItemIndex(index); }
-    TCanvas* HostCanvas() const override { return Canvas(); }
-
-    TKVRImageBoxCore FCore{*this};
 };
 
-class TKVRImageLBox : public TCustomListBox, private TKVRImageBoxHost {
+class TKVRImageLBox : public TKVRImageBoxOf<TCustomListBox> {
     KVR_CLASS(TKVRImageLBox, TCustomListBox)
 public:
     explicit TKVRImageLBox(TComponent* AOwner);
-    ~TKVRImageLBox() override;
-
-    void Loaded() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
-
-    int GetImageIndex() const { return FCore.GetImageIndex(); }
-    void SetImageIndex(int value) { FCore.SetImageIndex(value); }
-    TCustomImageList* ImageList() const { return FCore.ImageList(); }
-    void SetImageList(TCustomImageList* value) { FCore.SetImageList(value); }
-    const TNotifyEvent& OnSelect() const { return FCore.FOnSelect; }
-    void SetOnSelect(const TNotifyEvent& value) { FCore.FOnSelect = value; }
-    const TKVRImageBoxCore& Core() const { return FCore; }
 
 protected:
-    void CreateWnd() override;
     void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
     void MeasureItem(int Index, int& Height) override;
-    void WndProc(TMessage& Message) override;
-
-private:
-    TWinControl* HostControl() override { return this; }
-    TStrings* HostItems() const override { return Items(); }
-    int HostItemIndex() const override { return ItemIndex(); }
-    void HostSetItemIndex(int index) override { SetItemIndex(index); }
-    TCanvas* HostCanvas() const override { return Canvas(); }
-
-    TKVRImageBoxCore FCore{*this};
 };
