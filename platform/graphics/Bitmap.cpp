@@ -580,11 +580,16 @@ std::vector<uint8_t> TPicture::WriteData() const {
 }
 
 namespace {
-void ReadPictureData(TObject* instance, const TFormValue& value) {
+const std::string& BinaryData(const TFormValue& value, const char* what) {
     if (value.Kind != TFormValueKind::Binary)
-        throw EReadError("Picture data must be binary data ({...})");
-    static_cast<TPicture*>(instance)->ReadData(reinterpret_cast<const uint8_t*>(value.Str.data()),
-                                               value.Str.size());
+        throw EReadError(std::string(what) + " data must be binary data ({...})");
+    return value.Str;
+}
+
+void ReadPictureData(TObject* instance, const TFormValue& value) {
+    const std::string& bytes = BinaryData(value, "Picture");
+    static_cast<TPicture*>(instance)->ReadData(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                               bytes.size());
 }
 
 bool WritePictureData(const TObject* instance, TFormValue& value) {
@@ -595,8 +600,29 @@ bool WritePictureData(const TObject* instance, TFormValue& value) {
     return true;
 }
 
+// An icon property (a form's Icon) stores the icon file itself; {} is no icon.
+void ReadIconData(TObject* instance, const TFormValue& value) {
+    const std::string& bytes = BinaryData(value, "Icon");
+    auto* icon = static_cast<TIcon*>(instance);
+    if (bytes.empty()) {
+        TOwned<TIcon> none(TIcon::Create());
+        icon->Assign(none.get());
+        return;
+    }
+    icon->ReadData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+bool WriteIconData(const TObject* instance, TFormValue& value) {
+    auto* icon = const_cast<TIcon*>(static_cast<const TIcon*>(instance));
+    if (icon->Empty()) return false;
+    const std::vector<uint8_t> bytes = icon->WriteData();
+    value = TFormValue::MakeBinary(std::string(bytes.begin(), bytes.end()));
+    return true;
+}
+
 const bool PictureDataDefined = [] {
     RegisterDefinedProperty(TPicture::StaticClass(), "Data", &ReadPictureData, &WritePictureData);
+    RegisterDefinedProperty(TIcon::StaticClass(), "Data", &ReadIconData, &WriteIconData);
     return true;
 }();
 } // namespace

@@ -10,13 +10,21 @@ std::string Data(const char* name) {
     return std::string(KVR_TEST_DATA) + "/data/" + name;
 }
 
+TDefinedProperty DataOf(TClass klass) {
+    for (const TDefinedProperty& p : GetDefinedProperties(klass))
+        if (p.Name == "Data") return p;
+    return TDefinedProperty{};
+}
+
 const TDefinedProperty& PictureData() {
-    static const TDefinedProperty d = [] {
-        for (const TDefinedProperty& p : GetDefinedProperties(TPicture::StaticClass()))
-            if (p.Name == "Data") return p;
-        return TDefinedProperty{};
-    }();
+    static const TDefinedProperty d = DataOf(TPicture::StaticClass());
     return d;
+}
+
+std::string FileBytes(const std::string& file) {
+    TOwned<TMemoryStream> m(TMemoryStream::Create());
+    m->LoadFromFile(file);
+    return std::string(static_cast<const char*>(m->Memory()), static_cast<size_t>(m->Size()));
 }
 
 TEST(PictureData, WrittenDataReadsBackForEveryGraphicClass) {
@@ -59,6 +67,37 @@ TEST(PictureData, BrokenDataRaisesReadErrors) {
     }
     TOwned<TPicture> p(TPicture::Create());
     EXPECT_THROW(PictureData().Read(p.get(), TFormValue::MakeString("abc")), EReadError);
+}
+
+TEST(IconData, AnIconStoresItsFileAndReadsBackPixelForPixel) {
+    const TDefinedProperty data = DataOf(TIcon::StaticClass());
+    ASSERT_TRUE(data.Read && data.Write);
+    TOwned<TIcon> icon(TIcon::Create());
+    TFormValue value;
+    EXPECT_FALSE(data.Write(icon.get(), value)); // no icon, nothing stored
+
+    icon->LoadFromFile(Data("halfred16.ico"));
+    ASSERT_TRUE(data.Write(icon.get(), value));
+    EXPECT_EQ(value.Kind, TFormValueKind::Binary);
+    EXPECT_EQ(value.Str, FileBytes(Data("halfred16.ico"))); // the file itself, no prefix
+
+    TOwned<TIcon> read(TIcon::Create());
+    data.Read(read.get(), value);
+    ASSERT_EQ(read->Width(), 16);
+    EXPECT_EQ(read->Surface().Pixels, icon->Surface().Pixels);
+    EXPECT_EQ(read->Mask(), icon->Mask());
+    TFormValue again;
+    ASSERT_TRUE(data.Write(read.get(), again));
+    EXPECT_EQ(again.Str, value.Str);
+
+    // {} is no icon; anything else that is no icon is an error, and the icon stays.
+    data.Read(read.get(), TFormValue::MakeBinary(""));
+    EXPECT_TRUE(read->Empty());
+    data.Read(read.get(), value);
+    EXPECT_THROW(data.Read(read.get(), TFormValue::MakeBinary(std::string("\x00\x11\x22", 3))),
+                 EInvalidGraphic);
+    EXPECT_THROW(data.Read(read.get(), TFormValue::MakeString("x")), EReadError);
+    EXPECT_EQ(read->Width(), 16);
 }
 
 TEST(GraphicStreams, LoadFromStreamReadsFromThePosition) {
