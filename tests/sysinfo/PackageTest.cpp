@@ -43,3 +43,30 @@ TEST_F(SysPackageTest, WithoutTheRunTimePackageItIsRefusedAndRegistersNothing) {
     EXPECT_EQ(p->Handle, nullptr);
     EXPECT_TRUE(Registrations.RegistrationsOf("kvrsysdsgn").empty());
 }
+
+TEST_F(SysPackageTest, KvridePackagesShowsItsDescriptionAndVersion) {
+    TKvrideResult r = RunKvrideHere({"packages", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    const TJsonValue json = r.Json();
+    const TJsonValue* p = nullptr;
+    for (const TJsonValue& j : json["packages"].Items)
+        if (j["name"].S == "kvrsysdsgn") p = &j;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ((*p)["state"].S, "loaded");
+    EXPECT_EQ((*p)["description"].S, "Brixo Vantor 2.0 Components");
+    EXPECT_EQ((*p)["version"]["fileVersion"].S, "2.0.0.17");
+    EXPECT_EQ((*p)["version"]["productVersion"].S, "2.0.0.17");
+    EXPECT_EQ((*p)["version"]["values"]["ProductName"].S, "Brixo Vantor ");
+    EXPECT_EQ((*p)["version"]["values"]["ProductVersion"].S, "2.0 ");
+    ASSERT_EQ((*p)["requires"].Items.size(), 4u);
+    EXPECT_EQ((*p)["requires"][1].S, "kvrsysrt");
+
+    TKvrideResult text = RunKvrideHere({"packages"});
+    ASSERT_EQ(text.ExitCode, 0) << text.Err;
+    EXPECT_NE(text.Out.find("kvrsysdsgn  loaded  2.0.0.17\n"
+                            "  description:          \"Brixo Vantor 2.0 Components\"\n"),
+              std::string::npos)
+        << text.Out;
+    EXPECT_NE(text.Out.find("  requires:             kvrshared, kvrsysrt, dclstd50, vcl50\n"),
+              std::string::npos);
+}

@@ -177,3 +177,45 @@ TEST_F(RegisterTest, KvrideShowsTheRegistrationsWithTheSwitchOnAndOff) {
         }
     }
 }
+
+TEST_F(RegisterTest, TheInspectorShowsTheEditorsTheSwitchGave) {
+    const std::string form = (Temp.Path / "sets.dfm").string();
+    WriteFileText(form, "object Form1: TForm\n"
+                        "  object Mouse1: TKVRSysMouse\n  end\n"
+                        "  object Printers1: TKVRSysPrinters\n  end\n"
+                        "  object Media1: TKVRSysMultimedia\n  end\n"
+                        "end\n");
+    struct TCase {
+        int Mask;
+        const char* Component;
+        const char* Property;
+        const char* Editor;
+        bool Dialog;
+    } cases[] = {
+        {127, "Mouse1", "DisplayInfos", "TKVRSysSetProperty", true},
+        {127, "Printers1", "DisplayInfos", "TKVRSysSetProperty", true},
+        {127, "Media1", "MIDIChannels", "TKVRSetProperty", false},
+        {63, "Mouse1", "DisplayInfos", "TSetProperty", false},
+        {63, "Media1", "MIDIChannels", "TSetProperty", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Component) + "." + c.Property + " with mask " +
+                     std::to_string(c.Mask));
+        StoreMask(c.Mask);
+        TKvrideResult r = RunKvrideHere(
+            {"inspect", form, "--select", c.Component, "--expand", c.Property, "--json"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const TJsonValue json = r.Json();
+        const TJsonValue* row = nullptr;
+        int elements = 0;
+        for (const TJsonValue& j : json["rows"].Items) {
+            if (j["path"].S == c.Property) row = &j;
+            if (j["path"].S.rfind(std::string(c.Property) + ".", 0) == 0) ++elements;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ((*row)["editor"].S, c.Editor);
+        EXPECT_EQ(((*row)["attributes"]["value"].N & 4) != 0, c.Dialog); // paDialog
+        // Every element has a row of its own, with check boxes when the shared editor serves.
+        EXPECT_GE(elements, 3);
+    }
+}
