@@ -5,6 +5,7 @@
 #include "Cli.h"
 #include "CliInspectForm.h"
 #include "Palette.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ std::string PageFileStem(const std::string& page) {
 }
 
 std::string HexColour(TPixel p) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4)
-        text += digits[(p >> shift) & 0xF];
-    return text;
+    return "#" + IntToHex(p & 0xFFFFFF, 6);
 }
 
 struct TWrittenBitmap {
