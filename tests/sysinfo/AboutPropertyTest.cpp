@@ -211,3 +211,23 @@ TEST_F(AboutPropertyTest, TheHostShowsTheDialogAsExpected) {
         Opener.Arguments(),
         std::vector<std::string>{"mailto:support@tarvique.example?subject=KVR Vantor Support"});
 }
+
+TEST_F(AboutPropertyTest, TheInspectorOffersAboutForOneComponentAtATime) {
+    for (const char* selection : {"Memory1", "View1", "Memory1,View1"}) {
+        SCOPED_TRACE(selection);
+        TKvrideResult r = RunKvrideHere({"inspect", FormFile, "--select", selection, "--json"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        const TJsonValue json = r.Json();
+        const TJsonValue* about = nullptr;
+        for (const TJsonValue& row : json["rows"].Items)
+            if (row["name"].S == "About") about = &row;
+        if (std::string(selection).find(',') != std::string::npos) {
+            EXPECT_EQ(about, nullptr);
+            continue;
+        }
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ((*about)["value"].S, "(About...)");
+        EXPECT_EQ((*about)["editor"].S, "TKVRSysAboutProperty");
+        EXPECT_EQ((*about)["attributes"]["value"].N, 68);
+    }
+}
