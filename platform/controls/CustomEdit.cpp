@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "controls/Clipbrd.h"
-#include "controls/ControlPaint.h"
 #include "controls/StdCtrls.h"
+#include "controls/WindowScroll.h"
 
 namespace {
 bool KeyIsDown(int vk) {
@@ -807,31 +807,17 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
             return;
         }
         break;
-    case WM_NCLBUTTONDOWN:
-        if (Message.WParam == static_cast<WPARAM>(HTVSCROLL) && IsMultiLine() &&
-            HandleAllocated()) {
-            // The arrows of the vertical scroll bar scroll a line, the track a page.
-            TPoint p{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(Message.LParam))),
-                     static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(Message.LParam)))};
-            ::ScreenToClient(Handle(), &p);
-            int arrow = GetSystemMetrics(SM_CYVSCROLL);
-            int h = ClientHeight();
-            // The track pages towards the click from the thumb.
-            SCROLLINFO si;
-            si.fMask = SIF_ALL;
-            GetScrollInfo(Handle(), SB_VERT, &si);
-            const double range = static_cast<double>(si.nMax) - si.nMin + 1;
-            const double room = range - std::max<UINT>(si.nPage, 1);
-            TRect thumb = kvr_detail::ScrollBarThumb(
-                Rect(0, 0, GetSystemMetrics(SM_CXVSCROLL), h), true, true,
-                room > 0 ? (si.nPos - si.nMin) / room : 0, si.nPage / range);
-            int middle = IsRectEmpty(&thumb) ? h / 2 : (thumb.Top + thumb.Bottom) / 2;
-            WPARAM code = p.Y < arrow ? 0 : p.Y >= h - arrow ? 1 : p.Y < middle ? 2 : 3;
-            Perform(WM_VSCROLL, code, 0);
+    case WM_NCLBUTTONDOWN: {
+        // The arrows of the vertical scroll bar scroll a line, the track a page.
+        int bar = 0, code = 0;
+        if (IsMultiLine() && HandleAllocated() &&
+            kvr_detail::ScrollBarClick(Handle(), Message, bar, code) && bar == SB_VERT) {
+            Perform(WM_VSCROLL, static_cast<WPARAM>(code), 0);
             Message.Result = 0;
             return;
         }
         break;
+    }
     case EM_LINESCROLL:
         if (IsMultiLine()) ScrollLines(static_cast<int>(Message.LParam));
         Message.Result = TRUE;

@@ -2,41 +2,12 @@
 
 #include <algorithm>
 
-#include "controls/ControlPaint.h"
 #include "controls/WinManager.h"
+#include "controls/WindowScroll.h"
 
 KVR_IMPLEMENT_CLASS(TCustomRowView, TCustomControl) {}
 
 namespace kvr_detail {
-
-int ScrollBarClickCode(HWND window, int bar, TPoint screen) {
-    TPoint p = screen;
-    ::ScreenToClient(window, &p);
-    TRect client;
-    GetClientRect(window, &client);
-    const bool vertical = bar == SB_VERT;
-    // Along the bar: a client y for the vertical one, a client x for the horizontal one.
-    const int along = vertical ? p.Y : p.X;
-    const int length = vertical ? client.Height() : client.Width();
-    if (along < 0 || along >= length) return -1;
-    const int arrow = vertical ? GetSystemMetrics(SM_CYVSCROLL) : GetSystemMetrics(SM_CXHSCROLL);
-    if (along < arrow) return SB_LINEUP;
-    if (along >= length - arrow) return SB_LINEDOWN;
-    SCROLLINFO si;
-    si.fMask = SIF_ALL;
-    GetScrollInfo(window, bar, &si);
-    const double range = static_cast<double>(si.nMax) - si.nMin + 1;
-    const double room = range - std::max<UINT>(si.nPage, 1);
-    const int thickness =
-        vertical ? GetSystemMetrics(SM_CXVSCROLL) : GetSystemMetrics(SM_CYHSCROLL);
-    TRect track = vertical ? Rect(0, 0, thickness, length) : Rect(0, 0, length, thickness);
-    TRect thumb = ScrollBarThumb(track, vertical, true, room > 0 ? (si.nPos - si.nMin) / room : 0,
-                                 si.nPage / range);
-    int middle = IsRectEmpty(&thumb) ? length / 2
-                 : vertical          ? (thumb.Top + thumb.Bottom) / 2
-                                     : (thumb.Left + thumb.Right) / 2;
-    return along < middle ? SB_PAGEUP : SB_PAGEDOWN;
-}
 
 TShiftState ShiftKeysDown() {
     TShiftState shift;
@@ -143,94 +114,24 @@ void TCustomRowView::UpdateScrollBars() {
     if (!HandleAllocated() || FUpdatingBars) return;
     FUpdatingBars = true;
     HWND wnd = Handle();
-    const DWORD style = static_cast<DWORD>(GetWindowLong(wnd, GWL_STYLE));
-    const int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CYHSCROLL);
-    // What the client would be without either bar; each bar takes from it what it needs.
-    TRect client = ClientRect();
-    const int fullW = client.Width() + ((style & WS_VSCROLL) ? vbar : 0);
-    const int fullH = client.Height() + ((style & WS_HSCROLL) ? hbar : 0);
-    const int rowH = std::max(1, RowHeight());
-    bool needV = false, needH = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        int rowsH = fullH - HeaderHeight() - (needH ? hbar : 0);
-        needV = RowCount() > std::max(1, rowsH / rowH);
-        needH = ContentWidth() > fullW - (needV ? vbar : 0);
-    }
-    DWORD want = (style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL)) |
-                 (needV ? static_cast<DWORD>(WS_VSCROLL) : 0u) |
-                 (needH ? static_cast<DWORD>(WS_HSCROLL) : 0u);
-    if (want != style) {
-        SetWindowLong(wnd, GWL_STYLE, static_cast<LONG>(want));
-        SetWindowPos(wnd, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    kvr_detail::FitWindowScrollBars(wnd, ContentWidth(),
+                                    HeaderHeight() + RowCount() * std::max(1, RowHeight()));
     FTopIndex = std::clamp(FTopIndex, 0, MaxTopIndex());
     FScrollX = std::clamp(FScrollX, 0, MaxScrollX());
-    SCROLLINFO si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = 0;
-    si.nMax = std::max(0, RowCount() - 1);
-    si.nPage = static_cast<UINT>(VisibleRowCount());
-    si.nPos = FTopIndex;
-    SetScrollInfo(wnd, SB_VERT, &si, TRUE);
-    si.nMax = std::max(0, ContentWidth() - 1);
-    si.nPage = static_cast<UINT>(std::max(1, ClientWidth()));
-    si.nPos = FScrollX;
-    SetScrollInfo(wnd, SB_HORZ, &si, TRUE);
+    kvr_detail::SetWindowScrollRange(wnd, SB_VERT, RowCount(), VisibleRowCount(), FTopIndex);
+    kvr_detail::SetWindowScrollRange(wnd, SB_HORZ, ContentWidth(), ClientWidth(), FScrollX);
     FUpdatingBars = false;
 }
 
 void TCustomRowView::ScrollByCode(int bar, int code) {
     if (bar == SB_VERT) {
-        int page = VisibleRowCount();
-        switch (code) {
-        case SB_LINEUP:
-            SetTopIndex(FTopIndex - 1);
-            break;
-        case SB_LINEDOWN:
-            SetTopIndex(FTopIndex + 1);
-            break;
-        case SB_PAGEUP:
-            SetTopIndex(FTopIndex - page);
-            break;
-        case SB_PAGEDOWN:
-            SetTopIndex(FTopIndex + page);
-            break;
-        case SB_TOP:
-            SetTopIndex(0);
-            break;
-        case SB_BOTTOM:
-            SetTopIndex(MaxTopIndex());
-            break;
-        default:
-            break;
-        }
+        SetTopIndex(
+            kvr_detail::ScrolledPosition(code, FTopIndex, 1, VisibleRowCount(), MaxTopIndex()));
         return;
     }
     // Sideways a line is a few pixels, a page the client width.
-    const int line = std::max(1, FontHeight() / 2 + 2);
-    switch (code) {
-    case SB_LINELEFT:
-        SetScrollX(FScrollX - line);
-        break;
-    case SB_LINERIGHT:
-        SetScrollX(FScrollX + line);
-        break;
-    case SB_PAGELEFT:
-        SetScrollX(FScrollX - ClientWidth());
-        break;
-    case SB_PAGERIGHT:
-        SetScrollX(FScrollX + ClientWidth());
-        break;
-    case SB_LEFT:
-        SetScrollX(0);
-        break;
-    case SB_RIGHT:
-        SetScrollX(MaxScrollX());
-        break;
-    default:
-        break;
-    }
+    SetScrollX(kvr_detail::ScrolledPosition(code, FScrollX, std::max(1, FontHeight() / 2 + 2),
+                                            ClientWidth(), MaxScrollX()));
 }
 
 bool TCustomRowView::RowKey(WORD key, TShiftState /*shift*/) {
@@ -272,19 +173,15 @@ void TCustomRowView::DefaultHandler(TMessage& Message) {
                      static_cast<int>(LOWORD(Message.WParam)));
         Message.Result = 0;
         return;
-    case WM_NCLBUTTONDOWN:
-        if ((Message.WParam == static_cast<WPARAM>(HTVSCROLL) ||
-             Message.WParam == static_cast<WPARAM>(HTHSCROLL)) &&
-            HandleAllocated()) {
-            int bar = Message.WParam == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ;
-            TPoint screen{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(Message.LParam))),
-                          static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(Message.LParam)))};
-            int code = kvr_detail::ScrollBarClickCode(Handle(), bar, screen);
-            if (code >= 0) Perform(bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, code, 0);
+    case WM_NCLBUTTONDOWN: {
+        int bar = 0, code = 0;
+        if (HandleAllocated() && kvr_detail::ScrollBarClick(Handle(), Message, bar, code)) {
+            Perform(bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, static_cast<WPARAM>(code), 0);
             Message.Result = 0;
             return;
         }
         break;
+    }
     case WM_MOUSEWHEEL: {
         // What OnMouseWheel left: three rows a notch.
         TWMMouseWheel m(Message);

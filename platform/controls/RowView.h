@@ -62,9 +62,6 @@ private:
 };
 
 namespace kvr_detail {
-// The SB_ code a click on a window scroll bar means: the arrows a line, the track a page
-// towards the click from the thumb. -1 off the bar.
-int ScrollBarClickCode(HWND window, int bar, TPoint screen);
 // The shift keys held now.
 TShiftState ShiftKeysDown();
 } // namespace kvr_detail

@@ -1,0 +1,23 @@
+// The scroll bars of a window's frame (WS_VSCROLL / WS_HSCROLL) as the controls that scroll
+// their own contents use them: what a click on a bar asks for, which bars a content size
+// needs, and where a scroll request leads.
+#pragma once
+
+#include "controls/Controls.h"
+
+namespace kvr_detail {
+
+// The SB_ code a click on a window scroll bar means: the arrows a line, the track a page
+// towards the click from the thumb. -1 off the bar.
+int ScrollBarClickCode(HWND window, int bar, TPoint screen);
+// The code of a WM_NCLBUTTONDOWN on a scroll bar and the bar it hit; false for other clicks.
+bool ScrollBarClick(HWND window, const TMessage& message, int& bar, int& code);
+// Shows the bars that content of this size needs in the window's client area (measured as if
+// no bar were shown) and hides the others; true when that changed the frame.
+bool FitWindowScrollBars(HWND window, int contentWidth, int contentHeight);
+// Sets a bar's range 0..max-1, page and position (max below 1 gives an empty range).
+void SetWindowScrollRange(HWND window, int bar, int max, int page, int pos);
+// Where an SB_ request (SB_LINEUP ... SB_BOTTOM) takes a position in 0..maxPos.
+int ScrolledPosition(int code, int pos, int line, int page, int maxPos);
+
+} // namespace kvr_detail
