@@ -561,6 +561,23 @@ void TCustomForm::Dispatch(TMessage& m) {
     case CM_DEACTIVATE:
         Deactivate();
         return;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_NCLBUTTONDOWN:
+        if (ScrollMessage(m)) return;
+        TWinControl::Dispatch(m);
+        return;
+    case WM_MOUSEWHEEL: {
+        // OnMouseWheel first; what it leaves scrolls the form.
+        TWMMouseWheel w(m);
+        if (DoMouseWheel(KeysToShiftState(static_cast<WPARAM>(w.Keys)), w.WheelDelta,
+                         {w.XPos, w.YPos})) {
+            m.Result = 1;
+            return;
+        }
+        if (!ScrollMessage(m)) DefaultHandler(m);
+        return;
+    }
     case CM_RELEASE:
         if (FFormState.Contains(fsModal)) {
             FReleasePending = true;
@@ -600,6 +617,7 @@ KVR_IMPLEMENT_CLASS(TForm, TCustomForm) {
         Prop<&F::ActiveControl, &F::SetActiveControl>("ActiveControl"),
         Prop<&F::Align, &F::SetAlign>("Align").WithDefault(alNone),
         Prop<&F::Anchors, &F::SetAnchors>("Anchors").WithDefault(TAnchors{akLeft, akTop}),
+        Prop<&F::AutoScroll, &F::SetAutoScroll>("AutoScroll").WithDefault(1),
         Prop<&F::BiDiMode, &F::SetBiDiMode>("BiDiMode").WithDefault(bdLeftToRight),
         Prop<&F::BorderIcons, &F::SetBorderIcons>("BorderIcons")
             .WithDefault(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),

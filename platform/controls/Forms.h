@@ -112,6 +112,17 @@ public:
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int value) { FHelpContext = value; }
     void Center(); // on the screen
+    // With AutoScroll (the default) a form whose controls reach past its client area shows
+    // scroll bars and scrolls the controls; controls aligned to an edge or the client never
+    // count and never move. Switching it off scrolls back to the start and hides the bars.
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool value);
+    // How far the contents are scrolled, in pixels.
+    TPoint ScrollPos() const { return FScrollPos; }
+    void SetScrollPos(TPoint value);
+    // Scrolls so that the control (a child at any depth) is wholly in view, if it fits.
+    void ScrollInView(TControl* control);
+    void AlignControls(TControl* AControl, TRect& Rect) override;
 
     // At design time (csDesigning) the form designer sees every message of the form and its
     // controls first; true when it used the message, which the control then never sees.
@@ -151,6 +162,10 @@ protected:
     virtual void Deactivate();
     virtual void Paint();
     void CloseModal();
+    // AutoScroll: the bars after a change of the controls or the client; the messages of
+    // the bars and the wheel (true when used).
+    void UpdateScrollRange();
+    bool ScrollMessage(TMessage& Message);
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -179,6 +194,9 @@ protected:
     // Released while modal: freed once ShowModal has returned, not under its feet.
     bool FReleasePending = false;
     TWinControl* FEntered = nullptr; // the innermost control that has had CM_ENTER
+    bool FAutoScroll = true;
+    TPoint FScrollPos{0, 0};
+    bool FUpdatingScroll = false;
 };
 
 class TForm : public TCustomForm {

@@ -1,0 +1,124 @@
+#include "ViewFixture.h"
+
+#include "classes/Reader.h"
+#include "classes/Writer.h"
+#include "controls/ExtCtrls.h"
+#include "controls/StdCtrls.h"
+
+namespace {
+
+class AutoScrollTest : public ViewTest {
+protected:
+    // A 200 x 150 client with a button below it and an edit to its right.
+    TForm* NewScrollingForm() {
+        TForm* form = NewForm(200, 150);
+        Button = TButton::Create(form);
+        Button->SetBounds(20, 300, 75, 25);
+        Button->SetParent(form);
+        Edit = TEdit::Create(form);
+        Edit->SetBounds(250, 20, 100, 21);
+        Edit->SetParent(form);
+        Settle();
+        return form;
+    }
+    static SCROLLINFO Info(TWinControl* control, int bar) {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(control->Handle(), bar, &si);
+        return si;
+    }
+    static TPoint BarPoint(TForm* form, int bar, bool end) {
+        TPoint origin = form->ClientOrigin();
+        if (bar == SB_VERT)
+            return {origin.X + form->ClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2,
+                    origin.Y + (end ? form->ClientHeight() - 3 : 3)};
+        return {origin.X + (end ? form->ClientWidth() - 3 : 3),
+                origin.Y + form->ClientHeight() + GetSystemMetrics(SM_CYHSCROLL) / 2};
+    }
+    TButton* Button = nullptr;
+    TEdit* Edit = nullptr;
+};
+
+} // namespace
+
+TEST_F(AutoScrollTest, ControlsPastTheClientAreaBringScrollBarsThatMoveThem) {
+    TForm* form = NewScrollingForm();
+    EXPECT_TRUE(form->AutoScroll());
+    ASSERT_NE(Style(form) & WS_VSCROLL, 0u);
+    ASSERT_NE(Style(form) & WS_HSCROLL, 0u);
+    SCROLLINFO v = Info(form, SB_VERT);
+    EXPECT_EQ(v.nMax, 324); // the button's bottom, less one
+    EXPECT_EQ(v.nPage, static_cast<UINT>(form->ClientHeight()));
+    EXPECT_EQ(Info(form, SB_HORZ).nMax, 349);
+
+    TInputSim::Click(BarPoint(form, SB_VERT, true)); // the down arrow
+    EXPECT_EQ(form->ScrollPos().Y, 8);
+    EXPECT_EQ(Button->Top(), 292);
+    EXPECT_EQ(Edit->Top(), 12);
+    EXPECT_EQ(Info(form, SB_VERT).nPos, 8);
+    TInputSim::Click(BarPoint(form, SB_HORZ, true)); // the right arrow
+    EXPECT_EQ(Edit->Left(), 242);
+
+    // The wheel scrolls three steps a notch; the end of the range holds.
+    form->SetFocus();
+    TInputSim::MouseWheel(form, -WHEEL_DELTA);
+    EXPECT_EQ(form->ScrollPos().Y, 32);
+    TInputSim::MouseWheel(form, -WHEEL_DELTA * 40);
+    EXPECT_EQ(form->ScrollPos().Y, 325 - form->ClientHeight());
+    EXPECT_EQ(Button->Top() + Button->Height(), form->ClientHeight());
+    // The button shows where it now stands.
+    EXPECT_EQ(Pixel(form, Button->Left() + 30, Button->Top()), ColorToRGB(clBtnHighlight));
+
+    // Off: everything goes back and the bars go.
+    form->SetAutoScroll(false);
+    EXPECT_EQ(Style(form) & (WS_VSCROLL | WS_HSCROLL), 0u);
+    EXPECT_EQ(Button->Top(), 300);
+    EXPECT_EQ(Edit->Left(), 250);
+    TInputSim::MouseWheel(form, -WHEEL_DELTA);
+    EXPECT_EQ(Button->Top(), 300);
+}
+
+TEST_F(AutoScrollTest, AlignedControlsNeitherCountNorMoveAndAGrownFormNeedsNoBars) {
+    TForm* form = NewForm(200, 150);
+    TPanel* top = TPanel::Create(form);
+    top->SetAlign(alTop);
+    top->SetHeight(400); // taller than the form, but aligned
+    top->SetParent(form);
+    Settle();
+    EXPECT_EQ(Style(form) & WS_VSCROLL, 0u);
+
+    TButton* low = TButton::Create(form);
+    low->SetBounds(10, 180, 75, 25);
+    low->SetParent(form);
+    Settle();
+    ASSERT_NE(Style(form) & WS_VSCROLL, 0u);
+    EXPECT_EQ(Style(form) & WS_HSCROLL, 0u);
+    form->SetScrollPos({0, 40});
+    EXPECT_EQ(low->Top(), 140);
+    EXPECT_EQ(top->Top(), 0);
+    // Made tall enough, the form needs no bar and the button comes back.
+    form->SetClientHeight(260);
+    Settle();
+    EXPECT_EQ(Style(form) & WS_VSCROLL, 0u);
+    EXPECT_EQ(form->ScrollPos().Y, 0);
+    EXPECT_EQ(low->Top(), 180);
+}
+
+TEST_F(AutoScrollTest, ScrollInViewBringsAControlIntoTheClientArea) {
+    TForm* form = NewScrollingForm();
+    form->ScrollInView(Button);
+    EXPECT_EQ(Button->Top() + Button->Height(), form->ClientHeight());
+    form->ScrollInView(Edit);
+    EXPECT_GE(Edit->Top(), 0);
+    EXPECT_LE(Edit->Left() + Edit->Width(), form->ClientWidth());
+}
+
+TEST_F(AutoScrollTest, FormFilesStoreAutoScrollOnlyWhenOff) {
+    TForm* form = NewForm();
+    form->SetName("Form1");
+    EXPECT_EQ(WriteComponentToText(form).find("AutoScroll"), std::string::npos);
+    ReadComponentFromText("object Form1: TForm\n  AutoScroll = False\nend\n", form, nullptr,
+                          "f.dfm");
+    EXPECT_FALSE(form->AutoScroll());
+    EXPECT_NE(WriteComponentToText(form).find("  AutoScroll = False\n"), std::string::npos);
+}
