@@ -353,3 +353,47 @@ end
     ASSERT_EQ(tree.Children.size(), 1u);
     EXPECT_EQ(PrintFormText(tree.Children[0]), text);
 }
+
+TEST_F(ListViewTest, TraceShowsTheHeaderButtonsAndEachTextInItsColumn) {
+    TListView* lv = NewList(2);
+    lv->Columns()->Items(1)->SetAlignment(taRightJustify);
+    TSurface surface(lv->ClientWidth(), lv->ClientHeight());
+    HDC dc = CreateSurfaceDC(&surface);
+    TDrawTrace trace;
+    SetDrawTrace(dc, &trace);
+    lv->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    SetDrawTrace(dc, nullptr);
+    DeleteDC(dc);
+    const std::vector<std::string>& lines = trace.Lines;
+    auto indexOf = [&](const std::string& start) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(start, 0) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    // One raised button per column and one for the rest of the header, drawn over the rows.
+    const std::string header = IntToStr(lv->Items()->Item(0)->DisplayRect().Top);
+    int name = indexOf("DrawEdge(0,0,90," + header + ",EDGE_RAISED,BF_RECT)");
+    int value = indexOf("DrawEdge(90,0,210," + header + ",EDGE_RAISED,BF_RECT)");
+    int rest = indexOf("DrawEdge(210,0,");
+    ASSERT_GE(name, 0) << trace.Text();
+    EXPECT_LT(name, value);
+    EXPECT_LT(value, rest);
+    EXPECT_GT(name, indexOf("DrawText(4," + header + ",88,"));
+    // Each text inside its own column less the margins; the right-aligned one says so.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TRect row = lv->Items()->Item(i)->DisplayRect();
+        const std::string span = IntToStr(row.Top) + ",";
+        int item = indexOf("DrawText(4," + span + "88," + IntToStr(row.Bottom) + ",\"Item " +
+                           IntToStr(i) + "\"");
+        int sub = indexOf("DrawText(96," + span + "204," + IntToStr(row.Bottom) + ",\"value " +
+                          IntToStr(i) + "\"");
+        ASSERT_GE(item, 0) << trace.Text();
+        ASSERT_GE(sub, 0) << trace.Text();
+        size_t flags = lines[static_cast<size_t>(sub)].find(",$");
+        ASSERT_NE(flags, std::string::npos);
+        int format = std::stoi(lines[static_cast<size_t>(sub)].substr(flags + 2), nullptr, 16);
+        EXPECT_NE(format & DT_RIGHT, 0);
+        EXPECT_NE(format & DT_END_ELLIPSIS, 0);
+    }
+}
