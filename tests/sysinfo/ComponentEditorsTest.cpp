@@ -7,6 +7,7 @@
 #include "AnswerRunner.h"
 #include "Designer.h"
 #include "HostFixture.h"
+#include "ModalDriverScope.h"
 #include "controls/InputSim.h"
 #include "pKVRSysHardware.h"
 #include "pKVRSysNetEnumDlg.h"
@@ -45,12 +46,6 @@ public:
     using TKVRSysSystemInfo::TKVRSysSystemInfo;
 };
 KVR_IMPLEMENT_CLASS(TProbeSystemInfo, TKVRSysSystemInfo) {}
-
-struct TDriverScope {
-    explicit TDriverScope(TModalDriver driver) : Previous(SetModalDriver(std::move(driver))) {}
-    ~TDriverScope() { SetModalDriver(Previous); }
-    TModalDriver Previous;
-};
 
 class ComponentEditorsTest : public HostTest {
 protected:
@@ -92,7 +87,7 @@ protected:
              const std::function<void(TCustomForm&)>& look = nullptr,
              const std::string& snapshot = "") {
         TAnswerRunner runner(ParseAnswerScript(script), snapshot);
-        TDriverScope driver([&](TCustomForm& dialog) {
+        TModalDriverScope driver([&](TCustomForm& dialog) {
             ModifiedWhileOpen = Form->ModifiedCount() != Before;
             if (look) look(dialog);
             runner.Drive(dialog);

@@ -6,6 +6,7 @@
 #include "Designer.h"
 #include "ExpectedImage.h"
 #include "HostFixture.h"
+#include "ModalDriverScope.h"
 #include "pKVRSysCheckListDlg.h"
 #include "pKVRSys_PE.h"
 
@@ -53,11 +54,6 @@ TSetBits Range(int from, int to) {
 }
 
 // Puts back the modal driver that was installed before.
-struct TDriverScope {
-    explicit TDriverScope(TModalDriver driver) : Previous(SetModalDriver(std::move(driver))) {}
-    ~TDriverScope() { SetModalDriver(Previous); }
-    TModalDriver Previous;
-};
 
 struct TSeen {
     int Dialogs = 0;
@@ -92,7 +88,7 @@ protected:
         editor->Initialize();
         TAnswerRunner runner(ParseAnswerScript(script), snapshot);
         Seen = {};
-        TDriverScope driver([&](TCustomForm& form) {
+        TModalDriverScope driver([&](TCustomForm& form) {
             auto& dialog = dynamic_cast<TfrmKVRSysOptionsEditor&>(form);
             ++Seen.Dialogs;
             for (int i = 0; i < dialog.lb->Items()->Count(); ++i) {

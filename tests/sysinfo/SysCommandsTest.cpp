@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "Cli.h"
 #include "ExpectedImage.h"
 #include "HostFixture.h"
-#include "TestJson.h"
+#include "KvrideRun.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ const char* const ProbeFormText = "object Form1: TForm\n"
                                   "  end\n"
                                   "end\n";
 
-struct TRun {
-    int ExitCode = -1;
-    std::string Out, Err;
-    TJsonValue Json() const { return TJsonReader::Parse(Out); }
-};
-
 class SysCommandsTest : public HostTest {
 protected:
     void SetUp() override {
@@ -39,21 +31,16 @@ protected:
         FormFile = (Temp.Path / "probe.dfm").string();
         WriteFileText(FormFile, ProbeFormText);
     }
-    TRun Kvride(std::vector<std::string> args) {
+    TKvrideResult Kvride(std::vector<std::string> args) {
         args.insert(args.begin(),
                     {"--packages", BinFolder(), "--packages", TestPackagesFolder() + "/sysprobe"});
-        std::ostringstream out, err;
-        TRun r;
-        r.ExitCode = RunKvride(args, out, err);
-        r.Out = out.str();
-        r.Err = err.str();
-        return r;
+        return RunKvrideHere(args);
     }
     // The values edit prints, one per selected component.
     std::vector<std::string> Edit(const std::string& select, const std::string& property,
                                   const std::string& script, bool& modified) {
-        TRun r = Kvride({"edit", FormFile, "--select", select, "--property", property, "--answer",
-                         script, "--json"});
+        TKvrideResult r = Kvride({"edit", FormFile, "--select", select, "--property", property,
+                                  "--answer", script, "--json"});
         EXPECT_EQ(r.ExitCode, 0) << r.Err;
         if (r.ExitCode != 0) return {};
         TJsonValue json = r.Json();
@@ -154,8 +141,8 @@ TEST_F(SysCommandsTest, EditPlaysTheCheckListDialog) {
 
 TEST_F(SysCommandsTest, InspectorShowsTheSetWithCheckBoxRowsAndTheEllipsis) {
     const std::string png = (Temp.Path / "oi.png").string();
-    TRun r = Kvride({"inspect", FormFile, "--select", "Probe1", "--expand", "Small", "--row",
-                     "Small", "--png", png, "--json"});
+    TKvrideResult r = Kvride({"inspect", FormFile, "--select", "Probe1", "--expand", "Small",
+                              "--row", "Small", "--png", png, "--json"});
     ASSERT_EQ(r.ExitCode, 0) << r.Err;
     TJsonValue json = r.Json();
     std::vector<std::string> paths, editors;
@@ -207,7 +194,7 @@ TEST_F(SysCommandsTest, InspectorShowsTheSetWithCheckBoxRowsAndTheEllipsis) {
 }
 
 TEST_F(SysCommandsTest, VerbsOfAnInformationComponent) {
-    TRun verbs = Kvride({"verbs", FormFile, "--select", "Probe1"});
+    TKvrideResult verbs = Kvride({"verbs", FormFile, "--select", "Probe1"});
     ASSERT_EQ(verbs.ExitCode, 0) << verbs.Err;
     EXPECT_EQ(verbs.Out, "Probe1: TSysProbe, editor TKVRSystemComponentEditor\n"
                          "index  verb       state\n"
@@ -225,8 +212,8 @@ TEST_F(SysCommandsTest, VerbsOfAnInformationComponent) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Verb);
-        TRun r = Kvride({"verb", FormFile, "--select", "Probe1", "--verb", c.Verb, "--answer",
-                         c.Script, "--json"});
+        TKvrideResult r = Kvride({"verb", FormFile, "--select", "Probe1", "--verb", c.Verb,
+                                  "--answer", c.Script, "--json"});
         ASSERT_EQ(r.ExitCode, 0) << r.Err;
         TJsonValue json = r.Json();
         EXPECT_TRUE(json["modified"].B);
@@ -244,7 +231,7 @@ TEST_F(SysCommandsTest, AFailingReadingReachesTheHost) {
     for (const char* verb : {"Refresh", "View Info"}) {
         SCOPED_TRACE(verb);
         const std::string saved = (Temp.Path / "saved.dfm").string();
-        TRun r =
+        TKvrideResult r =
             Kvride({"verb", FormFile, "--select", "Failing1", "--verb", verb, "--save", saved});
         EXPECT_EQ(r.ExitCode, 1);
         EXPECT_TRUE(r.Out.empty()) << r.Out;
@@ -255,6 +242,109 @@ TEST_F(SysCommandsTest, AFailingReadingReachesTheHost) {
             << r.Err;
         EXPECT_FALSE(std::filesystem::exists(saved)) << "nothing is saved after a failure";
     }
+}
+
+const char* const VantorFormText = "object Form1: TForm\n"
+                                   "  object SystemInfo1: TKVRSysSystemInfo\n"
+                                   "  end\n"
+                                   "  object Memory1: TKVRSysMemory\n"
+                                   "  end\n"
+                                   "  object Mouse1: TKVRSysMouse\n"
+                                   "    DisplayInfos = [msiPresent, msiWheel]\n"
+                                   "  end\n"
+                                   "  object Power1: TKVRSysPowerStatus\n"
+                                   "  end\n"
+                                   "  object Enum1: TKVRSysNetworkEnumerator\n"
+                                   "    ResourceType = nrtDisk\n"
+                                   "    Scope = nsRemembered\n"
+                                   "  end\n"
+                                   "end\n";
+
+TEST_F(SysCommandsTest, VantorComponentsHaveTheirEditorsVerbsAndRows) {
+    const std::string form = (Temp.Path / "vantor.dfm").string();
+    WriteFileText(form, VantorFormText);
+    struct TVerbs {
+        const char* Component;
+        const char* Editor;
+        std::vector<std::string> Verbs;
+    } verbs[] = {
+        {"SystemInfo1", "TKVRSystemComponentEditor", {"Refresh"}},
+        {"Memory1", "TKVRSystemComponentEditor", {"Refresh", "View Info"}},
+        {"Mouse1", "TKVRSystemComponentEditor", {"Refresh", "View Info"}},
+        {"Enum1", "TKVRSysNetComponentEditor", {"Browse Network..."}},
+    };
+    for (const TVerbs& v : verbs) {
+        SCOPED_TRACE(v.Component);
+        TKvrideResult r = Kvride({"verbs", form, "--select", v.Component, "--json"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        TJsonValue json = r.Json();
+        EXPECT_EQ(json["editor"].S, v.Editor);
+        std::vector<std::string> names;
+        for (const TJsonValue& item : json["verbs"].Items)
+            names.push_back(item["verb"].S);
+        EXPECT_EQ(names, v.Verbs);
+    }
+    struct TVerb {
+        const char* Component;
+        const char* Verb;
+        const char* Script;
+        bool Modified;
+        const char* Caption;
+        int Steps;
+    } runs[] = {
+        {"SystemInfo1", "Refresh", "", true, nullptr, 0},
+        {"Memory1", "View Info", "key Escape", true, "View Infos...", 1},
+        {"Enum1", "Browse Network...", "click btnUpdate;click btnClose", false, "Browse Network...",
+         2},
+    };
+    for (const TVerb& v : runs) {
+        SCOPED_TRACE(v.Verb);
+        TKvrideResult r = Kvride({"verb", form, "--select", v.Component, "--verb", v.Verb,
+                                  "--answer", v.Script, "--json"});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        TJsonValue json = r.Json();
+        EXPECT_EQ(json["modified"].B, v.Modified);
+        ASSERT_EQ(json["dialogs"].Items.size(), v.Caption ? 1u : 0u);
+        if (v.Caption) {
+            EXPECT_EQ(json["dialogs"].Items[0]["caption"].S, v.Caption);
+            EXPECT_EQ(json["dialogs"].Items[0]["steps"].N, v.Steps);
+            EXPECT_EQ(json["dialogs"].Items[0]["modalResult"].N, 2);
+        }
+    }
+    // The inspector: "(About...)", the display set with its dialog, the enumerator's usage set
+    // with check-box rows only.
+    auto rowOf = [&](const char* component, const char* path) {
+        TKvrideResult r = Kvride({"inspect", form, "--select", component, "--json"});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err;
+        const TJsonValue json = r.Json();
+        for (const TJsonValue& row : json["rows"].Items)
+            if (row["path"].S == path) return row;
+        ADD_FAILURE() << "no row " << path;
+        return TJsonValue();
+    };
+    auto hasDialog = [](const TJsonValue& row) {
+        for (const TJsonValue& a : row["attributes"]["names"].Items)
+            if (a.S == "paDialog") return true;
+        return false;
+    };
+    TJsonValue about = rowOf("Mouse1", "About");
+    EXPECT_EQ(about["value"].S, "(About...)");
+    EXPECT_EQ(about["editor"].S, "TKVRSysAboutProperty");
+    TJsonValue display = rowOf("Mouse1", "DisplayInfos");
+    EXPECT_EQ(display["editor"].S, "TKVRSysSetProperty");
+    EXPECT_TRUE(hasDialog(display));
+    TJsonValue usage = rowOf("Enum1", "Usage");
+    EXPECT_EQ(usage["editor"].S, "TKVRSetProperty");
+    EXPECT_FALSE(hasDialog(usage));
+    // As a person sees it: the About text, the selected set row with its ellipsis, a check box
+    // per element.
+    const std::string png = (Temp.Path / "mouse.png").string();
+    TKvrideResult picture = Kvride({"inspect", form, "--select", "Mouse1", "--expand",
+                                    "DisplayInfos", "--row", "DisplayInfos", "--png", png});
+    ASSERT_EQ(picture.ExitCode, 0) << picture.Err;
+    EXPECT_TRUE(MatchesExpectedImage(ReadPngFile(png),
+                                     std::string(KVR_TEST_DATA) + "/expected/VantorInspector.png",
+                                     std::string(KVR_TEST_OUTPUT) + "/VantorInspector.png"));
 }
 
 } // namespace
