@@ -144,6 +144,8 @@ bool TKVRColorBox::PickCustomColor() {
 void TKVRColorBox::DrawItem(int Index, TRect Rect, TOwnerDrawState) {
     TCanvas* canvas = Canvas();
     canvas->FillRect(Rect);
+    // A focused box without a selection shows an empty item: no entry to draw.
+    if (Index < 0 || Index >= Items()->Count()) return;
     TRect swatch = Rect;
     swatch.Right = swatch.Left + (Rect.Bottom - Rect.Top);
     InflateRect(&swatch, -1, -1);

@@ -257,3 +257,23 @@ TEST_F(ColorBoxTest, ItemsShowASwatchFramedInBlackAndTheIdentifier) {
         EXPECT_EQ(ScreenPixel(box, 8, c.ItemHeight / 2), clLime);
     }
 }
+
+TEST_F(ColorBoxTest, AFocusedBoxWithoutSelectionPaintsItsEmptyItem) {
+    TKVRColorBox* box = NewBox();
+    box->SetItemIndex(-1);
+    box->SetFocus();
+    TDrawTrace trace;
+    box->Canvas()->SetTrace(&trace);
+    ASSERT_NO_THROW({
+        box->Repaint();
+        Settle();
+    });
+    box->Canvas()->SetTrace(nullptr);
+    // The item is filled; no swatch, no text.
+    ASSERT_FALSE(trace.Lines.empty());
+    EXPECT_EQ(trace.Lines[0].rfind("FillRect(1,1,", 0), 0u) << trace.Text();
+    for (const std::string& line : trace.Lines) {
+        EXPECT_EQ(line.find("FrameRect"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ExtTextOut"), std::string::npos) << line;
+    }
+}
