@@ -21,7 +21,8 @@ const std::vector<TCliCommand>& CliCommands() {
     static const std::vector<TCliCommand> commands = {
         PackagesCommand(), RegistrationsCommand(), OptionsCommand(), RegistryCommand(),
         InspectCommand(),  PaintCommand(),         SetCommand(),     EditCommand(),
-        VerbsCommand(),    VerbCommand(),          PaletteCommand(), GalleryCommand()};
+        VerbsCommand(),    VerbCommand(),          PaletteCommand(), GalleryCommand(),
+        SysInfoCommand()};
     return commands;
 }
 

@@ -62,6 +62,7 @@ TCliCommand VerbsCommand();
 TCliCommand VerbCommand();
 TCliCommand PaletteCommand();
 TCliCommand GalleryCommand();
+TCliCommand SysInfoCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 

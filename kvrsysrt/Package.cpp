@@ -85,3 +85,29 @@ KVR_PACKAGE_ENTRY() {
     };
     return &info;
 }
+
+int KVRSysReadInfo(const char* className, const char* root, TKVRSysRowProc row, void* context) {
+    std::vector<TClass> classes;
+    const std::string wanted = className ? className : "";
+    for (TClass klass : KVRSysComponentClasses())
+        if (klass->InheritsFrom(TKVRSysBaseComponent::StaticClass()) &&
+            (wanted.empty() || SameText(wanted, klass->Name)))
+            classes.push_back(klass);
+    if (classes.empty()) return 1;
+    TKVRSysRootScope scope(root ? root : "");
+    for (TClass klass : classes) {
+        TOwned<TObject> object(klass->NewInstance(nullptr));
+        auto* component = object->As<TKVRSysBaseComponent>();
+        try {
+            component->Refresh();
+        } catch (const EKVRSysError& e) {
+            row(context, klass->Name, nullptr, nullptr, nullptr, e.Message().c_str());
+            continue;
+        }
+        for (const TKVRSysInfoGroup& group : component->GetInfo())
+            for (const TKVRSysInfoRow& r : group.Rows)
+                row(context, klass->Name, group.Name.c_str(), r.Name.c_str(), r.Value.c_str(),
+                    nullptr);
+    }
+    return 0;
+}

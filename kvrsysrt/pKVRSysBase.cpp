@@ -203,6 +203,14 @@ std::string KVRSysYesNo(bool value) {
     return value ? "Yes" : "No";
 }
 
+std::string KVRSysCount(bool known, size_t count) {
+    return known ? std::to_string(count) : "";
+}
+
+std::string KVRSysYesNo(bool known, bool value) {
+    return known ? KVRSysYesNo(value) : "";
+}
+
 std::string KVRSysHidePassword(const std::string& url) {
     const size_t scheme = url.find("://");
     const size_t start = scheme == std::string::npos ? 0 : scheme + 3;

@@ -148,6 +148,9 @@ std::string KVRSysReadLink(const std::string& absolute);
 // Formatting helpers shared by the components.
 std::string KVRSysFormatKB(uint64_t kilobytes); // "16384 kB (16.0 MB)"
 std::string KVRSysYesNo(bool value);
+// A count or a yes/no only when its source was there: what was not read stays empty.
+std::string KVRSysCount(bool known, size_t count);
+std::string KVRSysYesNo(bool known, bool value);
 template <class E> std::string KVRSysSetText(const TSet<E>& set) {
     return SetToString(TypeInfo<TSet<E>>(), set.ToBits());
 }
@@ -158,7 +161,7 @@ template <class E> struct TKVRSysSetTraits<TSet<E>> { using Element = E; };
 template <class S> S KVRSysAll() {
     using E = typename TKVRSysSetTraits<S>::Element;
     S all;
-    for (int i = 0; i < S::Count; ++i)
+    for (int i = S::Low; i < S::Count; ++i)
         all.Include(static_cast<E>(i));
     return all;
 }

@@ -56,15 +56,16 @@ KVR_IMPLEMENT_CLASS(TKVRSysMouse, TKVRSysMouseObject) {}
 void TKVRSysMouseObject::ReadInfo(TKVRSysInfoBuilder& out) {
     std::vector<std::string> names;
     bool wheel = false;
-    for (const TInputDevice& device : KVRSysReadInputDevices()) {
+    const auto devices = KVRSysReadInputDevices();
+    for (const TInputDevice& device : devices.value_or(std::vector<TInputDevice>())) {
         if (!KVRSysHasHandler(device, "mouse")) continue;
         names.push_back(device.Name);
         wheel = wheel || InputBit(Bits(device, "REL"), RelWheel);
     }
     out.Group("Mouse");
-    out.Add(msiPresent, "Present", KVRSysYesNo(!names.empty()));
-    out.Add(msiDeviceCount, "Devices", std::to_string(names.size()));
-    out.Add(msiWheel, "Wheel", KVRSysYesNo(wheel));
+    out.Add(msiPresent, "Present", KVRSysYesNo(devices.has_value(), !names.empty()));
+    out.Add(msiDeviceCount, "Devices", KVRSysCount(devices.has_value(), names.size()));
+    out.Add(msiWheel, "Wheel", KVRSysYesNo(devices.has_value(), wheel));
     if (names.empty()) return;
     out.Group("Pointing devices");
     for (size_t i = 0; i < names.size(); ++i)
@@ -81,7 +82,8 @@ KVR_IMPLEMENT_CLASS(TKVRSysKeyboard, TKVRSysKeyboardObject) {}
 void TKVRSysKeyboardObject::ReadInfo(TKVRSysInfoBuilder& out) {
     std::vector<std::string> names;
     bool leds[3] = {};
-    for (const TInputDevice& device : KVRSysReadInputDevices()) {
+    const auto devices = KVRSysReadInputDevices();
+    for (const TInputDevice& device : devices.value_or(std::vector<TInputDevice>())) {
         if (!IsKeyboard(device)) continue;
         names.push_back(device.Name);
         const std::string ledBits = Bits(device, "LED");
@@ -93,8 +95,8 @@ void TKVRSysKeyboardObject::ReadInfo(TKVRSysInfoBuilder& out) {
     for (int led = 0; led < 3; ++led)
         if (leds[led]) ledText += (ledText.empty() ? "" : ", ") + std::string(ledNames[led]);
     out.Group("Keyboard");
-    out.Add(kdiPresent, "Present", KVRSysYesNo(!names.empty()));
-    out.Add(kdiDeviceCount, "Devices", std::to_string(names.size()));
+    out.Add(kdiPresent, "Present", KVRSysYesNo(devices.has_value(), !names.empty()));
+    out.Add(kdiDeviceCount, "Devices", KVRSysCount(devices.has_value(), names.size()));
     out.Add(kdiLeds, "Lights", ledText);
     if (names.empty()) return;
     out.Group("Keyboards");
@@ -168,8 +170,9 @@ void TKVRSysPowerStatusObject::ReadInfo(TKVRSysInfoBuilder& out) {
         flags.Include(bfUnknown);
     out.Group("Power");
     out.Add(psiACLine, "AC line", acOnline ? (*acOnline ? "Online" : "Offline") : "Unknown");
-    out.Add(psiBatteryCount, "Batteries", std::to_string(batteries));
-    out.Add(psiBatteryFlags, "Battery flags", KVRSysSetText(flags));
+    const bool read = KVRSysExists(base);
+    out.Add(psiBatteryCount, "Batteries", KVRSysCount(read, static_cast<size_t>(batteries)));
+    out.Add(psiBatteryFlags, "Battery flags", read ? KVRSysSetText(flags) : "");
     out.Add(psiBatteryLifePercent, "Battery life", percent);
     out.Add(psiBatteryStatus, "Battery status", status);
     FBatteryFlags = flags;
@@ -261,9 +264,11 @@ KVR_IMPLEMENT_CLASS(TKVRSysMultimedia, TKVRSysBaseComponent) {
 
 void TKVRSysMultimedia::ReadInfo(TKVRSysInfoBuilder& out) {
     std::vector<TSoundCard> cards;
-    if (const auto text = KVRSysReadFile("/proc/asound/cards")) cards = SoundCards(*text);
+    const auto cardsText = KVRSysReadFile("/proc/asound/cards");
+    if (cardsText) cards = SoundCards(*cardsText);
     int playback = 0, capture = 0, midi = 0;
-    if (const auto text = KVRSysReadFile("/proc/asound/devices")) {
+    const auto devicesText = KVRSysReadFile("/proc/asound/devices");
+    if (const auto& text = devicesText) {
         const auto count = [&](const char* what) {
             int n = 0;
             for (size_t at = text->Text.find(what); at != std::string::npos;
@@ -277,7 +282,8 @@ void TKVRSysMultimedia::ReadInfo(TKVRSysInfoBuilder& out) {
     }
     int joysticks = 0;
     TKVRjoyCaps joyCaps;
-    for (const TInputDevice& device : KVRSysReadInputDevices()) {
+    const auto devices = KVRSysReadInputDevices();
+    for (const TInputDevice& device : devices.value_or(std::vector<TInputDevice>())) {
         if (!KVRSysHasHandler(device, "js")) continue;
         ++joysticks;
         const std::string abs = Bits(device, "ABS");
@@ -290,18 +296,19 @@ void TKVRSysMultimedia::ReadInfo(TKVRSysInfoBuilder& out) {
             if (InputBit(abs, bit)) joyCaps.Include(cap);
     }
     out.Group("Sound");
-    out.Add("Sound cards", std::to_string(cards.size()));
-    out.Add("Playback devices", std::to_string(playback));
-    out.Add("Capture devices", std::to_string(capture));
+    const bool known = devicesText.has_value();
+    out.Add("Sound cards", KVRSysCount(cardsText.has_value(), cards.size()));
+    out.Add("Playback devices", KVRSysCount(known, static_cast<size_t>(playback)));
+    out.Add("Capture devices", KVRSysCount(known, static_cast<size_t>(capture)));
     for (const TSoundCard& card : cards)
         out.Add(Format("Card %d", {card.Index}),
                 card.Name.empty() ? card.Driver : card.Name + " (" + card.Driver + ")");
     out.Group("MIDI");
-    out.Add("MIDI devices", std::to_string(midi));
+    out.Add("MIDI devices", KVRSysCount(known, static_cast<size_t>(midi)));
     out.Add("Channels in use", KVRSysSetText(FMIDIChannels));
     out.Group("Joysticks");
-    out.Add("Joysticks", std::to_string(joysticks));
-    out.Add("Capabilities", KVRSysSetText(joyCaps));
+    out.Add("Joysticks", KVRSysCount(devices.has_value(), static_cast<size_t>(joysticks)));
+    out.Add("Capabilities", devices ? KVRSysSetText(joyCaps) : "");
     FJoyCaps = joyCaps;
 }
 
@@ -329,7 +336,8 @@ void TKVRSysModem::ReadInfo(TKVRSysInfoBuilder& out) {
     }
     // The count heads the list.
     out.Groups.front().Rows.push_back(
-        {TKVRSysInfoBuilder::Always, {"Ports", std::to_string(ports)}});
+        {TKVRSysInfoBuilder::Always,
+         {"Ports", KVRSysCount(KVRSysExists(base), static_cast<size_t>(ports))}});
 }
 
 // ---- Printers
@@ -340,9 +348,10 @@ KVR_IMPLEMENT_CLASS(TKVRSysPrinters, TKVRSysBaseComponent) {
 
 void TKVRSysPrinters::ReadInfo(TKVRSysInfoBuilder& out) {
     std::vector<TPrinter> printers;
-    if (const auto text = KVRSysReadFile("/etc/cups/printers.conf")) printers = CupsPrinters(*text);
+    const auto text = KVRSysReadFile("/etc/cups/printers.conf");
+    if (text) printers = CupsPrinters(*text);
     out.Group("Printers");
-    out.Add("Printers", std::to_string(printers.size()));
+    out.Add("Printers", KVRSysCount(text.has_value(), printers.size()));
     for (const TPrinter& printer : printers) {
         out.Group("Printer " + printer.Name);
         out.Add(pniName, "Name", printer.Name);

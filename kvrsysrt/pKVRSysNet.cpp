@@ -99,7 +99,7 @@ void TKVRSysNetwork::ReadInfo(TKVRSysInfoBuilder& out) {
     const std::vector<std::string> names = KVRSysListDir(base);
     const auto addresses = InterfaceAddresses();
     out.Group("Network");
-    out.Add("Interfaces", std::to_string(names.size()));
+    out.Add("Interfaces", KVRSysCount(KVRSysExists(base), names.size()));
     for (const std::string& name : names) {
         const std::string folder = base + name + "/";
         out.Group(name);

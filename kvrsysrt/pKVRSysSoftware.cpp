@@ -83,11 +83,12 @@ KVR_IMPLEMENT_CLASS(TKVRSysDrives, TKVRSysBaseComponent) {}
 
 void TKVRSysDrives::ReadInfo(TKVRSysInfoBuilder& out) {
     std::vector<TMount> drives;
-    if (const auto mounts = KVRSysReadMounts())
+    const auto mounts = KVRSysReadMounts();
+    if (mounts)
         for (const TMount& mount : *mounts)
             if (KVRSysIsStorageFileSystem(mount.Type)) drives.push_back(mount);
     out.Group("Drives");
-    out.Add("Drives", std::to_string(drives.size()));
+    out.Add("Drives", KVRSysCount(mounts.has_value(), drives.size()));
     for (const TMount& drive : drives) {
         out.Group(drive.MountPoint);
         out.Add("Device", drive.Device);
@@ -103,7 +104,8 @@ KVR_IMPLEMENT_CLASS(TKVRSysUninstall, TKVRSysBaseComponent) {}
 
 void TKVRSysUninstall::ReadInfo(TKVRSysInfoBuilder& out) {
     std::vector<std::pair<std::string, std::string>> packages;
-    if (const auto text = KVRSysReadFile("/var/lib/dpkg/status", 256u << 20))
+    const auto text = KVRSysReadFile("/var/lib/dpkg/status", 256u << 20);
+    if (text)
         for (const TBlock& stanza : ControlStanzas(*text)) {
             const std::string status = FieldValue(stanza, "Status");
             if (status.size() < 10 || status.substr(status.size() - 10) != " installed") continue;
@@ -111,7 +113,7 @@ void TKVRSysUninstall::ReadInfo(TKVRSysInfoBuilder& out) {
         }
     std::sort(packages.begin(), packages.end());
     out.Group("Installed software");
-    out.Add("Packages", std::to_string(packages.size()));
+    out.Add("Packages", KVRSysCount(text.has_value(), packages.size()));
     if (packages.empty()) return;
     out.Group("Packages");
     for (const auto& [name, version] : packages)
@@ -165,7 +167,7 @@ void TKVRSysFonts::ReadInfo(TKVRSysInfoBuilder& out) {
     for (const auto& [family, flags] : families)
         if ((flags * FRequiredFlags) == FRequiredFlags) shown.emplace_back(family, flags);
     out.Group("Fonts");
-    out.Add("Families", std::to_string(shown.size()));
+    out.Add("Families", KVRSysCount(KVRSysLiveRoot(), shown.size()));
     if (shown.empty()) return;
     out.Group("Families");
     for (const auto& [family, flags] : shown)
@@ -178,12 +180,13 @@ KVR_IMPLEMENT_CLASS(TKVRSysFileAssoc, TKVRSysBaseComponent) {}
 
 void TKVRSysFileAssoc::ReadInfo(TKVRSysInfoBuilder& out) {
     std::map<std::string, std::string> extensions;
-    if (const auto text = KVRSysReadFile("/etc/mime.types", 16u << 20))
+    const auto text = KVRSysReadFile("/etc/mime.types", 16u << 20);
+    if (text)
         for (const TMimeType& type : MimeTypes(*text))
             for (const std::string& extension : type.Extensions)
                 extensions.emplace("." + extension, type.Type); // the first type named wins
     out.Group("File associations");
-    out.Add("Extensions", std::to_string(extensions.size()));
+    out.Add("Extensions", KVRSysCount(text.has_value(), extensions.size()));
     if (extensions.empty()) return;
     out.Group("Extensions");
     for (const auto& [extension, type] : extensions)
@@ -203,7 +206,7 @@ void TKVRSysLog::ReadInfo(TKVRSysInfoBuilder& out) {
     }
     out.Group("Logs");
     out.Add("Folder", "/var/log");
-    out.Add("Log files", std::to_string(files.size()));
+    out.Add("Log files", KVRSysCount(KVRSysExists("/var/log"), files.size()));
     if (files.empty()) return;
     out.Group("Log files");
     for (const auto& [name, size] : files)
@@ -244,7 +247,7 @@ void TKVRSysEventLog::ReadInfo(TKVRSysInfoBuilder& out) {
     }
     out.Group("Event log");
     out.Add("File", file);
-    out.Add("Events", std::to_string(events.size()));
+    out.Add("Events", KVRSysCount(!file.empty(), events.size()));
     if (!events.empty()) {
         out.Group("Events");
         for (const TKVRSysEvent& event : events) {

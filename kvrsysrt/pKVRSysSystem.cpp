@@ -152,7 +152,7 @@ void TKVRSysWindowsObject::ReadInfo(TKVRSysInfoBuilder& out) {
     out.Add(wdiKernel, "Kernel", Trim(kernel.Name + " " + kernel.Release));
     out.Add(wdiKernelVersion, "Kernel build", kernel.Version);
     out.Add(wdiMachine, "Machine", kernel.Machine);
-    out.Add(wdiProductSuites, "Product suites", KVRSysSetText(suites));
+    out.Add(wdiProductSuites, "Product suites", release.Found ? KVRSysSetText(suites) : "");
     out.Add(wdiHomeURL, "Home page", release.Get("HOME_URL"));
     FProductSuites = suites;
 }
@@ -288,7 +288,9 @@ void TKVRSysLocaleObject::ReadInfo(TKVRSysInfoBuilder& out) {
     const auto number = [&](nl_item what) -> std::string {
         if (!locale) return "";
         const char* text = ::nl_langinfo_l(what, locale);
-        return text ? Format("%d", {static_cast<int>(static_cast<signed char>(*text))}) : "";
+        // CHAR_MAX (or a negative byte) says the locale has no value.
+        const int value = text ? static_cast<signed char>(*text) : -1;
+        return value >= 0 && value != CHAR_MAX ? Format("%d", {value}) : std::string();
     };
     const auto grouping = [&](nl_item what) -> std::string {
         if (!locale) return "";

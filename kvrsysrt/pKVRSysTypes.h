@@ -85,10 +85,8 @@ KVR_ENUM(TKVRwaveOutSupport, wosPitch, wosPlaybackRate, wosVolume, wosLRVolume, 
          wosSampleAccurate)
 KVR_SET(TKVRwaveOutSupports, TKVRwaveOutSupport)
 
-// MIDI channels, numbered 1 to 16. Declared here only, so that the element type can change in
-// one place.
-KVR_ENUM(TKVRMIDIChannel, mch1, mch2, mch3, mch4, mch5, mch6, mch7, mch8, mch9, mch10, mch11, mch12,
-         mch13, mch14, mch15, mch16)
+// MIDI channels, numbered 1 to 16.
+KVR_SUBRANGE(TKVRMIDIChannel, 1, 16)
 KVR_SET(TKVRMIDIChannels, TKVRMIDIChannel)
 
 // Sample rate (1 = 11.025 kHz, 2 = 22.05 kHz, 4 = 44.1 kHz), mono or stereo, 8 or 16 bits.

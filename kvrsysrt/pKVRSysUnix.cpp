@@ -7,9 +7,9 @@
 
 using namespace KVRSysParse;
 
-std::vector<TInputDevice> KVRSysReadInputDevices() {
+std::optional<std::vector<TInputDevice>> KVRSysReadInputDevices() {
     const auto text = KVRSysReadFile("/proc/bus/input/devices");
-    if (!text) return {};
+    if (!text) return std::nullopt;
     return InputDevices(*text);
 }
 

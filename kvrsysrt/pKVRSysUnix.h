@@ -20,8 +20,8 @@ struct TKVRSysKernel {
 // uname on the live machine; the kernel's files under /proc/sys/kernel otherwise (and first).
 TKVRSysKernel KVRSysReadKernel();
 
-// /proc/bus/input/devices, empty when missing.
-std::vector<KVRSysParse::TInputDevice> KVRSysReadInputDevices();
+// /proc/bus/input/devices; nullopt when missing.
+std::optional<std::vector<KVRSysParse::TInputDevice>> KVRSysReadInputDevices();
 bool KVRSysHasHandler(const KVRSysParse::TInputDevice& device, const std::string& prefix);
 
 // /proc/self/mounts, else /proc/mounts; nullopt when neither is there.

@@ -300,7 +300,7 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     RequiredFlags = [tmfScalable]
   end
   object Multimedia1: TKVRSysMultimedia
-    MIDIChannels = [mch1, mch16]
+    MIDIChannels = [1, 16]
   end
   object FileAssoc1: TKVRSysFileAssoc
   end
@@ -381,5 +381,7 @@ TEST(SysRtStreaming, AFormWithEachOfTheTwentySevenReadsAndWritesBackIdentically)
     auto* list = form->FindComponent("InfoListView1")->As<TKVRSysInfoListView>();
     EXPECT_EQ(list->SysControl(), form->FindComponent("Processor1"));
     auto* multimedia = form->FindComponent("Multimedia1")->As<TKVRSysMultimedia>();
-    EXPECT_EQ(multimedia->MIDIChannels(), (TKVRMIDIChannels{mch1, mch16}));
+    EXPECT_EQ(multimedia->MIDIChannels(),
+              (TKVRMIDIChannels{TKVRMIDIChannel(1), TKVRMIDIChannel(16)}));
+    EXPECT_EQ(GetOrdProp(multimedia, "MIDIChannels"), (1 << 1) | (1 << 16));
 }

@@ -19,3 +19,20 @@ inline void RegisterPackClasses() {
     for (TClass klass : KVRSysComponentClasses())
         RegisterClass(klass);
 }
+
+// A component's rows as text, one line each: "Group | Name = Value".
+inline std::string RowsText(const TKVRSysInfoGroups& groups) {
+    std::string text;
+    for (const TKVRSysInfoGroup& group : groups)
+        for (const TKVRSysInfoRow& row : group.Rows)
+            text += group.Name + " | " + row.Name + " =" +
+                    (row.Value.empty() ? "" : " " + row.Value) + "\n";
+    return text;
+}
+
+// The rows a fresh component of the class reads under the root.
+inline std::string ReadRows(TClass klass, const std::string& root) {
+    TKVRSysRootScope scope(root);
+    TOwned<TObject> object(klass->NewInstance(nullptr));
+    return RowsText(object->As<TKVRSysBaseComponent>()->GetInfo());
+}
