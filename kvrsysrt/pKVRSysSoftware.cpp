@@ -1,11 +1,11 @@
 #include "pKVRSysSoftware.h"
 
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
 #include <set>
 #include <sys/stat.h>
 
 #include "pKVRSysUnix.h"
+#include "raster/FontEngine.h"
 
 using namespace KVRSysParse;
 
@@ -131,38 +131,15 @@ KVR_IMPLEMENT_CLASS(TKVRSysFonts, TKVRSysBaseComponent) {
 
 void TKVRSysFonts::ReadInfo(TKVRSysInfoBuilder& out) {
     std::map<std::string, TtmFlags> families;
-    if (KVRSysLiveRoot()) {
-        // The process's fontconfig set-up, which the font engine has usually loaded already.
-        const bool ready = FcInit();
-        FcPattern* pattern = FcPatternCreate();
-        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_SCALABLE, FC_FONTFORMAT,
-                                                static_cast<char*>(nullptr));
-        FcFontSet* fonts =
-            ready && pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
-        for (int i = 0; fonts && i < fonts->nfont; ++i) {
-            FcPattern* font = fonts->fonts[i];
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch || !family)
-                continue;
+    if (KVRSysLiveRoot())
+        for (const TInstalledFace& face : TFontEngine::Instance().InstalledFaces()) {
             TtmFlags flags;
-            int spacing = 0;
-            if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch &&
-                spacing >= FC_MONO)
-                flags.Include(tmfFixedPitch);
-            FcBool scalable = FcFalse;
-            if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch)
-                flags.Include(scalable ? tmfScalable : tmfBitmap);
-            FcChar8* format = nullptr;
-            if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch && format &&
-                std::string(reinterpret_cast<const char*>(format)) == "TrueType")
-                flags.Include(tmfTrueType);
-            TtmFlags& entry = families[reinterpret_cast<const char*>(family)];
+            if (face.FixedPitch) flags.Include(tmfFixedPitch);
+            flags.Include(face.Scalable ? tmfScalable : tmfBitmap);
+            if (face.TrueType) flags.Include(tmfTrueType);
+            TtmFlags& entry = families[face.Family];
             entry = entry + flags;
         }
-        if (fonts) FcFontSetDestroy(fonts);
-        if (objects) FcObjectSetDestroy(objects);
-        if (pattern) FcPatternDestroy(pattern);
-    }
     std::vector<std::pair<std::string, TtmFlags>> shown;
     for (const auto& [family, flags] : families)
         if ((flags * FRequiredFlags) == FRequiredFlags) shown.emplace_back(family, flags);

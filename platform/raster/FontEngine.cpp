@@ -428,6 +428,36 @@ public:
         return FFileLoads;
     }
 
+    std::vector<TInstalledFace> InstalledFaces() const override {
+        std::lock_guard lock(FMutex);
+        std::vector<TInstalledFace> faces;
+        FcPattern* pattern = FcPatternCreate();
+        FcObjectSet* objects =
+            FcObjectSetBuild(FC_FAMILY, FC_SPACING, FC_SCALABLE, FC_FONTFORMAT, nullptr);
+        FcFontSet* set = FcFontList(Config(), pattern, objects);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcPattern* font = set->fonts[i];
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch) continue;
+            TInstalledFace face;
+            face.Family = reinterpret_cast<const char*>(family);
+            int spacing = FC_PROPORTIONAL;
+            face.FixedPitch = FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch &&
+                              spacing >= FC_MONO;
+            FcBool scalable = FcFalse;
+            face.Scalable =
+                FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable;
+            FcChar8* format = nullptr;
+            face.TrueType = FcPatternGetString(font, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+                            std::string_view(reinterpret_cast<const char*>(format)) == "TrueType";
+            faces.push_back(std::move(face));
+        }
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        return faces;
+    }
+
 private:
     struct TKeyLess {
         bool operator()(const TFontRequest& a, const TFontRequest& b) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "raster/Surface.h"
 
@@ -56,6 +57,14 @@ public:
                          std::string_view text) const = 0;
 };
 
+// An installed face as fontconfig lists it.
+struct TInstalledFace {
+    std::string Family;
+    bool FixedPitch = false;
+    bool Scalable = false;
+    bool TrueType = false;
+};
+
 // The process-wide engine. Faces live until the process ends.
 class TFontEngine {
 public:
@@ -66,4 +75,6 @@ public:
     virtual std::string SubstituteFamily(const std::string& windowsName) = 0;
     // Number of times a font file has been opened (tests check the cache with it).
     virtual int FileLoads() const = 0;
+    // Every installed face, read anew from the font configuration.
+    virtual std::vector<TInstalledFace> InstalledFaces() const = 0;
 };

@@ -387,3 +387,23 @@ TEST(SysRtReading, CapabilitySetsFollowWhatWasRead) {
               (TKVRSysFileSystemOptions{fsoReadOnly, fsoNoSuid, fsoNoDev, fsoNoExec}));
     EXPECT_EQ(windows->ProductSuites(), TKVRSysProductSuites{spsWorkstation});
 }
+
+TEST(SysRtReading, FontsOfThisMachineFilteredByTheKindsRequired) {
+    TOwned<TKVRSysFonts> fonts(TKVRSysFonts::Create(nullptr));
+    const TKVRSysInfoGroups all = fonts->GetInfo();
+    ASSERT_EQ(all.size(), 2u) << "the build machine has fonts: the platform draws with them";
+    const size_t families = all[1].Rows.size();
+    EXPECT_EQ(all[0].Rows[0].Value, std::to_string(families));
+    fonts->SetRequiredFlags({tmfFixedPitch});
+    fonts->Refresh();
+    const TKVRSysInfoGroups fixed = fonts->GetInfo();
+    const size_t fixedCount = fixed.size() > 1 ? fixed[1].Rows.size() : 0;
+    EXPECT_LT(fixedCount, families);
+    for (size_t g = 1; g < fixed.size(); ++g)
+        for (const TKVRSysInfoRow& row : fixed[g].Rows)
+            EXPECT_NE(row.Value.find("tmfFixedPitch"), std::string::npos) << row.Name;
+    // Under a fixture root nothing of the live machine is listed.
+    TKVRSysRootScope root(FixtureRoot("typical"));
+    fonts->Refresh();
+    EXPECT_EQ(RowsText(fonts->GetInfo()), "Fonts | Families =\n");
+}
