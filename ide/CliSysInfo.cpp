@@ -6,7 +6,7 @@
 
 namespace {
 
-// The signature kvrsysrt exports KVRSysReadInfo with.
+// The type of the export KVRSysReadInfo of kvrsysrt's entry point record (docs/packages.md).
 using TRowProc = void (*)(void* context, const char* className, const char* group, const char* name,
                           const char* value, const char* error);
 using TReadInfo = int (*)(const char* className, const char* root, TRowProc row, void* context);
@@ -81,7 +81,7 @@ TCliCommand SysInfoCommand() {
                 throw Exception("--root " + root + ": not a folder");
             THostSession session(context, {.CallRegister = false});
             const auto read = reinterpret_cast<TReadInfo>(
-                session.Packages.GetProcAddress("kvrsysrt", "KVRSysReadInfo"));
+                session.Packages.FindExport("kvrsysrt", "KVRSysReadInfo"));
             std::vector<TComponentRows> all;
             if (read(className.empty() ? nullptr : className.c_str(), root.c_str(), &Collect,
                      &all) != 0)

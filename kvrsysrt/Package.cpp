@@ -82,6 +82,8 @@ KVR_PACKAGE_ENTRY() {
                          &UnitHardware, &UnitSoftware, &UnitNet, &UnitViews},
         .InitializationOrder = {&UnitTypes, &UnitBase, &UnitParse, &UnitSystem, &UnitHardware,
                                 &UnitSoftware, &UnitNet, &UnitViews},
+        .Classes = ModuleClasses(HInstance),
+        .Exports = {{"KVRSysReadInfo", ExportAddress(&KVRSysReadInfo)}},
     };
     return &info;
 }

@@ -26,12 +26,13 @@
 // The 27 component classes in palette order.
 const std::vector<TClass>& KVRSysComponentClasses();
 
-// What `kvride sysinfo` calls, by name, in a loaded kvrsysrt: reads one information component
-// (a class name) or every one of them (nullptr or ""), in palette order, under the root folder
-// (nullptr or "": "/"), and hands each row to `row` with error nullptr; a component that could
-// not read gives one call with group, name and value nullptr and the error. Returns 0, or 1
-// when the class is not one of the pack's information components (no call is made then).
+// The export KVRSysReadInfo of the entry point record (what `kvride sysinfo` calls): reads one
+// information component (a class name) or every one of them (nullptr or ""), in palette order,
+// under the root folder (nullptr or "": "/"), and hands each row to `row` with error nullptr; a
+// component that could not read gives one call with group, name and value nullptr and the error.
+// Returns 0, or 1 when the class is not one of the pack's information components (no call is made
+// then).
 using TKVRSysRowProc = void (*)(void* context, const char* className, const char* group,
                                 const char* name, const char* value, const char* error);
-extern "C" __attribute__((visibility("default"))) int
-KVRSysReadInfo(const char* className, const char* root, TKVRSysRowProc row, void* context);
+extern "C" int KVRSysReadInfo(const char* className, const char* root, TKVRSysRowProc row,
+                              void* context);

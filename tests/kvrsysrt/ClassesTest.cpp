@@ -68,7 +68,13 @@ TEST(SysRtPackage, TheHostLoadsItAndItsUnitsRegisterThePackForStreaming) {
     for (TClass klass : KVRSysComponentClasses()) {
         EXPECT_EQ(GetClass(klass->Name), klass) << klass->Name;
         EXPECT_EQ(klass->Module, p->Module) << klass->Name;
+        // The record lists it, so the host finds it by name.
+        EXPECT_NE(std::find(p->Info->Classes.begin(), p->Info->Classes.end(), klass),
+                  p->Info->Classes.end())
+            << klass->Name;
     }
+    EXPECT_EQ(packages.FindExport("kvrsysrt", "KVRSysReadInfo"),
+              reinterpret_cast<void*>(&KVRSysReadInfo));
     packages.UnloadAll();
     EXPECT_EQ(GetClass("TKVRSysMemory"), nullptr);
 }
