@@ -42,14 +42,30 @@ void TCustomRowView::SetBorderStyle(TBorderStyle value) {
     RecreateWnd();
 }
 
+TCustomRowView::~TCustomRowView() {
+    if (FMeasureFont) FMeasureFont->Free();
+}
+
+// A font of its own to measure with: while CM_FONTCHANGED is on its way the control's font
+// still holds the handle of its old self.
+HFONT TCustomRowView::MeasureFont() const {
+    if (!FMeasureFont) {
+        FMeasureFont = TFont::Create();
+        FMeasureFont->Assign(Font());
+    }
+    return FMeasureFont->Handle();
+}
+
 int TCustomRowView::FontHeight() const {
+    if (FFontHeight > 0) return FFontHeight;
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font()->Handle());
+    HGDIOBJ old = SelectObject(dc, MeasureFont());
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return std::max<int>(tm.tmHeight, 1);
+    FFontHeight = std::max<int>(tm.tmHeight, 1);
+    return FFontHeight;
 }
 
 TRect TCustomRowView::RowsArea() const {
@@ -147,8 +163,11 @@ void TCustomRowView::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS;
         return;
-    case WM_SIZE:
     case CM_FONTCHANGED:
+        FFontHeight = 0;
+        if (FMeasureFont) FMeasureFont->Assign(Font());
+        [[fallthrough]];
+    case WM_SIZE:
         inherited::WndProc(Message);
         UpdateScrollBars();
         Invalidate();

@@ -9,6 +9,7 @@ class TCustomRowView : public TCustomControl {
     KVR_CLASS(TCustomRowView, TCustomControl)
 public:
     explicit TCustomRowView(TComponent* AOwner);
+    ~TCustomRowView() override;
 
     // The first row shown, clamped so that the last page stays full.
     int TopIndex() const { return FTopIndex; }
@@ -47,8 +48,10 @@ protected:
     void MakeRowVisible(int row);
     // After a change of the rows or their width: shows or hides the bars and clamps.
     void UpdateScrollBars();
-    // The font's line height, the base of row and header heights.
+    // The font's line height, the base of row and header heights (measured once per font).
     int FontHeight() const;
+    // The font to measure texts with (the control's own, always current).
+    HFONT MeasureFont() const;
 
 private:
     void ScrollByCode(int bar, int code);
@@ -59,6 +62,8 @@ private:
     int FScrollX = 0;
     TBorderStyle FBorderStyle = bsSingle;
     bool FUpdatingBars = false;
+    mutable int FFontHeight = 0;
+    mutable TFont* FMeasureFont = nullptr;
 };
 
 namespace kvr_detail {

@@ -397,3 +397,15 @@ TEST_F(ListViewTest, TraceShowsTheHeaderButtonsAndEachTextInItsColumn) {
         EXPECT_NE(format & DT_END_ELLIPSIS, 0);
     }
 }
+
+TEST_F(ListViewTest, ALargerFontMakesTallerRowsAndHeader) {
+    TListView* lv = NewList(3);
+    TRect before = lv->Items()->Item(0)->DisplayRect();
+    int visible = lv->VisibleRowCount();
+    lv->Font()->SetSize(16);
+    Settle();
+    TRect after = lv->Items()->Item(0)->DisplayRect();
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_GT(after.Top, before.Top); // the header grew too
+    EXPECT_LT(lv->VisibleRowCount(), visible);
+}
