@@ -3,44 +3,39 @@
 #include "controls/PublishedProps.h"
 
 using kvr_detail::AddProps;
-using kvr_detail::CommonProps;
 
-// ---- The shared part
+// ---- The binding
 
-KVR_IMPLEMENT_CLASS(TKVRSysViewBase, TCustomControl) {}
-
-TKVRSysViewBase::TKVRSysViewBase(TComponent* AOwner) : TCustomControl(AOwner) {}
-
-void TKVRSysViewBase::SysInfoChanged(TComponent*) {
-    Rebuild();
-}
-
-void TKVRSysViewBase::Rebuild() {
-    FLines = BuildLines();
-    Invalidate();
-}
-
-void TKVRSysViewBase::SwitchSource(TComponent* oldSource, TKVRSysClients* oldClients,
-                                   TComponent* newSource, TKVRSysClients* newClients) {
-    if (oldSource) {
-        oldClients->Remove(this);
-        oldSource->RemoveFreeNotification(this);
+void TKVRSysViewLink::Bind(TComponent* source, TKVRSysClients* clients) {
+    if (FSource) {
+        FClients->Remove(FClient);
+        FSource->RemoveFreeNotification(FView);
     }
-    if (newSource) {
-        newClients->Add(this);
-        newSource->FreeNotification(this);
+    FSource = source;
+    FClients = source ? clients : nullptr;
+    if (FSource) {
+        FClients->Add(FClient);
+        FSource->FreeNotification(FView);
     }
 }
 
-namespace {
-std::vector<TKVRSysViewLine> InfoLines(TKVRSysBaseComponent* component) {
+bool TKVRSysViewLink::SourceRemoved(TComponent* component, TOperation operation) {
+    if (operation != opRemove || !FSource || component != FSource) return false;
+    FSource = nullptr;
+    FClients = nullptr;
+    return true;
+}
+
+// ---- The lines
+
+std::vector<TKVRSysViewLine> KVRSysInfoLines(TKVRSysBaseComponent* component) {
     std::vector<TKVRSysViewLine> lines;
     if (!component) return lines;
     TKVRSysInfoGroups groups;
     try {
         groups = component->GetInfo();
     } catch (const EKVRSysError& e) {
-        // A view has nobody to raise to while it paints; it shows the reason instead.
+        // A view has nobody to raise to while it fills itself; it shows the reason instead.
         lines.push_back({0, "Error", e.Message()});
         return lines;
     }
@@ -52,186 +47,257 @@ std::vector<TKVRSysViewLine> InfoLines(TKVRSysBaseComponent* component) {
     return lines;
 }
 
-void NetLines(const TKVRSysNetResource& resource, int level, std::vector<TKVRSysViewLine>& lines) {
+namespace {
+void AddNetLines(const TKVRSysNetResource& resource, int level,
+                 std::vector<TKVRSysViewLine>& lines) {
     lines.push_back({level, resource.Name, resource.Comment});
     for (const TKVRSysNetResource& child : resource.Children)
-        NetLines(child, level + 1, lines);
+        AddNetLines(child, level + 1, lines);
+}
+} // namespace
+
+std::vector<TKVRSysViewLine> KVRSysNetLines(const TKVRSysNetworkEnumerator* enumerator) {
+    std::vector<TKVRSysViewLine> lines;
+    // The enumerator's root stands for the network itself; its children are the top nodes.
+    if (enumerator)
+        for (const TKVRSysNetResource& child : enumerator->Resources().Children)
+            AddNetLines(child, 0, lines);
+    return lines;
 }
 
-std::vector<TPropInfo> ViewProps() {
-    std::vector<TPropInfo> props = {Prop<&TKVRSysViewBase::About, &TKVRSysViewBase::SetAbout>(
-                                        "About", TypeInfoTKVRSysAboutVar())
-                                        .Stored(false)};
-    AddProps(props, CommonProps({"Align", "Anchors", "Color", "Constraints", "Enabled", "Font",
-                                 "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
-                                 "ShowHint", "TabOrder", "TabStop", "Visible"}));
-    return props;
+std::vector<TKVRSysViewLine> KVRSysEventLines(TKVRSysEventLog* log) {
+    std::vector<TKVRSysViewLine> lines;
+    if (!log) return lines;
+    if (!log->Refreshed()) {
+        try {
+            log->GetInfo(); // reads the log once
+        } catch (const EKVRSysError& e) {
+            lines.push_back({0, "Error", e.Message()});
+            return lines;
+        }
+    }
+    const TKVRSysEventDlgOptions options = log->DlgOptions();
+    for (const TKVRSysEvent& event : log->Events()) {
+        std::string text;
+        const auto add = [&](bool shown, const std::string& part) {
+            if (shown && !part.empty()) text += (text.empty() ? "" : " ") + part;
+        };
+        add(options.Contains(edoHost), event.Host);
+        add(options.Contains(edoSource), event.Source.empty() ? "" : event.Source + ":");
+        add(options.Contains(edoMessage), event.Message);
+        lines.push_back({0, options.Contains(edoTime) ? event.Time : "", text});
+    }
+    return lines;
 }
+
+namespace {
+
+void FillList(TCustomListView* list, const std::vector<TKVRSysViewLine>& lines) {
+    TListItems* items = list->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (const TKVRSysViewLine& line : lines) {
+        TListItem* item = items->Add();
+        // Rows stand indented under the name of their group.
+        item->SetCaption(line.Level > 0 && !line.Caption.empty() ? "  " + line.Caption
+                                                                 : line.Caption);
+        item->SubItems()->Add(line.Value);
+    }
+    items->EndUpdate();
+}
+
+void FillTree(TCustomTreeView* tree, const std::vector<TKVRSysViewLine>& lines,
+              const char* separator) {
+    TTreeNodes* nodes = tree->Items();
+    nodes->BeginUpdate();
+    nodes->Clear();
+    std::vector<TTreeNode*> parents; // the last node of each level
+    for (const TKVRSysViewLine& line : lines) {
+        const size_t level = std::min(static_cast<size_t>(line.Level), parents.size());
+        parents.resize(level);
+        const std::string text =
+            line.Value.empty() ? line.Caption : line.Caption + separator + line.Value;
+        TTreeNode* node = nodes->AddChild(parents.empty() ? nullptr : parents.back(), text);
+        parents.push_back(node);
+    }
+    // The groups (the top level) open, so that the rows show at once.
+    for (TTreeNode* node = nodes->GetFirstNode(); node; node = node->GetNextSibling())
+        node->SetExpanded(true);
+    nodes->EndUpdate();
+}
+
+void AddColumn(TCustomListView* list, const char* caption, int width) {
+    TListColumn* column = list->Columns()->Add();
+    column->SetCaption(caption);
+    column->SetWidth(width);
+}
+
+// The About pseudo-property of a view, as the components have it.
+template <class V> std::vector<TPropInfo> WithAbout() {
+    return {Prop<&V::About, &V::SetAbout>("About", TypeInfoTKVRSysAboutVar()).Stored(false)};
+}
+
 } // namespace
 
 // ---- Info list view
 
-KVR_IMPLEMENT_CLASS(TKVRSysInfoListView, TKVRSysViewBase) {
-    info.Properties = ViewProps();
+KVR_IMPLEMENT_CLASS(TKVRSysInfoListView, TListView) {
+    info.Properties = WithAbout<TKVRSysInfoListView>();
     AddProps(info.Properties,
              {Prop<&TKVRSysInfoListView::SysControl, &TKVRSysInfoListView::SetSysControl>(
                  "SysControl")});
 }
 
-TKVRSysInfoListView::TKVRSysInfoListView(TComponent* AOwner) : TKVRSysViewBase(AOwner) {}
+TKVRSysInfoListView::TKVRSysInfoListView(TComponent* AOwner)
+    : TListView(AOwner), FLink(this, this) {
+    SetViewStyle(vsReport);
+    SetReadOnly(true);
+    SetRowSelect(true);
+    AddColumn(this, "Name", 160);
+    AddColumn(this, "Value", 240);
+}
 
 TKVRSysInfoListView::~TKVRSysInfoListView() {
-    if (FSysControl) SwitchSource(FSysControl, &FSysControl->Clients(), nullptr, nullptr);
+    FLink.Bind(nullptr, nullptr);
+}
+
+TKVRSysBaseComponent* TKVRSysInfoListView::SysControl() const {
+    return static_cast<TKVRSysBaseComponent*>(FLink.Source());
 }
 
 void TKVRSysInfoListView::SetSysControl(TKVRSysBaseComponent* component) {
-    if (component == FSysControl) return;
-    SwitchSource(FSysControl, FSysControl ? &FSysControl->Clients() : nullptr, component,
-                 component ? &component->Clients() : nullptr);
-    FSysControl = component;
-    Rebuild();
+    if (component == SysControl()) return;
+    FLink.Bind(component, component ? &component->Clients() : nullptr);
+    SysInfoChanged(component);
 }
 
 void TKVRSysInfoListView::Notification(TComponent* component, TOperation operation) {
-    TKVRSysViewBase::Notification(component, operation);
-    if (operation == opRemove && component == FSysControl) {
-        FSysControl = nullptr;
-        Rebuild();
-    }
+    TListView::Notification(component, operation);
+    if (FLink.SourceRemoved(component, operation)) SysInfoChanged(nullptr);
 }
 
-std::vector<TKVRSysViewLine> TKVRSysInfoListView::BuildLines() {
-    return InfoLines(FSysControl);
+void TKVRSysInfoListView::SysInfoChanged(TComponent*) {
+    if (ComponentState().Contains(csDestroying)) return;
+    FLink.Lines = KVRSysInfoLines(SysControl());
+    FillList(this, FLink.Lines);
 }
 
 // ---- Info tree view
 
-KVR_IMPLEMENT_CLASS(TKVRSysInfoTreeView, TKVRSysViewBase) {
-    info.Properties = ViewProps();
+KVR_IMPLEMENT_CLASS(TKVRSysInfoTreeView, TTreeView) {
+    info.Properties = WithAbout<TKVRSysInfoTreeView>();
     AddProps(info.Properties,
              {Prop<&TKVRSysInfoTreeView::SysControl, &TKVRSysInfoTreeView::SetSysControl>(
                  "SysControl")});
 }
 
-TKVRSysInfoTreeView::TKVRSysInfoTreeView(TComponent* AOwner) : TKVRSysViewBase(AOwner) {}
+TKVRSysInfoTreeView::TKVRSysInfoTreeView(TComponent* AOwner)
+    : TTreeView(AOwner), FLink(this, this) {
+    SetReadOnly(true);
+}
 
 TKVRSysInfoTreeView::~TKVRSysInfoTreeView() {
-    if (FSysControl) SwitchSource(FSysControl, &FSysControl->Clients(), nullptr, nullptr);
+    FLink.Bind(nullptr, nullptr);
+}
+
+TKVRSysBaseComponent* TKVRSysInfoTreeView::SysControl() const {
+    return static_cast<TKVRSysBaseComponent*>(FLink.Source());
 }
 
 void TKVRSysInfoTreeView::SetSysControl(TKVRSysBaseComponent* component) {
-    if (component == FSysControl) return;
-    SwitchSource(FSysControl, FSysControl ? &FSysControl->Clients() : nullptr, component,
-                 component ? &component->Clients() : nullptr);
-    FSysControl = component;
-    Rebuild();
+    if (component == SysControl()) return;
+    FLink.Bind(component, component ? &component->Clients() : nullptr);
+    SysInfoChanged(component);
 }
 
 void TKVRSysInfoTreeView::Notification(TComponent* component, TOperation operation) {
-    TKVRSysViewBase::Notification(component, operation);
-    if (operation == opRemove && component == FSysControl) {
-        FSysControl = nullptr;
-        Rebuild();
-    }
+    TTreeView::Notification(component, operation);
+    if (FLink.SourceRemoved(component, operation)) SysInfoChanged(nullptr);
 }
 
-std::vector<TKVRSysViewLine> TKVRSysInfoTreeView::BuildLines() {
-    return InfoLines(FSysControl);
+void TKVRSysInfoTreeView::SysInfoChanged(TComponent*) {
+    if (ComponentState().Contains(csDestroying)) return;
+    FLink.Lines = KVRSysInfoLines(SysControl());
+    FillTree(this, FLink.Lines, ": ");
 }
 
 // ---- Network tree view
 
-KVR_IMPLEMENT_CLASS(TKVRSysNetTreeView, TKVRSysViewBase) {
-    info.Properties = ViewProps();
+KVR_IMPLEMENT_CLASS(TKVRSysNetTreeView, TTreeView) {
+    info.Properties = WithAbout<TKVRSysNetTreeView>();
     AddProps(
         info.Properties,
         {Prop<&TKVRSysNetTreeView::Enumerator, &TKVRSysNetTreeView::SetEnumerator>("Enumerator")});
 }
 
-TKVRSysNetTreeView::TKVRSysNetTreeView(TComponent* AOwner) : TKVRSysViewBase(AOwner) {}
+TKVRSysNetTreeView::TKVRSysNetTreeView(TComponent* AOwner) : TTreeView(AOwner), FLink(this, this) {
+    SetReadOnly(true);
+}
 
 TKVRSysNetTreeView::~TKVRSysNetTreeView() {
-    if (FEnumerator) SwitchSource(FEnumerator, &FEnumerator->Clients(), nullptr, nullptr);
+    FLink.Bind(nullptr, nullptr);
+}
+
+TKVRSysNetworkEnumerator* TKVRSysNetTreeView::Enumerator() const {
+    return static_cast<TKVRSysNetworkEnumerator*>(FLink.Source());
 }
 
 void TKVRSysNetTreeView::SetEnumerator(TKVRSysNetworkEnumerator* enumerator) {
-    if (enumerator == FEnumerator) return;
-    SwitchSource(FEnumerator, FEnumerator ? &FEnumerator->Clients() : nullptr, enumerator,
-                 enumerator ? &enumerator->Clients() : nullptr);
-    FEnumerator = enumerator;
-    Rebuild();
+    if (enumerator == Enumerator()) return;
+    FLink.Bind(enumerator, enumerator ? &enumerator->Clients() : nullptr);
+    SysInfoChanged(enumerator);
 }
 
 void TKVRSysNetTreeView::Notification(TComponent* component, TOperation operation) {
-    TKVRSysViewBase::Notification(component, operation);
-    if (operation == opRemove && component == FEnumerator) {
-        FEnumerator = nullptr;
-        Rebuild();
-    }
+    TTreeView::Notification(component, operation);
+    if (FLink.SourceRemoved(component, operation)) SysInfoChanged(nullptr);
 }
 
-std::vector<TKVRSysViewLine> TKVRSysNetTreeView::BuildLines() {
-    std::vector<TKVRSysViewLine> lines;
-    // The enumerator's root stands for the network itself; its children are the top nodes.
-    if (FEnumerator)
-        for (const TKVRSysNetResource& child : FEnumerator->Resources().Children)
-            NetLines(child, 0, lines);
-    return lines;
+void TKVRSysNetTreeView::SysInfoChanged(TComponent*) {
+    if (ComponentState().Contains(csDestroying)) return;
+    FLink.Lines = KVRSysNetLines(Enumerator());
+    FillTree(this, FLink.Lines, " - ");
 }
 
 // ---- Event list view
 
-KVR_IMPLEMENT_CLASS(TKVRSysEventListView, TKVRSysViewBase) {
-    info.Properties = ViewProps();
+KVR_IMPLEMENT_CLASS(TKVRSysEventListView, TListView) {
+    info.Properties = WithAbout<TKVRSysEventListView>();
     AddProps(
         info.Properties,
         {Prop<&TKVRSysEventListView::EventLog, &TKVRSysEventListView::SetEventLog>("EventLog")});
 }
 
-TKVRSysEventListView::TKVRSysEventListView(TComponent* AOwner) : TKVRSysViewBase(AOwner) {}
+TKVRSysEventListView::TKVRSysEventListView(TComponent* AOwner)
+    : TListView(AOwner), FLink(this, this) {
+    SetViewStyle(vsReport);
+    SetReadOnly(true);
+    SetRowSelect(true);
+    AddColumn(this, "Time", 140);
+    AddColumn(this, "Event", 360);
+}
 
 TKVRSysEventListView::~TKVRSysEventListView() {
-    if (FEventLog) SwitchSource(FEventLog, &FEventLog->Clients(), nullptr, nullptr);
+    FLink.Bind(nullptr, nullptr);
+}
+
+TKVRSysEventLog* TKVRSysEventListView::EventLog() const {
+    return static_cast<TKVRSysEventLog*>(FLink.Source());
 }
 
 void TKVRSysEventListView::SetEventLog(TKVRSysEventLog* log) {
-    if (log == FEventLog) return;
-    SwitchSource(FEventLog, FEventLog ? &FEventLog->Clients() : nullptr, log,
-                 log ? &log->Clients() : nullptr);
-    FEventLog = log;
-    Rebuild();
+    if (log == EventLog()) return;
+    FLink.Bind(log, log ? &log->Clients() : nullptr);
+    SysInfoChanged(log);
 }
 
 void TKVRSysEventListView::Notification(TComponent* component, TOperation operation) {
-    TKVRSysViewBase::Notification(component, operation);
-    if (operation == opRemove && component == FEventLog) {
-        FEventLog = nullptr;
-        Rebuild();
-    }
+    TListView::Notification(component, operation);
+    if (FLink.SourceRemoved(component, operation)) SysInfoChanged(nullptr);
 }
 
-std::vector<TKVRSysViewLine> TKVRSysEventListView::BuildLines() {
-    std::vector<TKVRSysViewLine> lines;
-    if (!FEventLog) return lines;
-    if (!FEventLog->Refreshed()) {
-        try {
-            FEventLog->Refresh(); // tells this view, which builds its lines then
-        } catch (const EKVRSysError& e) {
-            lines.push_back({0, "Error", e.Message()});
-        }
-        return FEventLog->Refreshed() ? Lines() : lines;
-    }
-    const TKVRSysEventDlgOptions options = FEventLog->DlgOptions();
-    for (const TKVRSysEvent& event : FEventLog->Events()) {
-        std::string caption, value;
-        const auto add = [](std::string& to, const std::string& part) {
-            if (!part.empty()) to += (to.empty() ? "" : " ") + part;
-        };
-        if (options.Contains(edoTime)) add(caption, event.Time);
-        if (options.Contains(edoHost)) add(value, event.Host);
-        if (options.Contains(edoSource)) add(value, event.Source.empty() ? "" : event.Source + ":");
-        if (options.Contains(edoMessage)) add(value, event.Message);
-        lines.push_back({1, caption, value});
-    }
-    return lines;
+void TKVRSysEventListView::SysInfoChanged(TComponent*) {
+    if (ComponentState().Contains(csDestroying)) return;
+    FLink.Lines = KVRSysEventLines(EventLog());
+    FillList(this, FLink.Lines);
 }

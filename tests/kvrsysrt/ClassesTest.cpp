@@ -333,6 +333,7 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     Width = 100
     Height = 80
     ParentColor = True
+    ReadOnly = True
     TabOrder = 0
     TabStop = False
     SysControl = Memory1
@@ -343,6 +344,7 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     Width = 100
     Height = 80
     ParentColor = True
+    ReadOnly = True
     TabOrder = 1
     TabStop = False
     Enumerator = NetworkEnumerator1
@@ -352,9 +354,21 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     Top = 96
     Width = 100
     Height = 80
+    Columns = <
+      item
+        Caption = 'Name'
+        Width = 160
+      end
+      item
+        Caption = 'Value'
+        Width = 240
+      end>
     ParentColor = True
+    ReadOnly = True
+    RowSelect = True
     TabOrder = 2
     TabStop = False
+    ViewStyle = vsReport
     SysControl = Processor1
   end
   object EventListView1: TKVRSysEventListView
@@ -362,9 +376,21 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     Top = 96
     Width = 100
     Height = 80
+    Columns = <
+      item
+        Caption = 'Time'
+        Width = 140
+      end
+      item
+        Caption = 'Event'
+        Width = 360
+      end>
     ParentColor = True
+    ReadOnly = True
+    RowSelect = True
     TabOrder = 3
     TabStop = False
+    ViewStyle = vsReport
     EventLog = EventLog1
   end
 end
