@@ -325,3 +325,18 @@ TEST_F(TreeViewTest, NodesKeepTheirPlaceDataAndDeletionLeavesNoSelectionBehind) 
     ClickText(doomed, Find(doomed, "Network"));
     Settle();
 }
+
+TEST_F(TreeViewTest, AFontChangeMeasuresRowsAndTextsAnew) {
+    TTreeView* tv = NewTree(150, 200);
+    Find(tv, "Computer")->Expand(false);
+    Settle();
+    TRect before = Find(tv, "Processor")->DisplayRect(true);
+    ASSERT_EQ(Style(tv) & WS_HSCROLL, 0u);
+    tv->Font()->SetSize(20);
+    Settle();
+    TRect after = Find(tv, "Processor")->DisplayRect(true);
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_GT(after.Width(), before.Width());
+    // The wider texts no longer fit: the horizontal bar comes.
+    EXPECT_NE(Style(tv) & WS_HSCROLL, 0u);
+}
