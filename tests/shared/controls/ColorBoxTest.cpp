@@ -177,6 +177,21 @@ TEST_F(ColorBoxTest, CustomEntryRunsTheDialogAndSelectsOnlyAfterOk) {
     EXPECT_EQ(box->GetSelected(), clYellow);
     EXPECT_EQ(box->ItemIndex(), 0);
 
+    // Confirmed through the arrow keys: OnSelect after OK, with the colour picked.
+    box->SetItemIndex(1);
+    Log.clear();
+    Answer(10);
+    bool selectedAfterOk = false;
+    box->SetOnSelect([&](TObject*) {
+        selectedAfterOk = Dialogs == 3 && box->GetColor(0) != clYellow;
+        Log += "select ";
+    });
+    TInputSim::PressKey(VK_UP);
+    EXPECT_EQ(Dialogs, 3);
+    EXPECT_EQ(Log, "click change select ");
+    EXPECT_TRUE(selectedAfterOk);
+    EXPECT_EQ(box->GetSelected(), box->GetColor(0));
+
     // A system colour in entry 0 is shown in the dialog as its current RGB value.
     box->SetItemIndex(1);
     box->SetSelected(0x0000FF01);
