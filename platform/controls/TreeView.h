@@ -12,7 +12,8 @@
 // The user selects with a click or Up/Down/PageUp/PageDown/Home/End, expands and collapses
 // with a click on a button, a double-click, Left/Right and +/-/* of the number pad, and scrolls
 // with the wheel and the scroll bars. A node with HasChildren set shows a button before it has
-// children: OnExpanding can add them. Nodes are not stored in form files.
+// children: OnExpanding can add them. Nodes are not stored in form files. Many additions go
+// between Items()->BeginUpdate() and EndUpdate(): the view lays itself out once, at the end.
 #pragma once
 
 #include <string>
