@@ -41,6 +41,15 @@ protected:
     int OkClicks = 0, CancelClicks = 0;
 };
 
+// A form whose published handler counts the spin edit's changes.
+class TSpinChangeForm : public TForm {
+    KVR_CLASS(TSpinChangeForm, TForm)
+public:
+    explicit TSpinChangeForm(TComponent* AOwner) : TForm(AOwner) {}
+    int Changes = 0;
+    void SpinChange(TObject*) { ++Changes; }
+};
+
 // A stored form with one spin edit that has the given property lines.
 TForm* LoadSpinForm(const std::string& props) {
     std::string text = "object F: TForm\n  object S: TKVRShSpinEdit\n" + props + "  end\nend\n";
@@ -54,6 +63,24 @@ TForm* LoadSpinForm(const std::string& props) {
     return form;
 }
 } // namespace
+
+KVR_IMPLEMENT_CLASS(TSpinChangeForm, TForm) {
+    info.Methods = {Method<&TSpinChangeForm::SpinChange, TNotifyEvent>("SpinChange")};
+}
+
+TEST_F(SpinEditTest, NoChangeEventsWhileLoadingButAfterwards) {
+    TOwned<TSpinChangeForm> form(TCustomForm::CreateNew<TSpinChangeForm>(nullptr));
+    // The limits and the suffix rewrite the text while the form is read.
+    ReadComponentFromText("object F: TSpinChangeForm\n  object S: TKVRShSpinEdit\n"
+                          "    OnChange = SpinChange\n    MinValue = 10\n    Suffix = ' px'\n"
+                          "  end\nend\n",
+                          form.get(), nullptr, "change.dfm");
+    auto* e = static_cast<TKVRShSpinEdit*>(form->FindComponent("S"));
+    EXPECT_EQ(e->Text(), "10 px");
+    EXPECT_EQ(form->Changes, 0);
+    e->SetValue(12);
+    EXPECT_EQ(form->Changes, 1);
+}
 
 TEST_F(SpinEditTest, PublishesItsOwnPropertiesFirstAndNotText) {
     std::vector<std::string> names;
