@@ -10,7 +10,14 @@
 
 #include "pKVRSysBase.h"
 
-struct TKVRSysEvent;
+// One entry of the system log.
+struct TKVRSysEvent {
+    std::string Time;
+    std::string Host;
+    std::string Source;
+    std::string Message;
+    bool operator==(const TKVRSysEvent&) const = default;
+};
 
 namespace KVRSysParse {
 

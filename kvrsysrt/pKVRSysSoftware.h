@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pKVRSysHardware.h"
+#include "pKVRSysParse.h"
 
 // One mounted file system: by default the one that holds "/".
 class TKVRSysDrive : public TKVRSysBaseComponent {
@@ -77,14 +78,6 @@ public:
 
 protected:
     void ReadInfo(TKVRSysInfoBuilder& out) override;
-};
-
-struct TKVRSysEvent {
-    std::string Time;
-    std::string Host;
-    std::string Source;
-    std::string Message;
-    bool operator==(const TKVRSysEvent&) const = default;
 };
 
 // The latest entries of the system log (/var/log/syslog, else /var/log/messages), when it is
