@@ -478,7 +478,8 @@ TRect TControl::ClientRect() const {
 
 void TControl::SetClientSize(int width, int height) {
     TRect c = ClientRect();
-    SetBounds(FLeft, FTop, FWidth - c.Right + width, FHeight - c.Bottom + height);
+    SetBounds(FLeft, FTop, AddClamped(SubClamped(FWidth, c.Right), width),
+              AddClamped(SubClamped(FHeight, c.Bottom), height));
 }
 void TControl::SetClientWidth(int value) {
     SetClientSize(value, ClientHeight());

@@ -113,9 +113,9 @@ void TCustomPanel::SetBorderStyle(TBorderStyle value) {
 void TCustomPanel::AdjustClientRect(TRect& Rect) {
     inherited::AdjustClientRect(Rect);
     int bevel = BorderWidth();
-    if (BevelOuter() != bvNone) bevel += BevelWidth();
-    if (BevelInner() != bvNone) bevel += BevelWidth();
-    InflateRect(&Rect, -bevel, -bevel);
+    if (BevelOuter() != bvNone) bevel = AddClamped(bevel, BevelWidth());
+    if (BevelInner() != bvNone) bevel = AddClamped(bevel, BevelWidth());
+    InflateRect(&Rect, SubClamped(0, bevel), SubClamped(0, bevel));
 }
 
 void TCustomPanel::WndProc(TMessage& Message) {

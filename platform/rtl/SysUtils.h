@@ -47,6 +47,18 @@ KVR_EXCEPTION(EInvalidGraphicOperation, Exception);
 KVR_EXCEPTION(ERegistryException, Exception);
 KVR_EXCEPTION(EPackageError, Exception);
 
+// Coordinates read from a file may hold any 32-bit value: their sums and differences are
+// taken wide and held to the int range.
+constexpr int ClampToInt(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
+}
+constexpr int AddClamped(int a, int b) {
+    return ClampToInt(int64_t(a) + b);
+}
+constexpr int SubClamped(int a, int b) {
+    return ClampToInt(int64_t(a) - b);
+}
+
 String IntToStr(int64_t value);
 String IntToHex(int64_t value, int digits);
 // Decimal, or hexadecimal after "$" or "0x"; blanks around are not allowed, as on the platform.

@@ -36,18 +36,14 @@ BOOL CopyRect(TRect* dst, const TRect* src) {
 }
 BOOL InflateRect(TRect* r, int dx, int dy) {
     if (!r) return FALSE;
-    r->Left -= dx;
-    r->Top -= dy;
-    r->Right += dx;
-    r->Bottom += dy;
+    *r = {SubClamped(r->Left, dx), SubClamped(r->Top, dy), AddClamped(r->Right, dx),
+          AddClamped(r->Bottom, dy)};
     return TRUE;
 }
 BOOL OffsetRect(TRect* r, int dx, int dy) {
     if (!r) return FALSE;
-    r->Left += dx;
-    r->Top += dy;
-    r->Right += dx;
-    r->Bottom += dy;
+    *r = {AddClamped(r->Left, dx), AddClamped(r->Top, dy), AddClamped(r->Right, dx),
+          AddClamped(r->Bottom, dy)};
     return TRUE;
 }
 BOOL IsRectEmpty(const TRect* r) {

@@ -37,8 +37,8 @@ struct TSize {
 };
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
+    int Width() const { return SubClamped(Right, Left); }
+    int Height() const { return SubClamped(Bottom, Top); }
     bool operator==(const TRect&) const = default;
 };
 using POINT = TPoint;
@@ -49,7 +49,7 @@ inline TRect Rect(int left, int top, int right, int bottom) {
     return {left, top, right, bottom};
 }
 inline TRect Bounds(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+    return {left, top, AddClamped(left, width), AddClamped(top, height)};
 }
 inline TPoint Point(int x, int y) {
     return {x, y};
