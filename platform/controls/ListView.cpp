@@ -629,15 +629,10 @@ namespace {
 
 void DrawCellText(TCanvas* canvas, const std::string& text, TRect r, TAlignment alignment,
                   TColor color) {
-    if (r.Right <= r.Left || text.empty()) return;
-    HDC dc = canvas->Handle();
-    canvas->RequiredState({csHandleValid, csFontValid});
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
-    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    UINT format = DT_END_ELLIPSIS;
     if (alignment == taRightJustify) format |= DT_RIGHT;
     if (alignment == taCenter) format |= DT_CENTER;
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+    TCustomRowView::DrawRowText(canvas, text, r, format, color);
 }
 
 } // namespace

@@ -56,6 +56,17 @@ HFONT TCustomRowView::MeasureFont() const {
     return FMeasureFont->Handle();
 }
 
+void TCustomRowView::DrawRowText(TCanvas* canvas, const std::string& text, TRect r, UINT format,
+                                 TColor color) {
+    if (r.Right <= r.Left || text.empty()) return;
+    HDC dc = canvas->Handle();
+    canvas->RequiredState({csHandleValid, csFontValid});
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
+             format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
 int TCustomRowView::FontHeight() const {
     if (FFontHeight > 0) return FFontHeight;
     HDC dc = GetDC(nullptr);

@@ -24,6 +24,9 @@ public:
 
     void WndProc(TMessage& Message) override;
     void DefaultHandler(TMessage& Message) override;
+    // One line of a row's text in the canvas's font, clipped to r, on what is already there.
+    static void DrawRowText(TCanvas* canvas, const std::string& text, TRect r, UINT format,
+                            TColor color);
 
 protected:
     virtual int RowCount() const = 0;

@@ -705,14 +705,9 @@ void TCustomTreeView::PaintRow(TCanvas* canvas, TTreeNode* node, int row, bool f
         canvas->FillRect(text);
         if (focused) textColor = clHighlightText;
     }
-    HDC dc = canvas->Handle();
     canvas->SetFont(Font());
-    canvas->RequiredState({csHandleValid, csFontValid});
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(textColor)));
-    TRect inner = Rect(text.Left + 2, text.Top, text.Right, text.Bottom);
-    DrawText(dc, node->FText.c_str(), static_cast<int>(node->FText.size()), &inner,
-             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawRowText(canvas, node->FText, Rect(text.Left + 2, text.Top, text.Right, text.Bottom), 0,
+                textColor);
     if (focused && node == FSelected) {
         canvas->Brush()->SetStyle(bsSolid);
         canvas->Brush()->SetColor(Color());
