@@ -33,6 +33,8 @@ function(kvr_add_fuzzer name)
         add_executable(${name} ${ARG_SOURCE})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        # Harness parts only libFuzzer runs (custom mutators, caps that trade depth for speed).
+        target_compile_definitions(${name} PRIVATE KVR_LIBFUZZER=1)
     else()
         add_executable(${name} ${ARG_SOURCE} ${CMAKE_SOURCE_DIR}/fuzz/ReplayMain.cpp)
         add_test(NAME ${name}_replay COMMAND ${name} ${ARG_CORPUS})
