@@ -6,6 +6,7 @@
 
 #include "AnswerRunner.h"
 #include "Designer.h"
+#include "ExpectedImage.h"
 #include "HostFixture.h"
 #include "ModalDriverScope.h"
 #include "controls/InputSim.h"
@@ -321,6 +322,32 @@ TEST_F(ComponentEditorsTest, DialogsAreBuiltFromTheirFormResources) {
     EXPECT_EQ(net->btnUpdate->Left(), 307 + 50);
     EXPECT_EQ(net->btnUpdate->Top(), 7);
     EXPECT_EQ(net->nettv->Height(), 328 + 40);
+}
+
+TEST_F(ComponentEditorsTest, DialogsLookAsExpected) {
+    TProbeInfo* probe = Add<TProbeInfo>("Probe1");
+    TKVRSysNetworkEnumerator* source = Add<TKVRSysNetworkEnumerator>("Enum1");
+    source->SetResourceType(nrtDisk);
+    source->SetScope(nsRemembered);
+    source->SetUsage(TKVRSysNetUsages{nuConnectable});
+    struct TCase {
+        const char* Name;
+        TComponentEditorClass Editor;
+        TComponent* Component;
+        int Verb;
+    } cases[] = {
+        {"ViewInfoDialog", TKVRSystemComponentEditor::StaticClass(), probe, 1},
+        {"BrowseNetworkDialog", TKVRSysNetComponentEditor::StaticClass(), source, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string file = (Temp.Path / (std::string(c.Name) + ".png")).string();
+        TOwned<TComponentEditor> e = EditorFor(c.Editor, c.Component);
+        Run(*e, c.Verb, "", nullptr, file);
+        EXPECT_TRUE(MatchesExpectedImage(
+            ReadPngFile(file), std::string(KVR_TEST_DATA) + "/expected/" + c.Name + ".png",
+            std::string(KVR_TEST_OUTPUT) + "/" + c.Name + ".png"));
+    }
 }
 
 } // namespace
