@@ -176,6 +176,24 @@ TEST_F(VerbCliTest, WrongVerbsAndFailingVerbs) {
     }
 }
 
+TEST_F(VerbCliTest, JsonShapesAreTheDocumentedOnes) {
+    TKvrideResult verbs = Verbs({"verbs", VerbForm, "--select", "Thing1", "--json"});
+    ASSERT_EQ(verbs.ExitCode, 0) << verbs.Err;
+    TJsonValue list = verbs.Json();
+    EXPECT_EQ(list.Keys, (std::vector<std::string>{"component", "class", "editor", "verbs"}));
+    EXPECT_EQ(list["verbs"].Items[0].Keys,
+              (std::vector<std::string>{"index", "verb", "enabled", "checked", "visible"}));
+    TKvrideResult run = Verbs(
+        {"verb", VerbForm, "--select", "Thing1", "--verb", "1", "--answer", "click ok", "--json"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    TJsonValue json = run.Json();
+    EXPECT_EQ(json.Keys,
+              (std::vector<std::string>{"component", "class", "editor", "verb", "modified",
+                                        "dialogs", "stepsUsed", "stepsLeft", "abandoned",
+                                        "snapshot", "snapshots", "saved", "problems"}));
+    EXPECT_EQ(json["verb"].Keys, (std::vector<std::string>{"index", "verb"}));
+}
+
 TEST_F(VerbCliTest, HelpNamesTheOptionsAndTheScript) {
     for (const char* command : {"verbs", "verb"}) {
         TKvrideResult r = Kvride({command, "--help"});
