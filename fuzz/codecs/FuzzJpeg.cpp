@@ -11,6 +11,11 @@
 namespace {
 
 constexpr uint64_t kFuzzPixels = 1u << 18;
+#ifdef KVR_LIBFUZZER
+constexpr bool kCapFrames = true;
+#else
+constexpr bool kCapFrames = false; // the corpus replay decodes every input
+#endif
 
 // Width times height of the first frame header (SOFn), 0 when the markers end before one.
 uint64_t FramePixels(const uint8_t* p, size_t size) {
@@ -38,11 +43,7 @@ uint64_t FramePixels(const uint8_t* p, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-#ifdef KVR_LIBFUZZER
-    if (FramePixels(data, size) > kFuzzPixels) return 0;
-#else
-    (void)FramePixels;
-#endif
+    if (kCapFrames && FramePixels(data, size) > kFuzzPixels) return 0;
     try {
         (void)DecodeJpeg(data, size);
     } catch (const EInvalidGraphic&) {
