@@ -102,8 +102,10 @@ int KVRSysReadInfo(const char* className, const char* root, TKVRSysRowProc row, 
         auto* component = object->As<TKVRSysBaseComponent>();
         try {
             component->Refresh();
-        } catch (const EKVRSysError& e) {
-            row(context, klass->Name, nullptr, nullptr, nullptr, e.Message().c_str());
+        } catch (const std::exception& e) {
+            // Malformed text, or anything else a component meets: no C++ error crosses the
+            // export; the caller gets it as this component's error.
+            row(context, klass->Name, nullptr, nullptr, nullptr, e.what());
             continue;
         }
         for (const TKVRSysInfoGroup& group : component->GetInfo())
