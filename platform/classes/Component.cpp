@@ -1,6 +1,7 @@
 #include "classes/Component.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <mutex>
 
@@ -68,9 +69,18 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, name)) return c;
-    return nullptr;
+    auto it = FNameIndex.find(UpperCase(name));
+    return it == FNameIndex.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* component) {
+    if (!component->FName.empty()) FNameIndex[UpperCase(component->FName)] = component;
+}
+
+void TComponent::UnindexName(TComponent* component) {
+    if (component->FName.empty()) return;
+    auto it = FNameIndex.find(UpperCase(component->FName));
+    if (it != FNameIndex.end() && it->second == component) FNameIndex.erase(it);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -80,17 +90,25 @@ void TComponent::InsertComponent(TComponent* component) {
     if (component->FOwner) component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
     component->FOwner = this;
+    IndexName(component);
     if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
     Notification(component, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    auto it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it == FComponents.end()) return;
+    // From the end: components mostly go newest first.
+    auto find = [&] {
+        auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+        return it == FComponents.rend() ? FComponents.end() : std::prev(it.base());
+    };
+    if (find() == FComponents.end()) return;
     Notification(component, opRemove);
     // Notification may have changed the list.
-    it = std::find(FComponents.begin(), FComponents.end(), component);
-    if (it != FComponents.end()) FComponents.erase(it);
+    auto it = find();
+    if (it != FComponents.end()) {
+        FComponents.erase(it);
+        UnindexName(component);
+    }
     component->FOwner = nullptr;
 }
 
@@ -117,8 +135,12 @@ void TComponent::SetName(const std::string& name) {
     if (FName == name) return;
     if (!name.empty() && !IsValidIdent(name))
         throw EComponentError("'" + name + "' is not a valid component name");
-    if (FOwner) FOwner->ValidateRename(this, FName, name);
+    if (FOwner) {
+        FOwner->ValidateRename(this, FName, name);
+        FOwner->UnindexName(this);
+    }
     FName = name;
+    if (FOwner) FOwner->IndexName(this);
 }
 
 void TComponent::SetDesigning(bool designing, bool setChildren) {
@@ -161,16 +183,38 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComp
         if (!c->HasParent()) proc(c);
 }
 
+void TComponent::Updating() {
+    FComponentState.Include(csUpdating);
+}
+
+void TComponent::Updated() {
+    FComponentState.Exclude(csUpdating);
+}
+
 void TComponent::Loaded() {
     FComponentState.Exclude(csLoading);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) DropFreeNotifier(component);
-    // Copy: a receiver may free or re-own components while being told.
-    std::vector<TComponent*> owned = FComponents;
-    for (TComponent* c : owned)
-        if (c != component) c->Notification(component, operation);
+    // While this owner is read from a form file its components hear of nothing new: what they
+    // refer to is settled when every component has been read, before their Loaded.
+    if (operation == opInsert && FComponentState.Contains(csLoading)) return;
+    // An owner on its way out does not tell the rest of each one that goes. Whoever keeps a
+    // pointer to another component asked for a free notification, and those are told anyway.
+    if (operation == opRemove && FComponentState.Contains(csDestroying) && component &&
+        !component->FComponentState.Contains(csFreeNotification))
+        return;
+    // By index, not over a copy: a receiver may free or re-own components while being told.
+    // When the one just told is no longer in its place, a removal moved the rest down.
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(FComponents.size()); ++i) {
+        TComponent* c = FComponents[static_cast<size_t>(i)];
+        if (c == component) continue;
+        c->Notification(component, operation);
+        if (i >= static_cast<std::ptrdiff_t>(FComponents.size()) ||
+            FComponents[static_cast<size_t>(i)] != c)
+            --i;
+    }
 }
 
 // ---- The class registry.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "classes/Persistent.h"
@@ -63,6 +64,10 @@ public:
     // Called by the form reader after every component of a resource has been read; clears
     // csLoading.
     virtual void Loaded();
+    // Around a batch of changes that should settle once at its end, such as the Loaded calls
+    // of a form just read: Updating sets csUpdating, Updated clears it.
+    virtual void Updating();
+    virtual void Updated();
     // opInsert/opRemove of a component in this one's owner tree, or of a component this one
     // asked FreeNotification of. Passed on to every owned component.
     virtual void Notification(TComponent* component, TOperation operation);
@@ -75,12 +80,16 @@ private:
     void Release();
     void AddFreeNotifier(TComponent* component);
     void DropFreeNotifier(TComponent* component);
+    void IndexName(TComponent* component);
+    void UnindexName(TComponent* component);
 
     TComponent* FOwner = nullptr;
     std::string FName;
     int32_t FTag = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    // Owned components by upper-cased name, for FindComponent and ValidateRename.
+    std::unordered_map<std::string, TComponent*> FNameIndex;
     TComponentState FComponentState;
     bool FReleased = false;
 };

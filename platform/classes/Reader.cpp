@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <unordered_set>
 
 #include "classes/Collection.h"
 #include "classes/Streams.h"
@@ -218,15 +219,21 @@ public:
         for (TComponent* c : LoadedList)
             c->ExcludeState(csReading);
         // Every component gets its Loaded even when one of them fails; the first error passes on.
+        // What the Loaded calls change together settles once, in the Updated calls after them.
         std::exception_ptr failure;
-        for (TComponent* c : LoadedList) {
-            try {
-                c->Loaded();
-            } catch (...) {
-                c->ExcludeState(csLoading);
-                if (!failure) failure = std::current_exception();
+        auto each = [&](void (TComponent::*step)(), bool loading) {
+            for (TComponent* c : LoadedList) {
+                try {
+                    (c->*step)();
+                } catch (...) {
+                    if (loading) c->ExcludeState(csLoading);
+                    if (!failure) failure = std::current_exception();
+                }
             }
-        }
+        };
+        each(&TComponent::Updating, false);
+        each(&TComponent::Loaded, true);
+        each(&TComponent::Updated, false);
         if (failure) std::rethrow_exception(failure);
         return root;
     }
@@ -285,7 +292,7 @@ private:
     }
 
     void BeginLoading(TComponent* c) {
-        if (std::find(LoadedList.begin(), LoadedList.end(), c) != LoadedList.end()) return;
+        if (!LoadedSet.insert(c).second) return;
         c->IncludeState(csLoading);
         c->IncludeState(csReading);
         LoadedList.push_back(c);
@@ -293,8 +300,9 @@ private:
 
     // Undoes a failed read: root fields cleared, created components freed newest first.
     void Abandon(TComponent* createdRoot) {
+        std::unordered_set<TComponent*> created(Created.begin(), Created.end());
         for (TComponent* c : LoadedList) {
-            if (std::find(Created.begin(), Created.end(), c) != Created.end()) continue;
+            if (created.count(c)) continue;
             c->ExcludeState(csReading);
             c->ExcludeState(csLoading);
         }
@@ -621,7 +629,8 @@ private:
     const TFormSource& Source;
     TComponent* Root = nullptr;
     std::vector<TComponent*> LoadedList; // creation order, the root first
-    std::vector<TComponent*> Created;    // children this read created
+    std::unordered_set<TComponent*> LoadedSet;
+    std::vector<TComponent*> Created; // children this read created
     std::vector<std::pair<const TPropInfo*, TComponent*>> FieldsSet;
     std::vector<TFixup> Fixups;
 };

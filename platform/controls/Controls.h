@@ -518,6 +518,8 @@ public:
     void Repaint() override;
     TCaption GetText() const override;
     void Loaded() override;
+    void Updating() override;
+    void Updated() override;
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
@@ -625,6 +627,7 @@ protected:
     std::string FImeName;
     int FAlignLevel = 0;
     bool FAligning = false;
+    void AlignNow();
     bool FShowing = false;
     bool FRecreating = false;
 

@@ -3,57 +3,63 @@
 #include "controls/StdCtrls.h"
 
 // The lines of a memo, worked on its text: a line is what lies between line breaks; a break
-// at the very end does not start another line.
+// at the very end does not start another line. Between BeginUpdate and EndUpdate the changes
+// go to a copy of the text that the memo takes, and lays out, once at the end.
 class TMemoLines : public TStrings {
     KVR_CLASS(TMemoLines, TStrings)
 public:
     explicit TMemoLines(TCustomMemo* memo = nullptr) : FMemo(memo) {}
 
     int Count() const override {
-        std::vector<int> starts = Starts();
-        int count = static_cast<int>(starts.size());
-        if (starts.back() == Length()) --count; // the empty line after a final break
+        Sync();
+        int count = static_cast<int>(FStarts.size());
+        if (FStarts.back() == Length()) --count; // the empty line after a final break
         return count;
     }
     std::string Get(int index) const override {
-        std::vector<int> starts = Starts();
         if (index < 0 || index >= Count()) Error("List index out of bounds", index);
-        const std::string text = FMemo->Text();
-        return text.substr(
-            static_cast<size_t>(starts[static_cast<size_t>(index)]),
-            static_cast<size_t>(LineLength(text, starts[static_cast<size_t>(index)])));
+        int start = FStarts[static_cast<size_t>(index)];
+        return FText.substr(static_cast<size_t>(start),
+                            static_cast<size_t>(LineLength(FText, start)));
     }
     void Put(int index, const std::string& s) override {
         if (index < 0 || index >= Count()) Error("List index out of bounds", index);
-        std::string text = FMemo->Text();
-        int start = Starts()[static_cast<size_t>(index)];
-        text.replace(static_cast<size_t>(start), static_cast<size_t>(LineLength(text, start)), s);
-        FMemo->SetText(text);
+        int start = FStarts[static_cast<size_t>(index)];
+        FText.replace(static_cast<size_t>(start), static_cast<size_t>(LineLength(FText, start)), s);
+        Changed(start);
     }
     void Insert(int index, const std::string& s) override {
         if (index < 0 || index > Count()) Error("List index out of bounds", index);
-        std::string text = FMemo->Text();
-        std::vector<int> starts = Starts();
-        if (index < static_cast<int>(starts.size()))
-            text.insert(static_cast<size_t>(starts[static_cast<size_t>(index)]), s + "\r\n");
-        else
-            text += "\r\n" + s;
-        FMemo->SetText(text);
+        int at;
+        if (index < static_cast<int>(FStarts.size())) {
+            at = FStarts[static_cast<size_t>(index)];
+            FText.insert(static_cast<size_t>(at), s + "\r\n");
+        } else {
+            at = Length();
+            FText += "\r\n" + s;
+        }
+        Changed(at);
     }
     void Delete(int index) override {
         if (index < 0 || index >= Count()) Error("List index out of bounds", index);
-        std::string text = FMemo->Text();
-        std::vector<int> starts = Starts();
-        int start = starts[static_cast<size_t>(index)];
-        int end = index + 1 < static_cast<int>(starts.size())
-                      ? starts[static_cast<size_t>(index) + 1]
+        int start = FStarts[static_cast<size_t>(index)];
+        int end = index + 1 < static_cast<int>(FStarts.size())
+                      ? FStarts[static_cast<size_t>(index) + 1]
                       : Length();
-        text.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
-        FMemo->SetText(text);
+        FText.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
+        Changed(start);
     }
-    void Clear() override { FMemo->SetText(""); }
-    std::string Text() const override { return FMemo->Text(); }
+    void Clear() override {
+        Sync();
+        FText.clear();
+        Changed(0);
+    }
+    std::string Text() const override {
+        Sync();
+        return FText;
+    }
     void SetText(const std::string& text) override {
+        Sync();
         // Any break (CR, LF, CR LF) becomes the memo's CR LF.
         std::string out;
         out.reserve(text.size());
@@ -67,27 +73,82 @@ public:
                 out += text[i];
             }
         }
-        FMemo->SetText(out);
+        FText = std::move(out);
+        Changed(0);
+    }
+
+    // The text as the lines have it, while a batch of changes is still to reach the memo.
+    bool Pending(std::string& text) const {
+        if (!FBatching) return false;
+        text = FText;
+        return true;
+    }
+    // The memo's text was changed from elsewhere during a batch: go on from the new text.
+    void MemoChanged() {
+        if (FBatching && !FCommitting) Reload();
+    }
+
+protected:
+    void SetUpdateState(bool updating) override {
+        if (updating) {
+            Reload();
+            FBatching = true;
+            FDirty = false;
+        } else {
+            FBatching = false;
+            if (FDirty) Commit();
+        }
     }
 
 private:
-    int Length() const { return static_cast<int>(FMemo->Text().size()); }
+    int Length() const { return static_cast<int>(FText.size()); }
     static int LineLength(const std::string& text, int start) {
         size_t end = text.find_first_of("\r\n", static_cast<size_t>(start));
         return static_cast<int>((end == std::string::npos ? text.size() : end) -
                                 static_cast<size_t>(start));
     }
-    std::vector<int> Starts() const {
-        const std::string text = FMemo->Text();
-        std::vector<int> starts{0};
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            if (text[i] == '\r' || text[i] == '\n') starts.push_back(static_cast<int>(i) + 1);
+    // Outside a batch the memo's text is the truth; read it afresh.
+    void Sync() const {
+        if (!FBatching) const_cast<TMemoLines*>(this)->Reload();
+    }
+    void Reload() {
+        FText = FMemo->TCustomEdit::GetText(); // the buffer's, not what a batch holds
+        FStarts.assign(1, 0);
+        Rescan(0);
+    }
+    // Line starts again from the line before `from`: the break ending it is left as it was.
+    void Rescan(int from) {
+        auto keep = std::upper_bound(FStarts.begin(), FStarts.end(), from) - 1;
+        if (keep != FStarts.begin()) --keep;
+        FStarts.erase(keep + 1, FStarts.end());
+        for (size_t i = static_cast<size_t>(FStarts.back()); i < FText.size(); ++i) {
+            if (FText[i] == '\r' && i + 1 < FText.size() && FText[i + 1] == '\n') ++i;
+            if (FText[i] == '\r' || FText[i] == '\n') FStarts.push_back(static_cast<int>(i) + 1);
         }
-        return starts;
+    }
+    void Changed(int from) {
+        Rescan(from);
+        FDirty = true;
+        if (!FBatching) Commit();
+    }
+    void Commit() {
+        FDirty = false;
+        FCommitting = true;
+        try {
+            FMemo->SetText(FText);
+        } catch (...) {
+            FCommitting = false;
+            throw;
+        }
+        FCommitting = false;
     }
 
     TCustomMemo* FMemo;
+    std::string FText;
+    std::vector<int> FStarts{0};
+    bool FBatching = false;
+    bool FDirty = false;
+    bool FCommitting = false;
 };
 
 KVR_IMPLEMENT_CLASS(TMemoLines, TStrings) {}
@@ -101,6 +162,17 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
 
 TCustomMemo::~TCustomMemo() {
     FLines->Free();
+}
+
+TCaption TCustomMemo::GetText() const {
+    std::string pending;
+    if (FLines->Pending(pending)) return pending;
+    return inherited::GetText();
+}
+
+void TCustomMemo::TextBufferChanged() {
+    inherited::TextBufferChanged();
+    FLines->MemoChanged();
 }
 
 TStrings* TCustomMemo::Lines() const {

@@ -226,6 +226,7 @@ public:
     void SetAlignment(TAlignment value);
     // The caret as (column, line).
     TPoint CaretPos() const;
+    TCaption GetText() const override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -234,6 +235,7 @@ protected:
     bool WantsTabs() const override { return FWantTabs; }
     bool WordWrapping() const override { return FWordWrap; }
     TScrollStyle ScrollStyle() const override { return FScrollBars; }
+    void TextBufferChanged() override;
 
 private:
     TMemoLines* FLines;

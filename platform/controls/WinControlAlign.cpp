@@ -30,10 +30,18 @@ void TWinControl::EnableAlign() {
 }
 
 void TWinControl::Realign() {
-    if (FAlignLevel > 0 || ComponentState().Contains(csDestroying)) {
+    // While read from a form file, once in Loaded rather than per property and per child:
+    // parents are loaded before their children, so each child's anchors are taken from its
+    // parent's aligned place.
+    if (FAlignLevel > 0 || ComponentState().Contains(csDestroying) ||
+        ComponentState().Contains(csLoading)) {
         FControlState.Include(csAlignmentNeeded);
         return;
     }
+    AlignNow();
+}
+
+void TWinControl::AlignNow() {
     if (FAligning) return;
     FControlState.Exclude(csAlignmentNeeded);
     TRect r = ClientRect();
@@ -158,10 +166,27 @@ void TWinControl::ChangeScale(int M, int D) {
     EnableAlign();
 }
 
+void TWinControl::Updating() {
+    if (!ComponentState().Contains(csUpdating)) DisableAlign();
+    TControl::Updating();
+}
+
+void TWinControl::Updated() {
+    if (!ComponentState().Contains(csUpdating)) return;
+    TControl::Updated();
+    EnableAlign();
+}
+
 void TWinControl::Loaded() {
     TControl::Loaded();
     FixupTabList();
-    Realign();
+    // Aligned now, before the children's Loaded, unless held by more than the reader's batch;
+    // what the children's Loaded change settles in Updated.
+    int held = ComponentState().Contains(csUpdating) ? 1 : 0;
+    if (FAlignLevel > held || ComponentState().Contains(csDestroying))
+        FControlState.Include(csAlignmentNeeded);
+    else
+        AlignNow();
     if ((FParent && FParent->HandleAllocated()) || (!FParent && FVisible)) UpdateControlState();
 }
 

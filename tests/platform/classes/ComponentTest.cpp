@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "classes/Classes.h"
 
 namespace {
@@ -97,6 +100,94 @@ TEST(Component, DestroyingStateIsSetBeforeOwnedComponentsGo) {
     p->OwnerWasDestroying = &sawDetached;
     root->Free();
     EXPECT_TRUE(sawDetached);
+}
+
+TEST(Component, FindComponentFollowsRenamesRemovalsAndNewOwners) {
+    TOwned<TComponent> root(TComponent::Create(nullptr));
+    TOwned<TComponent> other(TComponent::Create(nullptr));
+    TComponent* a = TComponent::Create(root.get());
+    a->SetName("Edit1");
+    TComponent* unnamed = TComponent::Create(root.get());
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        std::vector<std::pair<std::string, TComponent*>> Expect; // name looked up in root
+    };
+    const std::vector<Step> steps = {
+        {"named", [] {}, {{"edit1", a}, {"EDIT1", a}, {"", nullptr}, {"Edit2", nullptr}}},
+        {"renamed", [&] { a->SetName("Edit2"); }, {{"Edit1", nullptr}, {"eDIT2", a}}},
+        {"old name free again",
+         [&] { unnamed->SetName("Edit1"); },
+         {{"Edit1", unnamed}, {"Edit2", a}}},
+        {"name cleared", [&] { unnamed->SetName(""); }, {{"Edit1", nullptr}, {"", nullptr}}},
+        {"moved to another owner", [&] { other->InsertComponent(a); }, {{"Edit2", nullptr}}},
+        {"removed", [&] { root->RemoveComponent(unnamed); }, {{"Edit1", nullptr}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        for (const auto& [name, expected] : step.Expect)
+            EXPECT_EQ(root->FindComponent(name), expected) << name;
+    }
+    EXPECT_EQ(other->FindComponent("edit2"), a);
+    // A rename refused for a taken name leaves the index as it was.
+    TComponent* b = TComponent::Create(other.get());
+    b->SetName("Edit3");
+    EXPECT_THROW(b->SetName("EDIT2"), EComponentError);
+    EXPECT_EQ(other->FindComponent("Edit3"), b);
+    EXPECT_EQ(other->FindComponent("Edit2"), a);
+    delete unnamed;
+}
+
+TEST(Component, NotificationsWhileReceiversFreeEachOther) {
+    // A receiver that frees a sibling when told: the rest are still told, once each.
+    struct Killer : TWatcher {
+        using TWatcher::TWatcher;
+        TComponent* Victim = nullptr;
+        void Notification(TComponent* c, TOperation op) override {
+            TWatcher::Notification(c, op);
+            if (op == opInsert && Victim) std::exchange(Victim, nullptr)->Free();
+        }
+    };
+    std::vector<std::string> log;
+    TOwned<TWatcher> root(TWatcher::Create(nullptr));
+    root->SetName("Root");
+    std::vector<TWatcher*> made;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        TWatcher* w =
+            std::string(name) == "B" ? new Killer(root.get()) : TWatcher::Create(root.get());
+        w->SetName(name);
+        w->Log = &log;
+        made.push_back(w);
+    }
+    static_cast<Killer*>(made[1])->Victim = made[0]; // B frees A, which was told before it
+    log.clear();
+    TWatcher* e = TWatcher::Create(nullptr);
+    e->SetName("E");
+    root->InsertComponent(e);
+    EXPECT_EQ((std::vector<std::string>{"A +E", "B +E", "B -A", "C -A", "D -A", "C +E", "D +E"}),
+              log);
+    EXPECT_EQ(root->ComponentCount(), 4);
+}
+
+TEST(Component, OwnerGoingStillTellsThoseWhoAskedForAFreeNotification) {
+    // Components go newest first; the watcher, made first, outlives the one it watches and
+    // must have heard of it by the time it goes itself.
+    struct Holder : TWatcher {
+        using TWatcher::TWatcher;
+        bool* ClearedWhenFreed = nullptr;
+        ~Holder() override { *ClearedWhenFreed = Watched == nullptr; }
+    };
+    bool cleared = false;
+    TComponent* root = TComponent::Create(nullptr);
+    auto* watcher = new Holder(root);
+    watcher->ClearedWhenFreed = &cleared;
+    TComponent* watched = TComponent::Create(root);
+    TComponent::Create(root); // one more that asked nothing
+    watcher->Watched = watched;
+    watched->FreeNotification(watcher);
+    root->Free();
+    EXPECT_TRUE(cleared);
 }
 
 TEST(ClassRegistry, RegisterFindAndUnregister) {

@@ -1,0 +1,148 @@
+// Reading a form of real controls (aligned panels holding labels and edits) from its text,
+// against creating the same controls and setting the same properties in code, in the same run,
+// at 40, 400, 4,000 and 40,000 components:
+//   ratio = read time / code time
+//   read_us_per_component, code_us_per_component: the cost of one component at that size, so
+//   that growth with the size of the form shows.
+// The last line printed sums every run of each size (repetitions included).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+#include "classes/Reader.h"
+#include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
+
+namespace {
+
+constexpr int kPerPanel = 9; // a panel and nine controls: ten components
+
+int PanelsFor(int components) {
+    return components / (kPerPanel + 1);
+}
+
+std::string FormText(int components) {
+    std::string t = "object Form1: TForm\n  Left = 0\n  Top = 0\n  Width = 800\n  Height = 600\n"
+                    "  Caption = 'Form1'\n";
+    for (int p = 0; p < PanelsFor(components); ++p) {
+        std::string pn = "Panel" + IntToStr(p + 1);
+        t += "  object " + pn + ": TPanel\n    Left = 0\n    Top = " + IntToStr(p * 30) +
+             "\n    Width = 792\n    Height = 30\n    Align = alTop\n    Caption = '" + pn + "'\n";
+        for (int c = 0; c < kPerPanel; ++c) {
+            int n = p * kPerPanel + c + 1;
+            bool label = c % 2 == 0;
+            std::string cn = (label ? "Label" : "Edit") + IntToStr(n);
+            t += "    object " + cn + (label ? ": TLabel\n" : ": TEdit\n") +
+                 "      Left = " + IntToStr(8 + c * 80) + "\n      Top = 4\n      Width = 75\n" +
+                 "      Height = 21\n" +
+                 (label ? "      Caption = '" + cn + "'\n"
+                        : "      Anchors = [akLeft, akTop, akRight]\n      TabOrder = " +
+                              IntToStr(c / 2) + "\n      Text = '" + cn + "'\n") +
+                 "    end\n";
+        }
+        t += "  end\n";
+    }
+    return t + "end\n";
+}
+
+TForm* FormInCode(int components) {
+    TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
+    form->SetName("Form1");
+    form->SetBounds(0, 0, 800, 600);
+    form->SetCaption("Form1");
+    for (int p = 0; p < PanelsFor(components); ++p) {
+        TPanel* panel = TPanel::Create(form);
+        std::string pn = "Panel" + IntToStr(p + 1);
+        panel->SetName(pn);
+        panel->SetParent(form);
+        panel->SetBounds(0, p * 30, 792, 30);
+        panel->SetAlign(alTop);
+        panel->SetCaption(pn);
+        for (int c = 0; c < kPerPanel; ++c) {
+            int n = p * kPerPanel + c + 1;
+            int left = 8 + c * 80;
+            if (c % 2 == 0) {
+                TLabel* label = TLabel::Create(form);
+                label->SetName("Label" + IntToStr(n));
+                label->SetParent(panel);
+                label->SetBounds(left, 4, 75, 21);
+                label->SetCaption(label->Name());
+            } else {
+                TEdit* edit = TEdit::Create(form);
+                edit->SetName("Edit" + IntToStr(n));
+                edit->SetParent(panel);
+                edit->SetBounds(left, 4, 75, 21);
+                edit->SetAnchors({akLeft, akTop, akRight});
+                edit->SetTabOrder(static_cast<TTabOrder>(c / 2));
+                edit->SetText(edit->Name());
+            }
+        }
+    }
+    return form;
+}
+
+struct TTotals {
+    double Read = 0, Code = 0;
+    double Components = 0;
+};
+std::map<int, TTotals>& Totals() {
+    static std::map<int, TTotals> totals;
+    return totals;
+}
+
+void BM_ReadVsCode(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const std::string text = FormText(size);
+    const int components = PanelsFor(size) * (kPerPanel + 1) + 1;
+    double read = 0, code = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        TForm* a = TCustomForm::CreateNew<TForm>(nullptr);
+        ReadComponentFromText(text, a, nullptr, "form");
+        auto t1 = std::chrono::steady_clock::now();
+        TForm* b = FormInCode(size);
+        auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(a->ComponentCount() + b->ComponentCount());
+        a->Free();
+        b->Free();
+        read += std::chrono::duration<double>(t1 - t0).count();
+        code += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double n = static_cast<double>(state.iterations()) * components;
+    state.counters["ratio"] = code > 0 ? read / code : 0;
+    state.counters["read_us_per_component"] = read / n * 1e6;
+    state.counters["code_us_per_component"] = code / n * 1e6;
+    TTotals& t = Totals()[size];
+    t.Read += read;
+    t.Code += code;
+    t.Components += n;
+}
+BENCHMARK(BM_ReadVsCode)->Arg(40)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    auto perComponent = [](const TTotals& t) { return t.Read / t.Components; };
+    std::string line = "form read / code:";
+    char buf[96];
+    for (const auto& [size, t] : Totals()) {
+        std::snprintf(buf, sizeof buf, " %d: %.2fx (%.2f us/component)", size,
+                      t.Code > 0 ? t.Read / t.Code : 0, perComponent(t) * 1e6);
+        line += buf;
+    }
+    auto& totals = Totals();
+    if (totals.count(400) && totals.count(40000)) {
+        std::snprintf(buf, sizeof buf, "; per component at 40000 / at 400: %.2fx",
+                      perComponent(totals[40000]) / perComponent(totals[400]));
+        line += buf;
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
