@@ -86,6 +86,10 @@ const char* const GeneralOptions =
     "Options of every command:\n"
     "  --packages DIR  load the packages of DIR instead of those beside kvride (repeatable)\n"
     "  --json          machine-readable output (see docs/kvride.md)\n"
+    "  --strict        read a form whole or not at all: the first class, property,\n"
+    "                  value or reference that cannot be read fails the command\n"
+    "                  (without it such places are kept as written and reported)\n"
+    "  --ancestor FILE the form file of the ancestor of an inherited form\n"
     "  --help          this help\n"
     "Links that editors open (the About box's addresses) go to xdg-open, or to the program\n"
     "$KVR_OPENER names, started directly with the address as its one argument.\n";
@@ -125,6 +129,12 @@ TCliContext Parse(const std::vector<std::string>& arguments, std::ostream& out, 
         } else if (!positionalOnly && a.size() > 1 && a[0] == '-' && !LooksLikeNumber(a)) {
             if (a == "--json")
                 context.Json = true;
+            else if (a == "--strict")
+                context.Strict = true;
+            else if (a == "--ancestor")
+                context.AncestorFile = value("--ancestor");
+            else if (a.rfind("--ancestor=", 0) == 0)
+                context.AncestorFile = a.substr(11);
             else if (a == "--help" || a == "-h")
                 context.Help = true;
             else if (a == "--packages")

@@ -24,6 +24,8 @@ struct TCliContext {
     std::string OutFolder;                   // --out
     bool Json = false;
     bool Help = false;
+    bool Strict = false;      // --strict: a form is read whole or not at all
+    std::string AncestorFile; // --ancestor FILE: the ancestor form of an inherited one
     std::ostream& Out;
     std::ostream& Err;
 

@@ -31,7 +31,11 @@ int RunInspect(TCliContext& context) {
         bitmap->SaveToPNG(png);
     }
 
-    const std::vector<TInspectorRow*> rows = inspector.VisibleRows();
+    TInspectorPaintOptions page;
+    page.Page = TInspectorPage::Events;
+    // --events lists the Events page: the handlers the form assigns.
+    const std::vector<TInspectorRow*> rows =
+        args.Flag("--events") ? PaintedRows(inspector, page) : inspector.VisibleRows();
     if (context.Json) {
         TJson list = TJson::Array();
         for (TInspectorRow* r : rows)
@@ -64,6 +68,10 @@ TCliCommand InspectCommand() {
             "by name, and the editor class that serves it. --expand opens sub-rows by path\n"
             "(Font, Font.Style). --png paints the whole inspector, name and value columns,\n"
             "with the row of --row selected (its ellipsis or drop-down button showing):\n"
-            "the Properties page, or with --events the Events page (the method rows).\n",
+            "the Properties page, or with --events the Events page (the method rows);\n"
+            "--events also lists only the Events page's rows, each handler by its name.\n"
+            "A form file is read as its own class (TForm1), its handler names kept as the\n"
+            "class's methods; what cannot be read is kept as written, reported on stderr,\n"
+            "and saved back at its place (see --strict and --ancestor).\n",
             RunInspect};
 }

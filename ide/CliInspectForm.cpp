@@ -72,7 +72,7 @@ TInspectorSession::TInspectorSession(const TCliContext& context, const std::stri
     : FHost(context) {
     InstallEditorRule(FHost.Registrations.Registrations());
     try {
-        FDesigner = OpenDesignedForm(form);
+        FDesigner = OpenDesignedForm(form, context);
     } catch (...) {
         RemoveEditorRule();
         throw;
@@ -90,10 +90,27 @@ void RegisterDesignClasses() {
     RegisterClasses({TForm::StaticClass()});
 }
 
-TDesignerRef OpenDesignedForm(const std::string& form) {
+TDesignerRef OpenDesignedForm(const std::string& form, const TCliContext& context) {
     RegisterDesignClasses();
     if (form == "@demo") return OpenDemoForm();
-    return TFormDesigner::LoadFromFile(form);
+    TFormLoadOptions options;
+    options.Strict = context.Strict;
+    options.AncestorFile = context.AncestorFile;
+    TDesignerRef designer = TFormDesigner::LoadFromFile(form, options);
+    ReportKeptPlaces(context.Err, form, FormDesignerOf(designer).Warnings());
+    return designer;
+}
+
+void ReportKeptPlaces(std::ostream& err, const std::string& form,
+                      const std::vector<std::string>& warnings) {
+    constexpr size_t kListed = 5, kAllListed = 10;
+    const size_t listed = warnings.size() <= kAllListed ? warnings.size() : kListed;
+    for (size_t i = 0; i < listed; ++i)
+        err << "kvride: warning: " << warnings[i] << "\n";
+    if (listed < warnings.size())
+        err << "kvride: warning: " << form << ": " << warnings.size() - listed
+            << " more places kept as they are (" << warnings.size()
+            << " in all); --strict refuses such a form instead\n";
 }
 
 TFormDesigner& FormDesignerOf(const TDesignerRef& designer) {

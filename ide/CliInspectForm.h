@@ -52,7 +52,11 @@ private:
 // Makes the classes known that designed forms use and nobody else registers (TForm).
 void RegisterDesignClasses();
 // The form named on the command line: a form file, or "@demo" for the built-in demo form.
-TDesignerRef OpenDesignedForm(const std::string& form);
+TDesignerRef OpenDesignedForm(const std::string& form, const TCliContext& context);
+// What reading the form kept as written, on the error stream: a long list as its first
+// lines and a count.
+void ReportKeptPlaces(std::ostream& err, const std::string& form,
+                      const std::vector<std::string>& warnings);
 TFormDesigner& FormDesignerOf(const TDesignerRef& designer);
 
 // Selects the components named (comma-separated) and returns them in that order.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "DesignedClass.h"
 #include "classes/FormText.h"
 #include "classes/Reader.h"
 #include "classes/Writer.h"
@@ -19,34 +20,129 @@ TFormDesigner::~TFormDesigner() {
     if (FRoot) FRoot->Free();
 }
 
+namespace {
+
+const char* const kGivenAncestorHint = "name its file with --ancestor FILE";
+
+} // namespace
+
 TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::string& sourceName,
                                          const std::string& fallbackClass) {
+    TFormLoadOptions options;
+    options.FallbackClass = fallbackClass;
+    return LoadFromText(text, sourceName, options);
+}
+
+TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::string& sourceName,
+                                         const TFormLoadOptions& options) {
     TFormSource source{sourceName, false};
     TFormObjectNode tree = ParseFormText(text, source);
-    TClass rootClass = GetClass(tree.ClassName);
-    if (!rootClass && !fallbackClass.empty()) {
-        rootClass = GetClass(fallbackClass);
-        // A form class of the project itself is designed as a plain form.
-        if (!rootClass && fallbackClass == "TForm") rootClass = TForm::StaticClass();
+    const std::string formClassName = tree.ClassName;
+    const bool hasAncestor = !options.AncestorFile.empty();
+    TFormSource ancestorSource{options.AncestorFile, false};
+    TFormObjectNode ancestor;
+    if (hasAncestor)
+        ancestor = ParseFormText(
+            ReadFileLimited(options.AncestorFile, kMaxFormTextSize, "form file"), ancestorSource);
+
+    auto* designer = new TFormDesigner(nullptr);
+    TDesignerRef ref(designer);
+    designer->FSourceName = sourceName;
+    // The class a root node names: registered, designed, or the fallback.
+    auto classFor = [&](const TFormObjectNode& node, const TFormSource& from,
+                        TClass parent) -> TClass {
+        TClass klass = GetClass(node.ClassName);
+        if (!klass && (options.FallbackClass == "TForm" || parent)) {
+            designer->FClasses.push_back(std::make_unique<TDesignedClass>(
+                node.ClassName, parent ? parent : TForm::StaticClass()));
+            return designer->FClasses.back()->Class();
+        }
+        if (!klass && !options.FallbackClass.empty()) klass = GetClass(options.FallbackClass);
+        if (!klass) RaiseFormError(from, node.Line, "Class " + node.ClassName + " not found");
+        if (!klass->InheritsFrom(TComponent::StaticClass()))
+            RaiseFormError(from, node.Line, "Class " + node.ClassName + " is not a component");
+        return klass;
+    };
+    auto designed = [&](TClass klass) -> TDesignedClass* {
+        for (auto& c : designer->FClasses)
+            if (c->Class() == klass) return c.get();
+        return nullptr;
+    };
+    auto isDesignedForm = [&](TClass klass) {
+        return designed(klass) || (klass && klass->InheritsFrom(TForm::StaticClass()));
+    };
+
+    TClass ancestorClass = hasAncestor ? classFor(ancestor, ancestorSource, nullptr) : nullptr;
+    TClass rootClass = classFor(
+        tree, source, ancestorClass && isDesignedForm(ancestorClass) ? ancestorClass : nullptr);
+    if (tree.Kind == TFormHeaderKind::Inherited && !hasAncestor) {
+        std::string what =
+            tree.Name + " is inherited from a form that was not given (" + kGivenAncestorHint + ")";
+        if (options.Strict) RaiseFormError(source, tree.Line, what);
+        designer->FWarnings.push_back(FormErrorText(
+            source, tree.Line, what + "; its inherited components are read as its own"));
     }
-    if (!rootClass) RaiseFormError(source, tree.Line, "Class " + tree.ClassName + " not found");
-    if (!rootClass->InheritsFrom(TComponent::StaticClass()))
-        RaiseFormError(source, tree.Line, "Class " + tree.ClassName + " is not a component");
-    std::string formClassName = tree.ClassName;
-    tree.ClassName = rootClass->Name;
+    designer->FRootInherited = tree.Kind == TFormHeaderKind::Inherited || hasAncestor;
+
     // The root is in design state before anything is read into it, and so is every
     // component the reader creates with it as owner.
-    TOwned<TComponent> root(static_cast<TComponent*>(rootClass->NewInstance(nullptr)));
+    TOwned<TComponent> root(designed(rootClass)
+                                ? TDesignedForm::CreateFor(rootClass)
+                                : static_cast<TComponent*>(rootClass->NewInstance(nullptr)));
     root->SetDesigning(true);
-    ReadComponentTree(tree, root.get(), nullptr, source);
-    auto* designer = new TFormDesigner(root.release());
+    auto read = [&](TFormObjectNode& node, const TFormSource& from, TClass klass,
+                    TFormKeptParts& kept) {
+        TFormReadOptions read;
+        read.Kept = &kept;
+        read.KeepFaults = !options.Strict;
+        read.InheritedAsOwn = !options.Strict || !hasAncestor;
+        TDesignedClass* methods = designed(klass);
+        if (methods)
+            read.MissingMethod = [methods](const std::string& name, PTypeInfo type) {
+                return methods->Method(name, type);
+            };
+        node.ClassName = root->ClassName();
+        ReadComponentTree(node, root.get(), nullptr, from, read);
+        for (const TFormReadWarning& w : kept.Warnings)
+            designer->FWarnings.push_back(FormErrorText(from, w.Line, w.Text));
+    };
+    if (hasAncestor) {
+        TFormKeptParts ancestorKept;
+        // The ancestor's own part of the form is read into the same root, its class the
+        // ancestor's: what the descendant's file holds is what differs from it.
+        TFormObjectNode asAncestor = ancestor;
+        asAncestor.ClassName = rootClass->Name;
+        read(asAncestor, ancestorSource, ancestorClass, ancestorKept);
+        designer->FAncestorTree = WriteComponentTree(root.get());
+        designer->FHasAncestor = true;
+    }
+    read(tree, source, rootClass, designer->FKept);
+    designer->FRoot = root.release();
+    designer->FRoot->SetDesigning(true);
     designer->FRootClassName = formClassName;
-    return TDesignerRef(designer);
+    return ref;
 }
 
 TDesignerRef TFormDesigner::LoadFromFile(const std::string& path,
                                          const std::string& fallbackClass) {
-    return LoadFromText(ReadFileLimited(path, kMaxFormTextSize, "form file"), path, fallbackClass);
+    TFormLoadOptions options;
+    options.FallbackClass = fallbackClass;
+    return LoadFromFile(path, options);
+}
+
+TDesignerRef TFormDesigner::LoadFromFile(const std::string& path, const TFormLoadOptions& options) {
+    return LoadFromText(ReadFileLimited(path, kMaxFormTextSize, "form file"), path, options);
+}
+
+std::vector<std::string> TFormDesigner::Warnings() const {
+    return FWarnings;
+}
+
+TMethod TFormDesigner::CreateMethod(const std::string& name, PTypeInfo eventType) {
+    if (FRoot && !FRoot->ClassType()->FindMethod(name))
+        for (auto& c : FClasses)
+            if (c->Class() == FRoot->ClassType() && c->Method(name, eventType)) break;
+    return TDesignerBase::CreateMethod(name, eventType);
 }
 
 void TFormDesigner::Modified() {
@@ -73,6 +169,9 @@ void TFormDesigner::SelectByNames(const std::vector<std::string>& names) {
 std::string TFormDesigner::SaveToText() {
     TFormObjectNode tree = WriteComponentTree(FRoot);
     tree.ClassName = FRootClassName;
+    RestoreKeptParts(tree, FKept);
+    if (FHasAncestor) OmitAncestorValues(tree, FAncestorTree);
+    if (FRootInherited) tree.Kind = TFormHeaderKind::Inherited;
     return PrintFormText(tree);
 }
 

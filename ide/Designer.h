@@ -4,10 +4,24 @@
 // it in a TDesignerRef; it frees itself, and the form, when the last holder lets go.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "classes/Reader.h"
 #include "designintf/DsgnIntf.h"
+
+class TDesignedClass;
+
+struct TFormLoadOptions {
+    // All or nothing: the first thing that cannot be read fails the load.
+    bool Strict = false;
+    // The form file of the ancestor of an `inherited` form, "" when not given.
+    std::string AncestorFile;
+    // A root class the host does not know is designed as a class of its name derived from
+    // TForm; with another fallback, as that registered class. "" makes it an error.
+    std::string FallbackClass = "TForm";
+};
 
 class TFormDesigner : public TDesignerBase {
 public:
@@ -18,11 +32,20 @@ public:
     // Reads form text; the root class must be registered (a class unknown to the host is
     // designed as the nearest registered class the caller names in `fallbackClass`, and saved
     // under its own name). EReadError / EClassNotFound with the source and line on bad input.
+    // What cannot be read is kept as written and reported in Warnings (see TFormLoadOptions).
     static TDesignerRef LoadFromText(const std::string& text, const std::string& sourceName,
                                      const std::string& fallbackClass = "TForm");
+    static TDesignerRef LoadFromText(const std::string& text, const std::string& sourceName,
+                                     const TFormLoadOptions& options);
     // EFOpenError naming the file when it cannot be read.
     static TDesignerRef LoadFromFile(const std::string& path,
                                      const std::string& fallbackClass = "TForm");
+    static TDesignerRef LoadFromFile(const std::string& path, const TFormLoadOptions& options);
+
+    // What the load kept as written, with the source each line is in ("form.dfm:48: ...").
+    std::vector<std::string> Warnings() const;
+    // A handler name not yet a method of a designed form class becomes one.
+    TMethod CreateMethod(const std::string& name, PTypeInfo eventType) override;
 
     void Modified() override;
     TComponent* GetRoot() override { return FRoot; }
@@ -41,6 +64,14 @@ public:
     void SaveToFile(const std::string& path);
 
 private:
+    // Designed classes first: the root's class is one of them and outlives it.
+    std::vector<std::unique_ptr<TDesignedClass>> FClasses;
+    TFormKeptParts FKept;
+    bool FRootInherited = false;
+    bool FHasAncestor = false;
+    TFormObjectNode FAncestorTree; // the ancestor's part as written, before the file's own
+    std::string FSourceName;
+    std::vector<std::string> FWarnings;
     TComponent* FRoot;
     std::string FRootClassName; // as the form file named it
     std::vector<TPersistent*> FSelection;

@@ -204,6 +204,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (WriteComponentToText(copy.get()) != written) Abort("writing is not stable", written);
     } catch (const Exception&) {
     }
+    // Read keeping what cannot be read: what is written back with the kept parts must read
+    // again, keeping the same, and write the same.
+    try {
+        TFormObjectNode tree = ParseFormText(text, source);
+        auto keepingRead = [&](const TFormObjectNode& node, TFormKeptParts& kept,
+                               const char* name) {
+            TOwned<TFuzzForm> form(TFuzzForm::Create(nullptr));
+            TFormReadOptions options;
+            options.Kept = &kept;
+            options.KeepFaults = true;
+            options.InheritedAsOwn = true;
+            TFormObjectNode copy = node;
+            copy.ClassName = "TFuzzForm";
+            ReadComponentTree(copy, form.get(), nullptr, TFormSource{name, false}, options);
+            TFormObjectNode written = WriteComponentTree(form.get());
+            RestoreKeptParts(written, kept);
+            return PrintFormText(written);
+        };
+        TFormKeptParts kept;
+        std::string written = keepingRead(tree, kept, "fuzz.dfm");
+        TFormObjectNode again;
+        try {
+            again = ParseFormText(written, source);
+        } catch (const Exception& e) {
+            Abort("written form with kept parts does not parse", written + "\n" + e.Message());
+        }
+        TFormKeptParts keptAgain;
+        std::string rewritten;
+        try {
+            rewritten = keepingRead(again, keptAgain, "written.dfm");
+        } catch (const Exception& e) {
+            Abort("written form with kept parts does not read back", written + "\n" + e.Message());
+        }
+        if (rewritten != written) Abort("kept parts are not written back stably", written);
+    } catch (const Exception&) {
+    }
     try {
         TOwned<TComponent> owner(TComponent::Create(nullptr));
         ReadComponentFromText(text, nullptr, owner.get(), "fuzz.dfm");

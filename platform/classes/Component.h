@@ -29,6 +29,10 @@ public:
     virtual void SetName(const std::string& name);
     int32_t Tag() const { return FTag; }
     void SetTag(int32_t tag) { FTag = tag; }
+    // Where the designer shows a component that is no control: Left in the low 16 bits, Top
+    // in the high ones, stored in form files as Left and Top.
+    int32_t DesignInfo() const { return FDesignInfo; }
+    void SetDesignInfo(int32_t info) { FDesignInfo = info; }
 
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     TComponent* Components(int index) const;
@@ -86,6 +90,7 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     int32_t FTag = 0;
+    int32_t FDesignInfo = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
     // Owned components by upper-cased name, for FindComponent and ValidateRename.

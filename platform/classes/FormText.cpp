@@ -701,11 +701,76 @@ void PrintObject(std::string& out, const TFormObjectNode& node, int indent) {
 
 } // namespace
 
+namespace {
+
+bool HasUtf8Mark(const std::string& text) {
+    return text.rfind("\xEF\xBB\xBF", 0) == 0;
+}
+
+// The code point of the UTF-8 sequence at `at` and its length; 0 length when it is none.
+uint32_t DecodeUtf8(const std::string& text, size_t at, size_t& length) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    length = lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return length = 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return length = 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF) return length = 0;
+    return code;
+}
+
+int Cp1252Byte(uint32_t code) {
+    if (code < 0x80) return static_cast<int>(code);
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (Cp1252ToUnicode(static_cast<uint8_t>(b)) == code) return b;
+    return -1;
+}
+
+// Text after a UTF-8 mark, in the 8-bit code page of form text: a character the code page
+// lacks becomes a #nnnn code, the quote closed around it inside a string. Bytes that are no
+// UTF-8 stay as they are.
+std::string FromUtf8FormText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    bool quoted = false;
+    for (size_t i = 3; i < text.size();) {
+        char c = text[i];
+        size_t length = 0;
+        uint32_t code = static_cast<unsigned char>(c) >= 0x80 ? DecodeUtf8(text, i, length) : 0;
+        if (length == 0) {
+            if (c == '\'') quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        i += length;
+        int b = Cp1252Byte(code);
+        if (b >= 0) {
+            out += static_cast<char>(b);
+        } else {
+            out += std::string(quoted ? "'" : "") + "#" + IntToStr(static_cast<int64_t>(code)) +
+                   (quoted ? "'" : "");
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 TFormObjectNode ParseFormText(const std::string& text, const TFormSource& source) {
     if (text.size() > kMaxFormTextSize)
         RaiseFormError(source, 1,
                        "form text larger than " + IntToStr(static_cast<int64_t>(kMaxFormTextSize)) +
                            " bytes");
+    if (HasUtf8Mark(text)) {
+        const std::string converted = FromUtf8FormText(text);
+        TParser parser(converted, source);
+        return parser.ParseRoot();
+    }
     TParser parser(text, source);
     return parser.ParseRoot();
 }

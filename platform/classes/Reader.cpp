@@ -100,7 +100,8 @@ std::vector<TDefinedProperty> GetDefinedProperties(TClass klass) {
     std::vector<TDefinedProperty> result;
     for (TClass c : chain)
         for (const auto& entry : r.Defined)
-            if (entry.first == c) result.push_back(entry.second);
+            if (entry.first == c && !klass->FindProperty(entry.second.Name))
+                result.push_back(entry.second);
     return result;
 }
 
@@ -130,9 +131,33 @@ bool WriteStringsLines(const TObject* instance, TFormValue& value) {
     return true;
 }
 
+// A component's design position: a half of its DesignInfo each, written when not 0.
+template <int Shift> void ReadDesignPosition(TObject* instance, const TFormValue& value) {
+    if (value.Kind != TFormValueKind::Integer || value.Int < INT16_MIN || value.Int > INT16_MAX)
+        throw EReadError("expected an integer from -32768 to 32767");
+    auto* c = static_cast<TComponent*>(instance);
+    uint32_t info = static_cast<uint32_t>(c->DesignInfo());
+    info &= ~(0xFFFFu << Shift);
+    info |= (static_cast<uint32_t>(value.Int) & 0xFFFFu) << Shift;
+    c->SetDesignInfo(static_cast<int32_t>(info));
+}
+
+template <int Shift> bool WriteDesignPosition(const TObject* instance, TFormValue& value) {
+    auto info = static_cast<uint32_t>(static_cast<const TComponent*>(instance)->DesignInfo());
+    auto half = static_cast<int16_t>(static_cast<uint16_t>(info >> Shift));
+    if (half == 0) return false;
+    value = TFormValue::MakeInteger(half);
+    return true;
+}
+
 const bool kStringsDefined = [] {
     RegisterDefinedProperty(TStrings::StaticClass(), "Strings", &ReadStringsLines,
                             &WriteStringsLines);
+    // Controls publish their own Left and Top, which hide these.
+    RegisterDefinedProperty(TComponent::StaticClass(), "Left", &ReadDesignPosition<0>,
+                            &WriteDesignPosition<0>);
+    RegisterDefinedProperty(TComponent::StaticClass(), "Top", &ReadDesignPosition<16>,
+                            &WriteDesignPosition<16>);
     return true;
 }();
 
@@ -186,7 +211,8 @@ std::string KindText(TFormValueKind kind) {
 
 class TFormReader {
 public:
-    TFormReader(const TFormSource& source) : Source(source) {}
+    TFormReader(const TFormSource& source, const TFormReadOptions& options)
+        : Source(source), Options(options) {}
 
     TComponent* Read(const TFormObjectNode& tree, TComponent* rootOrNull, TComponent* owner) {
         TComponent* root = rootOrNull;
@@ -208,9 +234,8 @@ public:
             BeginLoading(root);
             if (!tree.Name.empty() && !SameText(root->Name(), tree.Name))
                 Guard(tree.Line, [&] { root->SetName(UniqueRootName(root, tree.Name)); });
-            ReadProperties(root, tree.Properties);
-            for (const TFormObjectNode& child : tree.Children)
-                ReadChild(child, root, 1);
+            ReadComponentProperties(root, tree.Properties);
+            ReadChildren(tree, root, 1);
             ResolveFixups();
         } catch (...) {
             Abandon(createdRoot ? root : nullptr);
@@ -239,16 +264,78 @@ public:
     }
 
 private:
+    // A component's property being read, for what a tolerant read keeps.
+    struct TPlace {
+        TComponent* Component = nullptr;
+        const std::vector<TFormProperty>* List = nullptr;
+        size_t Index = 0;
+        bool operator==(const TPlace&) const = default;
+    };
+
     struct TFixup {
         TObject* Instance;
         const TPropInfo* Prop;
         std::string Name;
         std::string Path;
         int Line;
+        TPlace Place;
     };
 
-    [[noreturn]] void Fail(int line, const std::string& what) const {
+    [[noreturn]] void Fail(int line, const std::string& what) {
+        LastFault = what;
         RaiseFormError(Source, line, what);
+    }
+
+    bool Tolerant() const { return Options.Kept && Options.KeepFaults; }
+
+    std::string OwnerName(TComponent* c) const { return c == Root ? std::string() : c->Name(); }
+
+    void Warn(int line, const std::string& what) {
+        for (const TFormReadWarning& w : Options.Kept->Warnings)
+            if (w.Line == line && w.Text == what) return;
+        Options.Kept->Warnings.push_back({line, what});
+    }
+
+    void KeepProperty(const TPlace& place, const std::string& why) {
+        const TFormProperty& p = (*place.List)[place.Index];
+        std::string after = place.Index ? (*place.List)[place.Index - 1].Name : std::string();
+        Options.Kept->Properties.push_back({OwnerName(place.Component), after, place.Index, p});
+        Warn(p.Line, why + "; kept as it is");
+    }
+
+    // Each property on its own: with a tolerant read, one that fails is kept as written.
+    void ReadComponentProperties(TComponent* c, const std::vector<TFormProperty>& props) {
+        for (size_t i = 0; i < props.size(); ++i) {
+            Current = {c, &props, i};
+            if (!Tolerant()) {
+                ReadProperty(c, props[i]);
+                continue;
+            }
+            try {
+                ReadProperty(c, props[i]);
+            } catch (const EReadError&) {
+                KeepProperty(Current, LastFault);
+            }
+        }
+        Current = {};
+    }
+
+    void ReadChildren(const TFormObjectNode& node, TComponent* parent, int depth) {
+        for (size_t i = 0; i < node.Children.size(); ++i) {
+            const TFormObjectNode& child = node.Children[i];
+            TComponent* made = nullptr;
+            try {
+                made = CreateChild(child, parent, depth);
+            } catch (const EReadError&) {
+                if (!Tolerant()) throw;
+                std::string after = i ? node.Children[i - 1].Name : std::string();
+                Options.Kept->Children.push_back({OwnerName(parent), after, i, depth, child});
+                Warn(child.Line, LastFault + "; kept as it is");
+                continue;
+            }
+            ReadComponentProperties(made, child.Properties);
+            ReadChildren(child, made, depth + 1);
+        }
     }
 
     // Runs a step that calls into components: their own errors get the position too.
@@ -262,15 +349,19 @@ private:
         }
     }
 
-    TClass LookUpClass(const TFormObjectNode& node) const {
+    TClass LookUpClass(const TFormObjectNode& node) {
         TClass klass = GetClass(node.ClassName);
+        if (!klass && Tolerant())
+            Fail(node.Line, "class " + node.ClassName + " of " +
+                                (node.Name.empty() ? std::string("a component") : node.Name) +
+                                " is not installed");
         if (!klass) Fail(node.Line, "Class " + node.ClassName + " not found");
         if (!klass->InheritsFrom(TComponent::StaticClass()))
             Fail(node.Line, "Class " + node.ClassName + " is not a component");
         return klass;
     }
 
-    void CheckRootClass(const TFormObjectNode& tree, TComponent* root) const {
+    void CheckRootClass(const TFormObjectNode& tree, TComponent* root) {
         for (TClass c = root->ClassType(); c; c = c->Parent)
             if (SameText(c->Name, tree.ClassName)) return;
         Fail(tree.Line,
@@ -316,36 +407,52 @@ private:
             (*it)->Free();
     }
 
-    void ReadChild(const TFormObjectNode& node, TComponent* parent, int depth) {
+    // Finds or makes the component of an entry; a failure leaves nothing of it behind.
+    TComponent* CreateChild(const TFormObjectNode& node, TComponent* parent, int depth) {
         if (depth > kMaxFormNesting) Fail(node.Line, "components nested too deeply");
         TComponent* child = nullptr;
         // `inherited` names a component an ancestor's form made; `inline` (a frame) may
         // name one or make a new one.
         if (node.Kind != TFormHeaderKind::Object) child = Root->FindComponent(node.Name);
-        if (node.Kind == TFormHeaderKind::Inherited && !child)
-            Fail(node.Line, "Ancestor component '" + node.Name + "' not found");
+        bool asOwn = false;
+        if (node.Kind == TFormHeaderKind::Inherited && !child) {
+            if (!Options.InheritedAsOwn)
+                Fail(node.Line, "Ancestor component '" + node.Name +
+                                    "' not found: the ancestor form was not given");
+            asOwn = true;
+        }
         if (child) {
             if (!SameText(child->ClassName(), node.ClassName) &&
                 !InheritsFromName(child, node.ClassName))
                 Fail(node.Line, "Ancestor component '" + node.Name + "' is a " +
                                     child->ClassName() + ", not a " + node.ClassName);
             BeginLoading(child);
-        } else {
-            TClass klass = LookUpClass(node);
-            Guard(node.Line, [&] { child = static_cast<TComponent*>(klass->NewInstance(Root)); });
-            if (!child) Fail(node.Line, "Class " + node.ClassName + " cannot be created");
-            Created.push_back(child);
-            BeginLoading(child);
-            if (Root->ComponentState().Contains(csDesigning)) child->SetDesigning(true);
+            return child;
+        }
+        TClass klass = LookUpClass(node);
+        Guard(node.Line, [&] { child = static_cast<TComponent*>(klass->NewInstance(Root)); });
+        if (!child) Fail(node.Line, "Class " + node.ClassName + " cannot be created");
+        Created.push_back(child);
+        BeginLoading(child);
+        if (Root->ComponentState().Contains(csDesigning)) child->SetDesigning(true);
+        try {
             Guard(node.Line, [&] {
                 child->SetName(node.Name);
                 SetRootField(node, child);
                 child->SetParentComponent(parent);
             });
+        } catch (const EReadError&) {
+            if (!Tolerant()) throw;
+            for (auto& [prop, component] : FieldsSet)
+                if (component == child && prop->GetObj(Root) == child) prop->SetObj(Root, nullptr);
+            std::erase_if(FieldsSet, [&](const auto& f) { return f.second == child; });
+            std::erase(Created, child);
+            std::erase(LoadedList, child);
+            child->Free();
+            throw;
         }
-        ReadProperties(child, node.Properties);
-        for (const TFormObjectNode& grandChild : node.Children)
-            ReadChild(grandChild, child, depth + 1);
+        if (asOwn && Options.Kept) Options.Kept->Inherited.push_back(node.Name);
+        return child;
     }
 
     static bool InheritsFromName(const TComponent* c, const std::string& className) {
@@ -505,6 +612,7 @@ private:
                 return;
             }
             const TMethodEntry* m = Root->ClassType()->FindMethod(v.Str);
+            if (!m && Options.MissingMethod) m = Options.MissingMethod(v.Str, type);
             if (!m)
                 Fail(p.Line, "Method " + v.Str + " not found in " + Root->ClassName() +
                                  " (property " + p.Name + ")");
@@ -523,7 +631,7 @@ private:
                     return;
                 }
                 if (propClass && !propClass->InheritsFrom(TComponent::StaticClass())) wrongKind();
-                Fixups.push_back({target, prop, v.Str, p.Name, p.Line});
+                Fixups.push_back({target, prop, v.Str, p.Name, p.Line, Current});
                 return;
             }
             TObject* object = prop->GetObj ? prop->GetObj(target) : nullptr;
@@ -608,25 +716,53 @@ private:
         return Root->FindComponent(name);
     }
 
-    // All names are checked before any is set, so that a bad one leaves no reference behind
-    // to a component the failed read is about to free.
-    void ResolveFixups() {
-        std::vector<TComponent*> targets;
-        targets.reserve(Fixups.size());
-        for (const TFixup& f : Fixups) {
-            TComponent* c = FindReference(f.Name);
-            if (!c) Fail(f.Line, "Component " + f.Name + " not found (property " + f.Path + ")");
-            TClass propClass = GetTypeData(f.Prop->PropType)->ClassType();
-            if (propClass && !c->InheritsFrom(propClass))
-                Fail(f.Line, "Component " + f.Name + " is a " + c->ClassName() + ", not a " +
-                                 propClass->Name + " (property " + f.Path + ")");
-            targets.push_back(c);
+    // The fault of a reference, or "" when it resolves.
+    std::string FixupFault(const TFixup& f, TComponent*& target) const {
+        target = FindReference(f.Name);
+        if (!target) {
+            if (f.Name.find('.') != std::string::npos)
+                return "reference " + f.Name + " (property " + f.Path + ") is into another module";
+            return "Component " + f.Name + " not found (property " + f.Path + ")";
         }
-        for (size_t i = 0; i < Fixups.size(); ++i)
+        TClass propClass = GetTypeData(f.Prop->PropType)->ClassType();
+        if (propClass && !target->InheritsFrom(propClass))
+            return "Component " + f.Name + " is a " + target->ClassName() + ", not a " +
+                   propClass->Name + " (property " + f.Path + ")";
+        return "";
+    }
+
+    // All names are checked before any is set, so that a bad one leaves no reference behind
+    // to a component the failed read is about to free. A tolerant read keeps the property
+    // that holds a bad one; a collection so kept is emptied, with the references of its items.
+    void ResolveFixups() {
+        std::vector<TComponent*> targets(Fixups.size());
+        std::vector<TPlace> kept;
+        for (size_t i = 0; i < Fixups.size(); ++i) {
+            const TFixup& f = Fixups[i];
+            std::string fault = FixupFault(f, targets[i]);
+            if (fault.empty()) continue;
+            if (!Tolerant() || !f.Place.List) Fail(f.Line, fault);
+            if (std::find(kept.begin(), kept.end(), f.Place) != kept.end()) continue;
+            kept.push_back(f.Place);
+            KeepProperty(f.Place, fault);
+        }
+        for (const TPlace& place : kept) {
+            const TFormProperty& p = (*place.List)[place.Index];
+            if (p.Value.Kind != TFormValueKind::Collection) continue;
+            const TPropInfo* prop = FindProp(place.Component, p.Name);
+            TObject* object = prop && prop->GetObj ? prop->GetObj(place.Component) : nullptr;
+            if (object && object->Is<TCollection>()) static_cast<TCollection*>(object)->Clear();
+        }
+        for (size_t i = 0; i < Fixups.size(); ++i) {
+            if (std::find(kept.begin(), kept.end(), Fixups[i].Place) != kept.end()) continue;
             Guard(Fixups[i].Line, [&] { Fixups[i].Prop->SetObj(Fixups[i].Instance, targets[i]); });
+        }
     }
 
     const TFormSource& Source;
+    const TFormReadOptions& Options;
+    std::string LastFault;
+    TPlace Current;
     TComponent* Root = nullptr;
     std::vector<TComponent*> LoadedList; // creation order, the root first
     std::unordered_set<TComponent*> LoadedSet;
@@ -639,8 +775,14 @@ private:
 
 TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNull,
                               TComponent* owner, const TFormSource& source) {
+    return ReadComponentTree(tree, rootOrNull, owner, source, TFormReadOptions());
+}
+
+TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNull,
+                              TComponent* owner, const TFormSource& source,
+                              const TFormReadOptions& options) {
     (void)kStringsDefined;
-    TFormReader reader(source);
+    TFormReader reader(source, options);
     return reader.Read(tree, rootOrNull, owner);
 }
 

@@ -41,6 +41,44 @@ struct TDefinedProperty {
 // The defined properties of a class and its ancestors, ancestors first.
 std::vector<TDefinedProperty> GetDefinedProperties(TClass klass);
 
+// ---- What a tolerant read leaves as the file wrote it, to be written back at its place.
+struct TFormKeptProperty {
+    std::string Owner; // the component's name, "" for the root
+    std::string After; // the property before it in the file, "" when it came first
+    size_t Index = 0;  // its position among the component's properties
+    TFormProperty Property;
+};
+struct TFormKeptChild {
+    std::string Parent; // as Owner above
+    std::string After;  // the sibling before it, "" when it came first
+    size_t Index = 0;
+    int Depth = 1; // its nesting in the file: placed no deeper, it reads back
+    TFormObjectNode Node;
+};
+struct TFormReadWarning {
+    int Line = 0;
+    std::string Text; // "class TDBGrid is not installed; kept as it is"
+};
+struct TFormKeptParts {
+    std::vector<TFormKeptProperty> Properties;
+    std::vector<TFormKeptChild> Children;
+    // Components read from `inherited` entries as the form's own; written back as such.
+    std::vector<std::string> Inherited;
+    std::vector<TFormReadWarning> Warnings;
+};
+
+struct TFormReadOptions {
+    // Where kept parts and inherited names go; with KeepFaults, what cannot be read (an
+    // unknown class, property or value, a reference that does not resolve) is kept there and
+    // reading goes on. Without, the first fault fails the read.
+    TFormKeptParts* Kept = nullptr;
+    bool KeepFaults = false;
+    // `inherited` entries the root lacks are read as new components.
+    bool InheritedAsOwn = false;
+    // A handler the root's class does not publish: the method to bind, or null.
+    std::function<const TMethodEntry*(const std::string& name, PTypeInfo eventType)> MissingMethod;
+};
+
 // ---- Reading.
 
 // Reads parsed form text. With a root, the text describes that root: its header's class must
@@ -49,6 +87,9 @@ std::vector<TDefinedProperty> GetDefinedProperties(TClass klass);
 // freed and EReadError names the source, the line and the fault.
 TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNull,
                               TComponent* owner, const TFormSource& source);
+TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNull,
+                              TComponent* owner, const TFormSource& source,
+                              const TFormReadOptions& options);
 
 // Form files: errors read "form.dfm:12: ...".
 TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNull,

@@ -204,3 +204,95 @@ TFormObjectNode WriteComponentTree(TComponent* root) {
 std::string WriteComponentToText(TComponent* root) {
     return PrintFormText(WriteComponentTree(root));
 }
+
+namespace {
+
+struct TNodeAt {
+    TFormObjectNode* Node;
+    int Depth;
+};
+
+void IndexNodes(TFormObjectNode& node, int depth, std::map<std::string, TNodeAt>& out) {
+    for (TFormObjectNode& child : node.Children) {
+        if (!child.Name.empty()) out.emplace(UpperCase(child.Name), TNodeAt{&child, depth + 1});
+        IndexNodes(child, depth + 1, out);
+    }
+}
+
+// Where an entry goes among items: after the one named `after`, else at its old index.
+template <class T, class NameOf>
+size_t InsertionPoint(const std::vector<T>& items, const std::string& after, size_t index,
+                      NameOf nameOf) {
+    if (!after.empty())
+        for (size_t i = items.size(); i-- > 0;)
+            if (SameText(nameOf(items[i]), after)) return i + 1;
+    return std::min(index, items.size());
+}
+
+} // namespace
+
+void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept) {
+    std::map<std::string, TNodeAt> nodes;
+    IndexNodes(tree, 0, nodes);
+    auto find = [&](const std::string& name) -> TNodeAt* {
+        if (name.empty()) return nullptr;
+        auto it = nodes.find(UpperCase(name));
+        return it == nodes.end() ? nullptr : &it->second;
+    };
+    for (const std::string& name : kept.Inherited)
+        if (TNodeAt* at = find(name)) at->Node->Kind = TFormHeaderKind::Inherited;
+
+    std::vector<const TFormKeptProperty*> props;
+    for (const TFormKeptProperty& p : kept.Properties)
+        props.push_back(&p);
+    std::stable_sort(props.begin(), props.end(),
+                     [](auto* a, auto* b) { return a->Index < b->Index; });
+    for (const TFormKeptProperty* p : props) {
+        TFormObjectNode* node = &tree;
+        if (!p->Owner.empty()) {
+            TNodeAt* at = find(p->Owner);
+            if (!at) continue;
+            node = at->Node;
+        }
+        auto& list = node->Properties;
+        auto nameOf = [](const TFormProperty& q) -> const std::string& { return q.Name; };
+        if (std::any_of(list.begin(), list.end(),
+                        [&](const TFormProperty& q) { return SameText(q.Name, p->Property.Name); }))
+            continue;
+        size_t at = InsertionPoint(list, p->After, p->Index, nameOf);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), p->Property);
+    }
+
+    std::vector<const TFormKeptChild*> children;
+    for (const TFormKeptChild& c : kept.Children)
+        children.push_back(&c);
+    std::stable_sort(children.begin(), children.end(),
+                     [](auto* a, auto* b) { return a->Index < b->Index; });
+    for (const TFormKeptChild* c : children) {
+        TFormObjectNode* parent = &tree;
+        if (TNodeAt* at = find(c->Parent); at && at->Depth + 1 <= c->Depth) parent = at->Node;
+        auto& list = parent->Children;
+        auto nameOf = [](const TFormObjectNode& n) -> const std::string& { return n.Name; };
+        size_t at = InsertionPoint(list, c->After, c->Index, nameOf);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), c->Node);
+    }
+}
+
+void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor) {
+    tree.Kind = TFormHeaderKind::Inherited;
+    std::erase_if(tree.Properties, [&](const TFormProperty& p) {
+        for (const TFormProperty& q : ancestor.Properties)
+            if (SameText(p.Name, q.Name))
+                return FormValueToText(p.Value) == FormValueToText(q.Value);
+        return false;
+    });
+    std::erase_if(tree.Children, [&](TFormObjectNode& child) {
+        if (child.Name.empty()) return false;
+        for (const TFormObjectNode& base : ancestor.Children)
+            if (SameText(base.Name, child.Name)) {
+                OmitAncestorValues(child, base);
+                return child.Properties.empty() && child.Children.empty();
+            }
+        return false;
+    });
+}

@@ -84,6 +84,13 @@ PTypeInfo TypeInfoTBorderStyle() {
 KVR_IMPLEMENT_CLASS(TDragObject, TObject) {}
 KVR_IMPLEMENT_CLASS(TDragDockObject, TDragObject) {}
 KVR_IMPLEMENT_CLASS(TPopupMenu, TComponent) {}
+namespace {
+// Form files create popup menus by class name; their items are kept as written.
+const bool PopupMenuRegistered = [] {
+    RegisterClasses({TPopupMenu::StaticClass()});
+    return true;
+}();
+} // namespace
 void TPopupMenu::Popup(int, int) {
     OnPopup(this);
 }

@@ -2,6 +2,14 @@
 
 #include "controls/Forms.h"
 
+namespace {
+// Form files create timers by class name.
+const bool TimerRegistered = [] {
+    RegisterClasses({TTimer::StaticClass()});
+    return true;
+}();
+} // namespace
+
 KVR_IMPLEMENT_CLASS(TTimer, TComponent) {
     info.Properties = {
         Prop<&TTimer::Enabled, &TTimer::SetEnabled>("Enabled").WithDefault(1),

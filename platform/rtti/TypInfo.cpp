@@ -317,3 +317,5 @@ TSetBits StringToSet(PTypeInfo setType, const std::string& text) {
     }
     return bits;
 }
+
+const char kvr_detail::DesignTimeCode[kvr_detail::kDesignTimeCodeCount] = {};

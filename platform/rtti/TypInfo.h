@@ -287,6 +287,17 @@ struct TMethod {
     bool operator==(const TMethod&) const = default;
 };
 
+namespace kvr_detail {
+// Handlers named in a form the designer reads have no code at design time: each gets a
+// distinct address of this block as its code, and events so bound do nothing when fired.
+constexpr size_t kDesignTimeCodeCount = 4096;
+extern const char DesignTimeCode[kDesignTimeCodeCount];
+inline bool IsDesignTimeCode(const void* code) {
+    auto p = static_cast<const char*>(code);
+    return p >= DesignTimeCode && p < DesignTimeCode + kDesignTimeCodeCount;
+}
+} // namespace kvr_detail
+
 template <class... A> struct TEvent {
     void* Code = nullptr;
     TObject* Data = nullptr;
@@ -302,7 +313,9 @@ template <class... A> struct TEvent {
     explicit operator bool() const { return Code != nullptr || static_cast<bool>(Closure); }
     TMethod Method() const { return {Code, Data}; }
     void operator()(A... args) const {
-        if (Code)
+        if (Code && kvr_detail::IsDesignTimeCode(Code))
+            return;
+        else if (Code)
             reinterpret_cast<void (*)(TObject*, A...)>(Code)(Data, std::forward<A>(args)...);
         else if (Closure)
             Closure(std::forward<A>(args)...);

@@ -66,7 +66,7 @@ TEST_F(LongValuesTest, MessagesQuoteLongInputCutWithItsLength) {
     };
     for (const Case& c : cases) {
         const std::string form = Form(c.Properties);
-        TProcessRun run = Kvride({"inspect", form, "--select", "Form1"});
+        TProcessRun run = Kvride({"inspect", form, "--select", "Form1", "--strict"});
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_EQ(run.Err, "kvride: " + form + c.Message + "\n");
     }

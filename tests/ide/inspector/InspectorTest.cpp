@@ -8,6 +8,7 @@
 #include "Inspector.h"
 #include "InspectorEditorRule.h"
 #include "InspectorFixtures.h"
+#include "controls/Forms.h"
 
 namespace {
 
@@ -68,12 +69,14 @@ TEST_F(Inspector, ReadsTheFormInDesignState) {
                  EReadError);
     EXPECT_THROW(TFormDesigner::LoadFromFile("/nonexistent/form.dfm"), EStreamError);
 
-    // A form class the host does not know is designed as a TForm and saved under its name.
+    // A form class the host does not know is designed as a class of its name made from
+    // TForm, and saved under its name.
     TDesignerRef unknown = TFormDesigner::LoadFromText(
         "object Form2: TForm2\n  Caption = 'Mine'\n  object Panel1: TTestPanel\n  end\nend\n",
         "mine.dfm");
     auto* design = static_cast<TFormDesigner*>(unknown.get());
-    EXPECT_EQ(design->GetRoot()->ClassName(), "TForm");
+    EXPECT_EQ(design->GetRoot()->ClassName(), "TForm2");
+    EXPECT_TRUE(design->GetRoot()->InheritsFrom(TForm::StaticClass()));
     EXPECT_NE(design->GetRoot()->FindComponent("Panel1"), nullptr);
     std::string saved = design->SaveToText();
     EXPECT_EQ(saved.rfind("object Form2: TForm2", 0), 0u) << saved;

@@ -1,0 +1,243 @@
+// Forms as their users wrote them: the form's own class and handlers, what the host cannot
+// read kept as written and saved back at its place, inherited forms and UTF-8 files.
+#include <gtest/gtest.h>
+
+#include "Designer.h"
+#include "HostFixture.h"
+#include "KvrideRun.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
+
+namespace {
+
+// A form as the designer writes it: the root's stored values around the extra lines given.
+std::string Form(const std::string& rootExtra, const std::string& children,
+                 const std::string& rootEvents = "",
+                 const std::string& header = "object Form1: TForm1") {
+    return header + "\n  Left = 0\n  Top = 0\n  Caption = 'x'\n  ClientHeight = 213\n" +
+           "  ClientWidth = 312\n" + rootExtra +
+           "  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText\n"
+           "  Font.Height = -11\n  Font.Name = 'MS Sans Serif'\n  Font.Style = []\n"
+           "  OldCreateOrder = False\n  ShowHint = False\n" +
+           rootEvents + "  PixelsPerInch = 96\n  TextHeight = 13\n" + children + "end\n";
+}
+
+std::string Button(const std::string& name, int tabOrder, const std::string& extra = "",
+                   const std::string& events = "", const std::string& header = "object") {
+    return "  " + header + " " + name + ": TButton\n    Left = 8\n    Top = 8\n" +
+           "    Width = 75\n    Height = 25\n    Caption = 'OK'\n" + extra +
+           "    TabOrder = " + std::to_string(tabOrder) + "\n    TabStop = True\n" + events +
+           "  end\n";
+}
+
+// The line of the first line holding `marker`.
+int LineOf(const std::string& text, const std::string& marker) {
+    size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+TFormDesigner& Of(const TDesignerRef& ref) {
+    return *static_cast<TFormDesigner*>(ref.get());
+}
+
+struct TKeptCase {
+    const char* Name;
+    std::string Text;
+    // Each warning: the line it names by a marker on it, and its text.
+    std::vector<std::pair<std::string, std::string>> Warnings;
+};
+
+std::vector<TKeptCase> KeptCases() {
+    const std::string grid = "  object DBGrid1: TDBGrid\n    Left = 8\n    DataSource = DS1\n"
+                             "    object Inner: TButton\n    end\n  end\n";
+    return {
+        {"handlers of the form's own class",
+         Form("",
+              Button("Button1", 0, "", "    OnClick = Button1Click\n") +
+                  Button("Button2", 1, "", "    OnClick = Button1Click\n"),
+              "  OnCreate = FormCreate\n"),
+         {}},
+        {"unknown class between known ones, with its children",
+         Form("", Button("Button1", 0) + grid + Button("Button2", 1)),
+         {{"DBGrid1", "class TDBGrid of DBGrid1 is not installed; kept as it is"}}},
+        {"unknown properties on the root and a control, two in a row",
+         Form("  ExplicitWidth = 320\n  ExplicitHeight = 240\n",
+              Button("Button1", 0, "    AlignWithMargins = True\n")),
+         {{"ExplicitWidth", "Property ExplicitWidth does not exist; kept as it is"},
+          {"ExplicitHeight", "Property ExplicitHeight does not exist; kept as it is"},
+          {"AlignWithMargins", "Property AlignWithMargins does not exist; kept as it is"}}},
+        {"unknown values of known properties",
+         Form("  Position = poMainFormCenter\n",
+              Button("Button1", 0, "    Font.Style = [fsBold, fsShiny]\n")),
+         {{"Position", "Invalid property value poMainFormCenter for Position; kept as it is"},
+          {"fsShiny", "Invalid set element fsShiny for Font.Style; kept as it is"}}},
+        {"references into another module and to no component",
+         Form("", Button("Button1", 0, "    PopupMenu = DM.PopupMenu1\n") +
+                      Button("Button2", 1, "    PopupMenu = Missing1\n")),
+         {{"DM.PopupMenu1",
+           "reference DM.PopupMenu1 (property PopupMenu) is into another module; kept as it is"},
+          {"Missing1", "Component Missing1 not found (property PopupMenu); kept as it is"}}},
+        {"an inherited form without its ancestor",
+         Form("", Button("Button1", 0, "", "", "inherited") + Button("Button2", 1), "",
+              "inherited Form1: TForm1"),
+         {{"inherited Form1", "Form1 is inherited from a form that was not given (name its file "
+                              "with --ancestor FILE); its inherited components are read as its "
+                              "own"}}},
+        {"items of a popup menu",
+         Form("", "  object PopupMenu1: TPopupMenu\n    Left = 24\n    Top = 16\n"
+                  "    object N1: TMenuItem\n      Caption = 'Open'\n    end\n  end\n"),
+         {{"N1", "class TMenuItem of N1 is not installed; kept as it is"}}},
+    };
+}
+
+TEST(OwnForms, WhatCannotBeReadIsKeptAndWrittenBackByteForByte) {
+    for (const TKeptCase& c : KeptCases()) {
+        SCOPED_TRACE(c.Name);
+        TDesignerRef ref = TFormDesigner::LoadFromText(c.Text, "own.dfm");
+        std::vector<std::string> expected;
+        for (const auto& [marker, text] : c.Warnings)
+            expected.push_back("own.dfm:" + std::to_string(LineOf(c.Text, marker)) + ": " + text);
+        EXPECT_EQ(Of(ref).Warnings(), expected);
+        EXPECT_EQ(Of(ref).SaveToText(), c.Text);
+        // What is saved reads as it did: nothing kept twice, nothing lost.
+        TDesignerRef again = TFormDesigner::LoadFromText(Of(ref).SaveToText(), "own.dfm");
+        EXPECT_EQ(Of(again).SaveToText(), c.Text);
+        EXPECT_EQ(Of(again).Warnings(), expected);
+
+        TFormLoadOptions strict;
+        strict.Strict = true;
+        if (expected.empty()) {
+            EXPECT_NO_THROW(TFormDesigner::LoadFromText(c.Text, "own.dfm", strict));
+            continue;
+        }
+        // All or nothing: the first fault in reading order fails the read.
+        try {
+            TFormDesigner::LoadFromText(c.Text, "own.dfm", strict);
+            ADD_FAILURE() << "a strict read took it";
+        } catch (const EReadError& e) {
+            const std::string first = expected.front().substr(0, expected.front().find(": ") + 2);
+            EXPECT_EQ(e.Message().rfind(first, 0), 0u) << e.Message();
+        }
+    }
+}
+
+TEST(OwnForms, TheFormsOwnClassHoldsItsHandlers) {
+    const std::string text = KeptCases()[0].Text;
+    TDesignerRef ref = TFormDesigner::LoadFromText(text, "own.dfm");
+    TComponent* root = ref->GetRoot();
+    EXPECT_EQ(root->ClassName(), "TForm1");
+    EXPECT_TRUE(root->InheritsFrom(TForm::StaticClass()));
+    EXPECT_TRUE(ref->MethodExists("Button1Click"));
+    EXPECT_TRUE(ref->MethodExists("FormCreate"));
+    EXPECT_FALSE(ref->MethodExists("Button2Click")) << "nothing the file does not name";
+    std::vector<std::string> methods;
+    ref->GetMethods(TypeInfo<TNotifyEvent>(), [&](const std::string& m) { methods.push_back(m); });
+    EXPECT_EQ(methods, (std::vector<std::string>{"FormCreate", "Button1Click"}));
+
+    // Both buttons share the handler, and clicking one at design time runs no code.
+    auto* b1 = static_cast<TButton*>(root->FindComponent("Button1"));
+    auto* b2 = static_cast<TButton*>(root->FindComponent("Button2"));
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_EQ(ref->GetMethodName(b1->OnClick.Method()), "Button1Click");
+    EXPECT_EQ(b1->OnClick.Method(), b2->OnClick.Method());
+    b1->Click();
+
+    // A new handler named in the inspector joins the class and is saved.
+    b2->OnClick = ref->CreateMethod("Button2Click", TypeInfo<TNotifyEvent>());
+    EXPECT_TRUE(ref->MethodExists("Button2Click"));
+    const std::string saved = Of(ref).SaveToText();
+    EXPECT_NE(saved.find("    OnClick = Button2Click\n"), std::string::npos) << saved;
+}
+
+TEST(OwnForms, AnInheritedFormReadOverItsAncestor) {
+    TTempFolder temp;
+    const auto ancestorFile = temp.Path / "base.dfm";
+    WriteFileText(
+        ancestorFile,
+        Form("", Button("Button1", 0, "", "    OnClick = Button1Click\n") + Button("Button2", 1),
+             "", "object BaseForm: TBaseForm"));
+    // Button1 changes its caption, Button2 is as the ancestor has it, Button3 is new.
+    const std::string text = "inherited Form1: TForm1\n  Caption = 'Derived'\n"
+                             "  inherited Button1: TButton\n    Caption = 'Go'\n  end\n"
+                             "  object Button3: TButton\n    Left = 8\n    Top = 8\n"
+                             "    Width = 75\n    Height = 25\n    TabOrder = 2\n"
+                             "    TabStop = True\n  end\nend\n";
+    TFormLoadOptions options;
+    options.AncestorFile = ancestorFile.string();
+    TDesignerRef ref = TFormDesigner::LoadFromText(text, "derived.dfm", options);
+    EXPECT_EQ(Of(ref).Warnings(), std::vector<std::string>{});
+    TComponent* root = ref->GetRoot();
+    EXPECT_EQ(root->ClassName(), "TForm1");
+    EXPECT_EQ(root->ClassType()->Parent->Name, std::string("TBaseForm"));
+    auto caption = [&](const char* name) {
+        return static_cast<TButton*>(root->FindComponent(name))->Caption();
+    };
+    EXPECT_EQ(caption("Button1"), "Go");
+    EXPECT_EQ(caption("Button2"), "OK");
+    EXPECT_NE(root->FindComponent("Button3"), nullptr);
+    EXPECT_TRUE(ref->MethodExists("Button1Click")) << "the ancestor's handler";
+    EXPECT_EQ(Of(ref).SaveToText(), text) << "only what differs from the ancestor";
+
+    // Strictly, without the ancestor, the form says what is missing.
+    TFormLoadOptions strict;
+    strict.Strict = true;
+    try {
+        TFormDesigner::LoadFromText(text, "derived.dfm", strict);
+        ADD_FAILURE() << "read without its ancestor";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "derived.dfm:1: Form1 is inherited from a form that was not given "
+                               "(name its file with --ancestor FILE)");
+    }
+}
+
+TEST(OwnForms, UnicodeTextWithAByteOrderMark) {
+    // é is in the 8-bit code page, the arrow is not: it stays a character code.
+    std::string form = Form("", Button("Button1", 0));
+    const std::string from = "Caption = 'x'";
+    form.replace(form.find(from), from.size(), "Caption = 'Caf\xC3\xA9 \xE2\x86\x92 x'");
+    TDesignerRef ref = TFormDesigner::LoadFromText("\xEF\xBB\xBF" + form, "bom.dfm");
+    EXPECT_EQ(static_cast<TForm*>(ref->GetRoot())->Caption().substr(0, 5), "Caf\xE9 ");
+    const std::string saved = Of(ref).SaveToText();
+    EXPECT_EQ(saved.rfind("object Form1: TForm1\n", 0), 0u) << "no mark written back";
+    EXPECT_NE(saved.find("Caption = 'Caf\xE9 "), std::string::npos) << saved;
+}
+
+TEST(OwnForms, ManyUnknownComponentsAreSummarised) {
+    TTempFolder temp;
+    std::string children;
+    for (int i = 1; i <= 200; ++i)
+        children += "  object Grid" + std::to_string(i) + ": TDBGrid\n  end\n";
+    const auto file = temp.Path / "many.dfm";
+    WriteFileText(file, Form("", children));
+    TKvrideResult r = RunKvrideHere({"inspect", file.string(), "--select", "Form1"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    std::vector<std::string> lines;
+    std::istringstream in(r.Err);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << r.Err;
+    EXPECT_EQ(lines[0], "kvride: warning: " + file.string() + ":" +
+                            std::to_string(LineOf(Form("", children), "Grid1:")) +
+                            ": class TDBGrid of Grid1 is not installed; kept as it is");
+    EXPECT_EQ(lines[5], "kvride: warning: " + file.string() +
+                            ": 195 more places kept as they are (200 in all); --strict refuses "
+                            "such a form instead");
+
+    TKvrideResult strict =
+        RunKvrideHere({"inspect", file.string(), "--select", "Form1", "--strict"});
+    EXPECT_EQ(strict.ExitCode, 1);
+    EXPECT_NE(strict.Err.find("Class TDBGrid not found"), std::string::npos) << strict.Err;
+}
+
+TEST(OwnForms, InspectListsTheHandlersOnTheEventsPage) {
+    TTempFolder temp;
+    const auto file = temp.Path / "own.dfm";
+    WriteFileText(file, KeptCases()[0].Text);
+    TKvrideResult r = RunKvrideHere({"inspect", file.string(), "--select", "Button1", "--events"});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Out.find("  OnClick         Button1Click"), std::string::npos) << r.Out;
+    EXPECT_EQ(r.Out.find("Caption"), std::string::npos) << "the Properties page is not listed";
+}
+
+} // namespace
