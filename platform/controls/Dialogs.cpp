@@ -380,8 +380,9 @@ TColorDialog::~TColorDialog() {
 }
 
 bool TColorDialog::Execute() {
+    // The dialog owns its window while it runs, so whoever plays the user can reach it.
     TOwned<kvr_detail::TColorDialogForm> form(
-        TCustomForm::CreateNew<kvr_detail::TColorDialogForm>(nullptr));
+        TCustomForm::CreateNew<kvr_detail::TColorDialogForm>(this));
     form->Build(FColor, kvr_detail::ReadCustomColors(FCustomColors), FOptions);
     DoShow();
     TModalResult result = form->ShowModal();

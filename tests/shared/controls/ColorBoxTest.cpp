@@ -4,6 +4,7 @@
 #include "ControlsFixture.h"
 #include "classes/Reader.h"
 #include "classes/Writer.h"
+#include "controls/Dialogs.h"
 #include "controls/pKVRColorBox.h"
 
 namespace {
@@ -47,6 +48,8 @@ protected:
             TControl* custom = Find(dialog, "CustomColors");
             FirstSlot = ScreenPixel(custom, 2 + 13, 2 + 11);
             SecondSlot = ScreenPixel(custom, 2 + 26 + 13, 2 + 11);
+            auto* colorDialog = dialog.Owner() ? dialog.Owner()->As<TColorDialog>() : nullptr;
+            FirstSlotText = colorDialog ? colorDialog->CustomColors()->Text() : "(no dialog)";
             if (pick < 0) {
                 TInputSim::Click(Find(dialog, "btnCancel"));
                 return;
@@ -58,6 +61,7 @@ protected:
     std::string Log;
     int Dialogs = 0;
     TColor FirstSlot = clNone, SecondSlot = clNone;
+    std::string FirstSlotText;
 };
 } // namespace
 
@@ -162,6 +166,7 @@ TEST_F(ColorBoxTest, CustomEntryRunsTheDialogAndSelectsOnlyAfterOk) {
     EXPECT_EQ(Dialogs, 1);
     EXPECT_EQ(FirstSlot, static_cast<TColor>(0x00563412));
     EXPECT_EQ(SecondSlot, clWhite); // only the first slot is preset
+    EXPECT_EQ(FirstSlotText, "ColorA=00563412\r\n");
     EXPECT_EQ(Log, "click change ");
     EXPECT_EQ(box->ItemIndex(), 0);
     EXPECT_EQ(box->GetColor(0), 0x00563412);
