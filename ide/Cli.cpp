@@ -22,7 +22,7 @@ const std::vector<TCliCommand>& CliCommands() {
         PackagesCommand(), RegistrationsCommand(), OptionsCommand(), RegistryCommand(),
         InspectCommand(),  PaintCommand(),         SetCommand(),     EditCommand(),
         VerbsCommand(),    VerbCommand(),          PaletteCommand(), GalleryCommand(),
-        SysInfoCommand()};
+        SysInfoCommand(),  DesignCommand()};
     return commands;
 }
 

@@ -65,6 +65,7 @@ TCliCommand VerbCommand();
 TCliCommand PaletteCommand();
 TCliCommand GalleryCommand();
 TCliCommand SysInfoCommand();
+TCliCommand DesignCommand();
 // kvride without a subcommand.
 int RunDefault(TCliContext& context);
 

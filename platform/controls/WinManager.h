@@ -618,4 +618,8 @@ int WindowCount();
 TRect StyleInsets(DWORD style, DWORD exStyle);
 // The close box of a window's caption bar in screen coordinates; false when it has none.
 bool GetCloseBoxRect(HWND window, TRect* screen);
+// Told, after each painting pass over a top-level window, which part of its surface changed
+// (surface coordinates), so that a display showing the surfaces copies only that part.
+using TDamageObserver = std::function<void(HWND topLevel, const TRect& changed)>;
+void SetDamageObserver(TDamageObserver observer);
 } // namespace kvr_detail

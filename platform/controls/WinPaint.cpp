@@ -296,7 +296,28 @@ HDC GetWindowDC(HWND window) {
     return MakeDC(window, false);
 }
 
+namespace {
+
+kvr_detail::TDamageObserver& DamageObserver() {
+    static kvr_detail::TDamageObserver observer;
+    return observer;
+}
+
+void ReportDamage(HWND top, const std::vector<TRect>& dirty) {
+    if (!DamageObserver() || dirty.empty() || !Alive(top)) return;
+    TRect changed = dirty.front();
+    for (const TRect& r : dirty)
+        UnionRect(&changed, &changed, &r);
+    DamageObserver()(top, changed);
+}
+
+} // namespace
+
 namespace kvr_detail {
+
+void SetDamageObserver(TDamageObserver observer) {
+    DamageObserver() = std::move(observer);
+}
 
 bool GetCloseBoxRect(HWND window, TRect* screen) {
     if (!Alive(window) || !HasCaption(window) || !(window->Style & WS_SYSMENU)) return false;
@@ -338,6 +359,7 @@ void PaintPending() {
             EnsureSurface(w);
             std::vector<TRect> dirty;
             PaintTree(w, dirty, false);
+            ReportDamage(w, dirty);
         }
     } catch (...) {
         --depth;
@@ -353,6 +375,7 @@ void PaintWindowNow(HWND window) {
     InvalidateAll(top);
     std::vector<TRect> dirty;
     PaintTree(top, dirty, true);
+    ReportDamage(top, dirty);
 }
 
 } // namespace kvr_detail

@@ -1,0 +1,56 @@
+// kvride design: the form and an Object Inspector as real windows on the X display.
+#include <ostream>
+
+#include "CliInspectForm.h"
+#include "DesignWindows.h"
+#include "x11/X11Display.h"
+
+namespace {
+
+int RunDesign(TCliContext& context) {
+    const TCommandArguments args = TCommandArguments::Parse(context.Arguments, {"--save"});
+    if (args.Positional.size() != 1) throw EUsageError("design needs one FORM");
+    const std::string form = args.Positional[0];
+    const std::string save = args.Has("--save")        ? args.Value("--save")
+                             : form.rfind('@', 0) == 0 ? std::string()
+                                                       : form;
+    std::string error;
+    std::unique_ptr<TDisplay> display = OpenX11Display("", &error);
+    if (!display) throw Exception("design needs a display: " + error);
+
+    TInspectorSession session(context, form);
+    TModalDriver previous = UseDisplayForDialogs(*display);
+    struct TRestore {
+        TModalDriver& Previous;
+        ~TRestore() { SetModalDriver(std::move(Previous)); }
+    } restore{previous};
+    {
+        TDesignWindows windows(session.Form(), save);
+        display->Sync();
+        context.Out << "designing " << ComponentLabel(session.Form().GetRoot()) << "\n"
+                    << std::flush;
+        RunDisplayLoop(*display, [&] { return !windows.Open(); });
+    }
+    display->Sync();
+    const int errors = X11ErrorCount();
+    if (errors) {
+        context.Err << "kvride: the display reported " << errors << " errors\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+TCliCommand DesignCommand() {
+    return {"design", "design FORM [--save FILE]",
+            "Open FORM (or @demo) with an Object Inspector in windows on the X display.",
+            "Needs DISPLAY. The inspector window lists the components (Ctrl+click selects\n"
+            "several), shows their properties as the inspector paints them and edits them in\n"
+            "place: type a value and press Enter, click or press Space on a True/False value\n"
+            "to toggle it, click a row's + to expand it, click the ... button (or press\n"
+            "Ctrl+Enter) to open the property's editor dialog. The form repaints as values\n"
+            "change. Ctrl+S saves to FORM itself, or to --save FILE (replaced whole; @demo\n"
+            "needs --save). Closing either window ends kvride; changes not saved are lost.\n",
+            RunDesign};
+}

@@ -1,0 +1,350 @@
+#include "DesignWindows.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "CliInspectForm.h"
+#include "controls/Messages.h"
+
+// The rows under the component list: the inspector painter's picture, clicked and keyed.
+class TInspectorView : public TCustomControl {
+    KVR_CLASS(TInspectorView, TCustomControl)
+public:
+    TInspectorView(TComponent* owner, TDesignWindows* windows)
+        : TCustomControl(owner), FWindows(windows) {
+        SetTabStop(true);
+    }
+    void Paint() override { FWindows->PaintRows(Canvas(), ClientRect()); }
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+        inherited::MouseDown(button, shift, x, y);
+        if (button == mbLeft) FWindows->RowClicked(x, y);
+    }
+    void KeyDown(Word& key, TShiftState shift) override {
+        FWindows->RowKey(key, shift);
+        if (key) inherited::KeyDown(key, shift);
+    }
+    void WndProc(TMessage& m) override {
+        if (m.Msg == WM_GETDLGCODE) {
+            m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+            return;
+        }
+        if (m.Msg == WM_MOUSEWHEEL) {
+            FWindows->ScrollRows(static_cast<int16_t>(HIWORD(m.WParam)) > 0 ? -3 : 3);
+            return;
+        }
+        inherited::WndProc(m);
+    }
+
+private:
+    TDesignWindows* FWindows;
+};
+
+KVR_IMPLEMENT_CLASS(TInspectorView, TCustomControl) {}
+
+namespace {
+
+constexpr int ListHeight = 86;
+
+bool IsBooleanRow(TInspectorRow& row) {
+    std::vector<std::string> values;
+    row.Editor()->GetValues([&](const std::string& v) { values.push_back(v); });
+    return row.Attributes().Contains(paValueList) && values.size() == 2 && values[0] == "False" &&
+           values[1] == "True";
+}
+
+} // namespace
+
+TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
+    : FForm(form), FSavePath(std::move(savePath)), FInspector(&form) {
+    TCustomForm* root = FormWindow();
+    if (!root) throw EInvalidOperation("the designed root is not a form");
+    const int rowsHeight = 30 * (FOptions.RowHeight + 1);
+    const int width = FOptions.NameWidth + 2 + FOptions.ValueWidth;
+
+    FWindow = TCustomForm::CreateNew<TForm>(nullptr);
+    FWindow->SetCaption("Object Inspector");
+    FWindow->SetKeyPreview(true);
+    FWindow->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKey(key, shift); };
+    FList = new TListBox(FWindow);
+    FList->SetParent(FWindow);
+    FList->SetBounds(0, 0, width, ListHeight);
+    FList->SetMultiSelect(true);
+    FList->SetExtendedSelect(true);
+    FList->OnClick = [this](TObject*) { ListClicked(); };
+    FView = new TInspectorView(FWindow, this);
+    FView->SetParent(FWindow);
+    FView->SetBounds(0, ListHeight, width, rowsHeight);
+    FEdit = new TEdit(FWindow);
+    FEdit->SetParent(FWindow);
+    FEdit->SetVisible(false);
+    FEdit->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
+        if (key == VK_RETURN) {
+            CommitEdit();
+            key = 0;
+        } else if (key == VK_ESCAPE) {
+            PlaceEdit();
+            key = 0;
+        } else if (key == VK_UP || key == VK_DOWN) {
+            CommitEdit();
+            RowKey(key, shift);
+        }
+    };
+    FWindow->SetClientWidth(width);
+    FWindow->SetClientHeight(ListHeight + rowsHeight);
+    // Beside the form, so that neither hides the other and the form keeps its own place.
+    FWindow->SetLeft(root->Left() + root->Width() + 8);
+    FWindow->SetTop(root->Top());
+
+    FillList();
+    if (FForm.GetSelections().empty()) FForm.SetSelections({FForm.GetRoot()});
+    FInspector.Refresh();
+    // A form in design state stays hidden when told to show; its window is shown directly.
+    root->HandleNeeded();
+    ShowWindow(root->Handle(), SW_SHOWNOACTIVATE);
+    FWindow->Show();
+    SelectRow(PaintedRows(FInspector, FOptions).empty()
+                  ? ""
+                  : PaintedRows(FInspector, FOptions)[0]->Path());
+}
+
+TDesignWindows::~TDesignWindows() {
+    if (TCustomForm* root = FormWindow()) root->Hide();
+    delete FWindow;
+}
+
+TCustomForm* TDesignWindows::FormWindow() const {
+    return dynamic_cast<TCustomForm*>(FForm.GetRoot());
+}
+
+TPoint TDesignWindows::RowsOrigin() const {
+    return {FView->Left(), FView->Top()};
+}
+
+bool TDesignWindows::Open() const {
+    TCustomForm* root = FormWindow();
+    return FWindow->Visible() && root && root->HandleAllocated() && IsWindowVisible(root->Handle());
+}
+
+void TDesignWindows::FillList() {
+    FListing = true;
+    FList->Items()->Clear();
+    TComponent* root = FForm.GetRoot();
+    const std::vector<TPersistent*> selection = FForm.GetSelections();
+    auto add = [&](TComponent* c) {
+        FList->Items()->Add(ComponentLabel(c));
+        const int index = FList->Count() - 1;
+        for (TPersistent* p : selection)
+            if (p == c) FList->SetSelected(index, true);
+    };
+    add(root);
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        add(root->Components(i));
+    FListing = false;
+}
+
+void TDesignWindows::ListClicked() {
+    if (FListing) return;
+    TComponent* root = FForm.GetRoot();
+    std::vector<TPersistent*> selection;
+    for (int i = 0; i < FList->Count(); ++i)
+        if (FList->Selected(i)) selection.push_back(i == 0 ? root : root->Components(i - 1));
+    if (selection.empty()) return;
+    FInspector.Select(selection);
+    SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
+}
+
+void TDesignWindows::SelectRow(const std::string& path) {
+    FOptions.SelectedPath = path;
+    PlaceEdit();
+    FView->Invalidate();
+}
+
+void TDesignWindows::PaintRows(TCanvas* canvas, const TRect& client) {
+    canvas->Brush()->SetColor(clBtnFace);
+    canvas->FillRect(client);
+    TOwned<TBitmap> rows(RenderWholeInspector(FInspector, FOptions));
+    canvas->Draw(0, -FTopRow * (FOptions.RowHeight + 1), rows.get());
+}
+
+int TDesignWindows::VisibleRowCount() const {
+    return FView->ClientHeight() / (FOptions.RowHeight + 1);
+}
+
+void TDesignWindows::ScrollRows(int delta) {
+    const int count = static_cast<int>(PaintedRows(FInspector, FOptions).size());
+    const int top = std::clamp(FTopRow + delta, 0, std::max(0, count - VisibleRowCount()));
+    if (top == FTopRow) return;
+    FTopRow = top;
+    PlaceEdit();
+    FView->Invalidate();
+}
+
+// The edit box sits over the selected row's value (not over its button) while the value can
+// be typed.
+void TDesignWindows::PlaceEdit() {
+    const std::vector<TInspectorRow*> rows = PaintedRows(FInspector, FOptions);
+    int index = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->Path() == SelectedPath()) index = static_cast<int>(i);
+    TInspectorRow* row = index < 0 ? nullptr : rows[static_cast<size_t>(index)];
+    if (!row || row->Attributes().Contains(paReadOnly) || IsBooleanRow(*row)) {
+        FEdit->SetVisible(false);
+        return;
+    }
+    const bool button =
+        row->Attributes().Contains(paDialog) || row->Attributes().Contains(paValueList);
+    if (index < FTopRow || index >= FTopRow + VisibleRowCount()) {
+        FEdit->SetVisible(false);
+        return;
+    }
+    TRect r = InspectorValueRect(FOptions, index, !button);
+    const int shift = FTopRow * (FOptions.RowHeight + 1);
+    FEdit->SetBounds(FView->Left() + r.Left, FView->Top() + r.Top - shift, r.Width(), r.Height());
+    FEdit->SetText(row->Value());
+    FEdit->SetVisible(true);
+}
+
+void TDesignWindows::CommitEdit() {
+    if (!FEdit->Visible() || SelectedPath().empty()) return;
+    TInspectorRow* row = FInspector.FindRow(SelectedPath());
+    if (!row || FEdit->Text() == row->Value()) return;
+    try {
+        FInspector.SetValue(SelectedPath(), FEdit->Text());
+    } catch (const Exception& e) {
+        MessageBeep(MB_ICONERROR);
+        std::cerr << "kvride: " << SelectedPath() << ": " << e.Message() << "\n";
+    }
+    ValuesChanged();
+}
+
+void TDesignWindows::ValuesChanged() {
+    FInspector.Refresh();
+    if (TCustomForm* root = FormWindow())
+        if (root->HandleAllocated())
+            RedrawWindow(root->Handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+    SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
+}
+
+void TDesignWindows::Toggle(TInspectorRow& row) {
+    const std::string path = row.Path();
+    FInspector.SetValue(path, row.Value() == "True" ? "False" : "True");
+    ValuesChanged();
+}
+
+void TDesignWindows::OpenEditor(TInspectorRow& row) {
+    const std::string path = row.Path();
+    try {
+        FInspector.Edit(path);
+    } catch (const Exception& e) {
+        MessageBeep(MB_ICONERROR);
+        std::cerr << "kvride: " << path << ": " << e.Message() << "\n";
+    }
+    ValuesChanged();
+}
+
+void TDesignWindows::RowClicked(int x, int y) {
+    const std::vector<TInspectorRow*> rows = PaintedRows(FInspector, FOptions);
+    const TInspectorGeometry geometry = InspectorGeometry(FOptions, static_cast<int>(rows.size()));
+    const int index = y / geometry.Pitch + FTopRow;
+    if (index < 0 || index >= static_cast<int>(rows.size())) return;
+    TInspectorRow& row = *rows[static_cast<size_t>(index)];
+    const std::string path = row.Path();
+    if (FEdit->Visible()) CommitEdit();
+    TInspectorRow* current = FInspector.FindRow(path);
+    if (!current) return;
+    if (x < (current->Depth() + 1) * FOptions.Indent && current->Expandable()) {
+        if (current->Expanded())
+            current->Collapse();
+        else
+            current->Expand();
+        SelectRow(path);
+        return;
+    }
+    SelectRow(path);
+    if (FWindow->Visible() && FView->CanFocus()) FView->SetFocus();
+    if (x < geometry.ValueLeft) return;
+    const TRect button = InspectorValueRect(FOptions, index - FTopRow, false);
+    if (current->Attributes().Contains(paDialog) && x >= button.Right) {
+        OpenEditor(*current);
+    } else if (IsBooleanRow(*current)) {
+        Toggle(*current);
+    } else if (FEdit->Visible()) {
+        FEdit->SetFocus();
+        FEdit->SelectAll();
+    }
+}
+
+void TDesignWindows::RowKey(Word& key, TShiftState shift) {
+    const std::vector<TInspectorRow*> rows = PaintedRows(FInspector, FOptions);
+    int index = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->Path() == SelectedPath()) index = static_cast<int>(i);
+    TInspectorRow* row = index < 0 ? nullptr : rows[static_cast<size_t>(index)];
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+        if (rows.empty()) break;
+        const int next =
+            std::clamp(index + (key == VK_UP ? -1 : 1), 0, static_cast<int>(rows.size()) - 1);
+        if (next < FTopRow) ScrollRows(next - FTopRow);
+        if (next >= FTopRow + VisibleRowCount()) ScrollRows(next - FTopRow - VisibleRowCount() + 1);
+        SelectRow(rows[static_cast<size_t>(next)]->Path());
+        key = 0;
+        break;
+    }
+    case VK_PRIOR:
+    case VK_NEXT:
+        ScrollRows(key == VK_PRIOR ? -VisibleRowCount() : VisibleRowCount());
+        key = 0;
+        break;
+    case VK_SPACE:
+        if (row && IsBooleanRow(*row)) Toggle(*row);
+        key = 0;
+        break;
+    case VK_RETURN:
+        if (row && row->Attributes().Contains(paDialog) && shift.Contains(ssCtrl)) OpenEditor(*row);
+        key = 0;
+        break;
+    case VK_ADD:
+    case VK_SUBTRACT:
+    case VK_RIGHT:
+    case VK_LEFT:
+        if (row && row->Expandable()) {
+            if (key == VK_ADD || key == VK_RIGHT)
+                row->Expand();
+            else
+                row->Collapse();
+            SelectRow(row->Path());
+        }
+        key = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TDesignWindows::FormKey(Word& key, TShiftState shift) {
+    if (key == 'S' && shift.Contains(ssCtrl)) {
+        if (FEdit->Visible()) CommitEdit();
+        Save();
+        key = 0;
+    }
+}
+
+bool TDesignWindows::Save() {
+    if (FSavePath.empty()) {
+        std::cerr << "kvride: the form was not read from a file; give --save FILE to save it\n";
+        MessageBeep(MB_ICONERROR);
+        return false;
+    }
+    try {
+        FForm.SaveToFile(FSavePath);
+    } catch (const Exception& e) {
+        std::cerr << "kvride: cannot save " << FSavePath << ": " << e.Message() << "\n";
+        MessageBeep(MB_ICONERROR);
+        return false;
+    }
+    std::cerr << "kvride: saved " << FSavePath << "\n";
+    return true;
+}

@@ -1,0 +1,73 @@
+// The interactive designer's windows: the designed form itself and an Object Inspector
+// window (a component list over the inspector's rows, painted by the inspector painter, with
+// an edit box over the selected value). Everything goes through the window manager, so the
+// windows work the same on a display and headless.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Designer.h"
+#include "Inspector.h"
+#include "InspectorPainter.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
+
+class TInspectorView;
+
+class TDesignWindows {
+public:
+    // `savePath` is where Ctrl+S writes the form ("" when it was not read from a file).
+    TDesignWindows(TFormDesigner& form, std::string savePath);
+    ~TDesignWindows();
+    TDesignWindows(const TDesignWindows&) = delete;
+    TDesignWindows& operator=(const TDesignWindows&) = delete;
+
+    TCustomForm* FormWindow() const;
+    TForm* InspectorWindow() const { return FWindow; }
+    TListBox* ComponentList() const { return FList; }
+    TEdit* ValueEdit() const { return FEdit; }
+    TObjectInspector& Inspector() { return FInspector; }
+    const TInspectorPaintOptions& PaintOptions() const { return FOptions; }
+    // The top of the rows inside the inspector window's client area.
+    TPoint RowsOrigin() const;
+
+    // Until either window is closed.
+    bool Open() const;
+    // The row painted as selected ("" for none) and choosing one.
+    const std::string& SelectedPath() const { return FOptions.SelectedPath; }
+    void SelectRow(const std::string& path);
+    // Ctrl+S: writes the form (replaced whole); false with a message box when it cannot.
+    bool Save();
+    const std::string& SavePath() const { return FSavePath; }
+
+    // What the inspector view does with the mouse and keys.
+    void RowClicked(int x, int y);
+    void RowKey(Word& key, TShiftState shift);
+    void PaintRows(TCanvas* canvas, const TRect& client);
+    // Scrolls the rows by `delta` rows (kept within the rows there are).
+    void ScrollRows(int delta);
+    int TopRow() const { return FTopRow; }
+    int VisibleRowCount() const;
+
+private:
+    TFormDesigner& FForm;
+    std::string FSavePath;
+    TObjectInspector FInspector;
+    TInspectorPaintOptions FOptions;
+    TForm* FWindow = nullptr;
+    TListBox* FList = nullptr;
+    TInspectorView* FView = nullptr;
+    TEdit* FEdit = nullptr;
+    bool FListing = false;
+    int FTopRow = 0;
+
+    void FillList();
+    void ListClicked();
+    void ValuesChanged();
+    void PlaceEdit();
+    void CommitEdit();
+    void Toggle(TInspectorRow& row);
+    void OpenEditor(TInspectorRow& row);
+    void FormKey(Word& key, TShiftState shift);
+};

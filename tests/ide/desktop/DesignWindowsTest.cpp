@@ -1,0 +1,120 @@
+// The designer's windows driven as a user drives them, without a display.
+#include <gtest/gtest.h>
+
+#include "CliInspectForm.h"
+#include "DesignWindows.h"
+#include "HostFixture.h"
+#include "controls/InputSim.h"
+
+namespace {
+
+class DesignWindowsTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Context.PackageFolders = {BinFolder()};
+        Session = std::make_unique<TInspectorSession>(Context, "@demo");
+        SavePath = (Temp.Path / "demo.dfm").string();
+        Windows = std::make_unique<TDesignWindows>(Session->Form(), SavePath);
+        TInputSim::Process();
+    }
+    void TearDown() override {
+        Windows.reset();
+        Session.reset();
+        HostTest::TearDown();
+    }
+
+    int RowIndex(const std::string& path) {
+        const auto rows = PaintedRows(Windows->Inspector(), Windows->PaintOptions());
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]->Path() == path) return static_cast<int>(i);
+        ADD_FAILURE() << "no row " << path;
+        return 0;
+    }
+    // A point of the row's name or value cell on the screen, scrolled into view by the wheel.
+    TPoint RowPoint(const std::string& path, int x) {
+        const int index = RowIndex(path);
+        const int pitch = Windows->PaintOptions().RowHeight + 1;
+        TPoint origin = Windows->InspectorWindow()->ClientToScreen(Windows->RowsOrigin());
+        TPoint inView = {origin.X + 20, origin.Y + 20};
+        for (int guard = 0; guard < 40 && index >= Windows->TopRow() + Windows->VisibleRowCount();
+             ++guard)
+            TInputSim::MouseWheel(-120, inView);
+        return {origin.X + x, origin.Y + (index - Windows->TopRow()) * pitch + pitch / 2};
+    }
+    TPoint ValuePoint(const std::string& path) {
+        return RowPoint(path, Windows->PaintOptions().NameWidth + 2 + 30);
+    }
+    std::string Value(const std::string& path) { return Windows->Inspector().Row(path).Value(); }
+    TSurface FormPixels() {
+        return *kvr_detail::GetTopLevelSurface(Windows->FormWindow()->Handle());
+    }
+
+    TCliContext Context{std::cout, std::cerr};
+    std::unique_ptr<TInspectorSession> Session;
+    std::unique_ptr<TDesignWindows> Windows;
+    std::string SavePath;
+};
+
+TEST_F(DesignWindowsTest, BooleanValuesToggleByClickAndBySpace) {
+    const std::string before = Value("KeyPreview");
+    const std::string other = before == "True" ? "False" : "True";
+    TInputSim::Click(ValuePoint("KeyPreview"));
+    EXPECT_EQ(Value("KeyPreview"), other);
+    EXPECT_EQ(Windows->SelectedPath(), "KeyPreview");
+    EXPECT_TRUE(Session->Form().IsModified());
+    TInputSim::PressKey(VK_SPACE);
+    EXPECT_EQ(Value("KeyPreview"), before);
+}
+
+TEST_F(DesignWindowsTest, TypedValuesReachTheFormAndItRepaints) {
+    TSurface before = FormPixels();
+    TInputSim::Click(ValuePoint("Caption"));
+    ASSERT_TRUE(Windows->ValueEdit()->Visible());
+    ASSERT_TRUE(Windows->ValueEdit()->Focused());
+    TInputSim::TypeText("Designed");
+    TInputSim::PressKey(VK_RETURN);
+    TInputSim::Process();
+    EXPECT_EQ(Windows->FormWindow()->Caption(), "Designed");
+    EXPECT_EQ(Value("Caption"), "Designed");
+    EXPECT_NE(FormPixels().Pixels, before.Pixels) << "the form's caption bar did not repaint";
+
+    // Escape puts the shown value back without writing it.
+    TInputSim::Click(ValuePoint("Hint"));
+    TInputSim::TypeText("xyz");
+    TInputSim::PressKey(VK_ESCAPE);
+    EXPECT_EQ(Windows->ValueEdit()->Text(), "");
+    EXPECT_EQ(Value("Hint"), "");
+}
+
+TEST_F(DesignWindowsTest, CtrlSSavesWhatWasTypedAndTheFileReadsBack) {
+    TInputSim::Click(ValuePoint("Caption"));
+    TInputSim::TypeText("Saved one");
+    TInputSim::PressKey('S', {ssCtrl});
+    ASSERT_TRUE(std::filesystem::exists(SavePath));
+    EXPECT_FALSE(Session->Form().IsModified());
+    TDesignerRef back = TFormDesigner::LoadFromFile(SavePath);
+    EXPECT_EQ(dynamic_cast<TCustomForm*>(FormDesignerOf(back).GetRoot())->Caption(), "Saved one");
+}
+
+TEST_F(DesignWindowsTest, ExpandBoxesOpenAndCloseSubRows) {
+    const size_t rows = PaintedRows(Windows->Inspector(), Windows->PaintOptions()).size();
+    TInputSim::Click(RowPoint("Font", 3));
+    const size_t expanded = PaintedRows(Windows->Inspector(), Windows->PaintOptions()).size();
+    EXPECT_GT(expanded, rows);
+    EXPECT_GE(RowIndex("Font.Name"), 0);
+    TInputSim::Click(RowPoint("Font", 3));
+    EXPECT_EQ(PaintedRows(Windows->Inspector(), Windows->PaintOptions()).size(), rows);
+}
+
+TEST_F(DesignWindowsTest, TheComponentListChoosesTheSelection) {
+    TListBox* list = Windows->ComponentList();
+    ASSERT_GT(list->Count(), 2);
+    const TRect first = list->ItemRect(1), second = list->ItemRect(2);
+    TInputSim::Click(list, first.Left + 5, first.Top + 3);
+    ASSERT_EQ(Session->Form().GetSelections().size(), 1u);
+    TInputSim::Click(list, second.Left + 5, second.Top + 3, mbLeft, {ssCtrl});
+    EXPECT_EQ(Session->Form().GetSelections().size(), 2u);
+}
+
+} // namespace

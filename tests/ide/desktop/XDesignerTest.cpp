@@ -1,0 +1,286 @@
+// kvride design on a real X server of the test's own, driven by XTest and checked by
+// screenshots of its windows.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "CliInspectForm.h"
+#include "DesignWindows.h"
+#include "ExpectedImage.h"
+#include "HostFixture.h"
+
+#define Screen XScreen
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef Screen
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls `ready` until it holds or `seconds` pass; each poll follows a round trip to the server.
+bool WaitFor(const std::function<bool()>& ready, double seconds = 20) {
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (Clock::now() < end) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ready();
+}
+
+pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnv,
+            const std::string& out) {
+    std::vector<char*> raw;
+    for (std::string& a : argv)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+    std::vector<char*> rawEnv;
+    for (std::string& e : env)
+        rawEnv.push_back(e.data());
+    rawEnv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), rawEnv.data()) != 0) pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a child to end within `seconds`; kills it when it does not. -1 unless it exited.
+int Reap(pid_t pid, double seconds) {
+    int status = 0;
+    bool done = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
+    if (!done) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An Xvfb of the test's own on a free display, which it names through -displayfd.
+class TXServer {
+public:
+    TXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> argv = {"Xvfb", "-displayfd",  fd,          "-screen",
+                                         "0",    "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> raw;
+        for (std::string& a : argv)
+            raw.push_back(a.data());
+        raw.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawnp(&FPid, "Xvfb", &actions, nullptr, raw.data(), environ) != 0) FPid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (FPid && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty()) Name = ":" + number;
+    }
+    ~TXServer() {
+        if (FPid) {
+            kill(FPid, SIGTERM);
+            Reap(FPid, 10);
+        }
+    }
+    std::string Name; // "" when no server could be started
+
+private:
+    pid_t FPid = 0;
+};
+
+class XDesignerTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Server = std::make_unique<TXServer>();
+        if (Server->Name.empty())
+            GTEST_SKIP() << "skipped: no X server (Xvfb could not be started)";
+        Dpy = XOpenDisplay(Server->Name.c_str());
+        ASSERT_NE(Dpy, nullptr) << "cannot connect to " << Server->Name;
+        int event, error, major, minor;
+        if (!XTestQueryExtension(Dpy, &event, &error, &major, &minor))
+            GTEST_SKIP() << "skipped: the X server has no XTest";
+    }
+    void TearDown() override {
+        if (Pid) Reap(Pid, 1);
+        if (Dpy) XCloseDisplay(Dpy);
+        Server.reset();
+        HostTest::TearDown();
+    }
+
+    Window FindWindow(const std::string& name) {
+        Window found = 0;
+        WaitFor([&] {
+            XSync(Dpy, False);
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count);
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XWindowAttributes a;
+                char* text = nullptr;
+                if (XGetWindowAttributes(Dpy, children[i], &a) && a.map_state == IsViewable &&
+                    XFetchName(Dpy, children[i], &text) && text) {
+                    if (name == text) found = children[i];
+                    XFree(text);
+                }
+            }
+            if (children) XFree(children);
+            return found != 0;
+        });
+        return found;
+    }
+
+    TSurface Shot(Window w) {
+        XSync(Dpy, False);
+        XWindowAttributes a;
+        XGetWindowAttributes(Dpy, w, &a);
+        XImage* image = XGetImage(Dpy, w, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        TSurface s(a.width, a.height, 0);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                s.Row(y)[x] = static_cast<TPixel>(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        return s;
+    }
+
+    // Waits until the window shows the expected picture; the last screenshot is kept when not.
+    ::testing::AssertionResult Shows(Window w, const std::string& picture) {
+        const std::string expected = std::string(KVR_TEST_DATA) + "/expected/" + picture;
+        const std::string actual =
+            std::string(::testing::UnitTest::GetInstance()->original_working_dir()) + "/" + picture;
+        ::testing::AssertionResult last = ::testing::AssertionFailure();
+        WaitFor(
+            [&] {
+                return static_cast<bool>(last = MatchesExpectedImage(Shot(w), expected, actual));
+            },
+            10);
+        return last;
+    }
+
+    void Click(Window w, int x, int y) {
+        Window child;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(Dpy, w, DefaultRootWindow(Dpy), x, y, &rx, &ry, &child);
+        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
+        XSync(Dpy, False);
+    }
+    void Key(KeySym sym, bool ctrl = false, bool shift = false) {
+        const KeyCode code = XKeysymToKeycode(Dpy, sym);
+        const KeyCode ctrlCode = XKeysymToKeycode(Dpy, XK_Control_L);
+        const KeyCode shiftCode = XKeysymToKeycode(Dpy, XK_Shift_L);
+        if (ctrl) XTestFakeKeyEvent(Dpy, ctrlCode, True, CurrentTime);
+        if (shift) XTestFakeKeyEvent(Dpy, shiftCode, True, CurrentTime);
+        XTestFakeKeyEvent(Dpy, code, True, CurrentTime);
+        XTestFakeKeyEvent(Dpy, code, False, CurrentTime);
+        if (shift) XTestFakeKeyEvent(Dpy, shiftCode, False, CurrentTime);
+        if (ctrl) XTestFakeKeyEvent(Dpy, ctrlCode, False, CurrentTime);
+        XSync(Dpy, False);
+    }
+    void Type(const std::string& text) {
+        for (char c : text) {
+            if (c >= 'A' && c <= 'Z')
+                Key(static_cast<KeySym>(c - 'A' + XK_a), false, true);
+            else if (c == ' ')
+                Key(XK_space);
+            else
+                Key(static_cast<KeySym>(static_cast<unsigned char>(c)));
+        }
+    }
+    void Close(Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(Dpy, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(Dpy, "WM_DELETE_WINDOW", False));
+        XSendEvent(Dpy, w, False, NoEventMask, &e);
+        XSync(Dpy, False);
+    }
+
+    std::unique_ptr<TXServer> Server;
+    ::Display* Dpy = nullptr;
+    pid_t Pid = 0;
+};
+
+TEST_F(XDesignerTest, TypingACaptionRepaintsTheFormAndCtrlSSavesIt) {
+    const std::string save = (Temp.Path / "designed.dfm").string();
+    const std::string log = (Temp.Path / "kvride.log").string();
+    Pid = Spawn({KVR_KVRIDE, "--packages", BinFolder(), "design", "@demo", "--save", save},
+                {"DISPLAY=" + Server->Name, "KVR_REGISTRY=" + RegistryFile}, log);
+    ASSERT_NE(Pid, 0) << "kvride did not start";
+    const Window inspector = FindWindow("Object Inspector");
+    ASSERT_NE(inspector, 0u) << "no Object Inspector window appeared; kvride said: "
+                             << ReadFileText(log);
+    const Window form = FindWindow("kvride demo");
+    ASSERT_NE(form, 0u) << "no form window appeared";
+    EXPECT_TRUE(Shows(inspector, "design-inspector.png"));
+    EXPECT_TRUE(Shows(form, "design-form.png"));
+
+    // Where the Caption row's value is: the same windows laid out here, without a display.
+    TPoint caption;
+    {
+        TCliContext context(std::cout, std::cerr);
+        context.PackageFolders = {BinFolder()};
+        TInspectorSession session(context, "@demo");
+        TDesignWindows windows(session.Form(), "");
+        const auto rows = PaintedRows(windows.Inspector(), windows.PaintOptions());
+        int index = 0;
+        while (rows[static_cast<size_t>(index)]->Path() != "Caption")
+            ++index;
+        TRect bounds;
+        GetWindowRect(windows.InspectorWindow()->Handle(), &bounds);
+        const TPoint origin = windows.InspectorWindow()->ClientToScreen(windows.RowsOrigin());
+        const int pitch = windows.PaintOptions().RowHeight + 1;
+        caption = {origin.X - bounds.Left + windows.PaintOptions().NameWidth + 30,
+                   origin.Y - bounds.Top + index * pitch + pitch / 2};
+    }
+    Click(inspector, caption.X, caption.Y);
+    Type("On X");
+    Key(XK_Return);
+    EXPECT_TRUE(Shows(form, "design-form-typed.png"));
+    Key(XK_s, true);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(save); }, 10))
+        << "Ctrl+S wrote nothing; kvride said: " << ReadFileText(log);
+    // The components of the packages are not loaded here: the text says what was saved.
+    WaitFor([&] { return ReadFileText(save).find("Caption = 'On X'") != std::string::npos; }, 10);
+    EXPECT_NE(ReadFileText(save).find("Caption = 'On X'"), std::string::npos) << ReadFileText(save);
+
+    Close(inspector);
+    const int code = Reap(Pid, 20);
+    Pid = 0;
+    EXPECT_EQ(code, 0) << "kvride did not end cleanly after the close request; it said: "
+                       << ReadFileText(log);
+}
+
+} // namespace
