@@ -254,7 +254,7 @@ private:
                               static_cast<unsigned>(bounds.Width()),
                               static_cast<unsigned>(bounds.Height()));
             shown.Bounds = bounds;
-            AddDamage(shown, TRect(0, 0, bounds.Width(), bounds.Height()));
+            AddDamage(shown, TRect{0, 0, bounds.Width(), bounds.Height()});
         }
         std::string caption = GetWindowText(w);
         if (caption != shown.Caption || !shown.Mapped) {
@@ -264,7 +264,7 @@ private:
         if (!shown.Mapped) {
             XMapRaised(FDisplay, shown.Win);
             shown.Mapped = true;
-            AddDamage(shown, TRect(0, 0, bounds.Width(), bounds.Height()));
+            AddDamage(shown, TRect{0, 0, bounds.Width(), bounds.Height()});
         }
     }
 
@@ -401,8 +401,8 @@ private:
             break;
         case Expose:
             if (HWND w = FindHwnd(e.xexpose.window))
-                AddDamage(FShown[w], TRect(e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                                           e.xexpose.y + e.xexpose.height));
+                AddDamage(FShown[w], TRect{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                                           e.xexpose.y + e.xexpose.height});
             break;
         case ConfigureNotify:
             Configure(e.xconfigure);
@@ -428,13 +428,13 @@ private:
         const bool sized = e.width != shown.Bounds.Width() || e.height != shown.Bounds.Height();
         const bool moved = e.send_event && (e.x != shown.Bounds.Left || e.y != shown.Bounds.Top);
         if (!sized && !moved) return;
-        TRect now(moved ? e.x : shown.Bounds.Left, moved ? e.y : shown.Bounds.Top, 0, 0);
+        TRect now{moved ? e.x : shown.Bounds.Left, moved ? e.y : shown.Bounds.Top, 0, 0};
         now.Right = now.Left + e.width;
         now.Bottom = now.Top + e.height;
         shown.Bounds = now;
         SetWindowPos(w, nullptr, now.Left, now.Top, now.Width(), now.Height(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        AddDamage(shown, TRect(0, 0, now.Width(), now.Height()));
+        AddDamage(shown, TRect{0, 0, now.Width(), now.Height()});
     }
 };
 
