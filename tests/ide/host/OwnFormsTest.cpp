@@ -2,6 +2,8 @@
 // read kept as written and saved back at its place, inherited forms and UTF-8 files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Designer.h"
 #include "HostFixture.h"
 #include "KvrideRun.h"
@@ -238,6 +240,43 @@ TEST(OwnForms, InspectListsTheHandlersOnTheEventsPage) {
     EXPECT_EQ(r.ExitCode, 0) << r.Err;
     EXPECT_NE(r.Out.find("  OnClick         Button1Click"), std::string::npos) << r.Out;
     EXPECT_EQ(r.Out.find("Caption"), std::string::npos) << "the Properties page is not listed";
+}
+
+} // namespace
+
+namespace {
+
+// Forms of the kinds applications of the time hold, in tests/ide/host/forms.
+TEST(OwnForms, EveryFormOfTheCollectionOpensAndKeepsWhatItCannotRead) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
+    int forms = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".dfm") continue;
+        ++forms;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = ReadFileText(entry.path());
+        TDesignerRef ref = TFormDesigner::LoadFromFile(entry.path().string());
+        const std::string saved = Of(ref).SaveToText();
+        TDesignerRef again = TFormDesigner::LoadFromText(saved, "saved.dfm");
+        EXPECT_EQ(Of(again).SaveToText(), saved);
+        EXPECT_EQ(Of(again).Warnings().size(), Of(ref).Warnings().size());
+        // The line each warning names is in the saved form as the file had it.
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(0, line.find_last_not_of("\r") + 1));
+        for (const std::string& w : Of(ref).Warnings()) {
+            const size_t colon = w.find(':', entry.path().string().size());
+            const int line = std::atoi(w.c_str() + colon + 1);
+            ASSERT_GE(line, 1) << w;
+            ASSERT_LE(line, static_cast<int>(lines.size())) << w;
+            if (text.rfind("\xEF\xBB\xBF", 0) == 0) continue; // converted text
+            EXPECT_NE(saved.find(lines[static_cast<size_t>(line - 1)] + "\n"), std::string::npos)
+                << w;
+        }
+    }
+    EXPECT_GE(forms, 30);
 }
 
 } // namespace
