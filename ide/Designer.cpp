@@ -1,5 +1,6 @@
 #include "Designer.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "DesignedClass.h"
@@ -103,6 +104,9 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
             };
         node.ClassName = root->ClassName();
         ReadComponentTree(node, root.get(), nullptr, from, read);
+        // References are checked once all is read; the report goes in file order.
+        std::stable_sort(kept.Warnings.begin(), kept.Warnings.end(),
+                         [](const auto& a, const auto& b) { return a.Line < b.Line; });
         for (const TFormReadWarning& w : kept.Warnings)
             designer->FWarnings.push_back(FormErrorText(from, w.Line, w.Text));
     };
