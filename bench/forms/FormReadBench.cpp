@@ -4,7 +4,9 @@
 //   ratio = read time / code time
 //   read_us_per_component, code_us_per_component: the cost of one component at that size, so
 //   that growth with the size of the form shows.
-// The last line printed sums every run of each size (repetitions included).
+// The code builds the form between DisableAlign and EnableAlign, as code that makes many
+// controls at once is written. The last line printed sums every run of each size (repetitions
+// included).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,6 +55,8 @@ TForm* FormInCode(int components) {
     form->SetName("Form1");
     form->SetBounds(0, 0, 800, 600);
     form->SetCaption("Form1");
+    // As code that builds many controls is written: the form aligns once, at the end.
+    form->DisableAlign();
     for (int p = 0; p < PanelsFor(components); ++p) {
         TPanel* panel = TPanel::Create(form);
         std::string pn = "Panel" + IntToStr(p + 1);
@@ -81,6 +85,7 @@ TForm* FormInCode(int components) {
             }
         }
     }
+    form->EnableAlign();
     return form;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -55,8 +56,14 @@ struct TBenchHost {
     std::unique_ptr<TObjectInspector> Enhanced, Plain;
 };
 
-TBenchHost* Host(benchmark::State& state) {
+// Ended by main before it returns: the packages unload while everything they use is alive.
+std::unique_ptr<TBenchHost>& HostSlot() {
     static std::unique_ptr<TBenchHost> host;
+    return host;
+}
+
+TBenchHost* Host(benchmark::State& state) {
+    std::unique_ptr<TBenchHost>& host = HostSlot();
     static std::string error;
     if (!host && error.empty()) {
         try {
@@ -80,8 +87,14 @@ void PaintCells(TObjectInspector& inspector, TCanvas* canvas) {
 
 // Runs enhanced and plain in turn on every iteration; reports each in microseconds and the
 // ratio of the two.
+// Every run of each benchmark summed, repetitions included, for the closing line.
+std::map<std::string, std::pair<double, double>>& Totals() {
+    static std::map<std::string, std::pair<double, double>> totals;
+    return totals;
+}
+
 template <class E, class P>
-void TimeEnhancedVsPlain(benchmark::State& state, E&& enhanced, P&& plain) {
+void TimeEnhancedVsPlain(benchmark::State& state, const char* name, E&& enhanced, P&& plain) {
     using Clock = std::chrono::steady_clock;
     double enhancedSeconds = 0, plainSeconds = 0;
     for (auto _ : state) {
@@ -97,6 +110,9 @@ void TimeEnhancedVsPlain(benchmark::State& state, E&& enhanced, P&& plain) {
     state.counters["enhanced_us"] = enhancedSeconds / n * 1e6;
     state.counters["plain_us"] = plainSeconds / n * 1e6;
     state.counters["ratio"] = plainSeconds > 0 ? enhancedSeconds / plainSeconds : 0;
+    auto& total = Totals()[name];
+    total.first += enhancedSeconds;
+    total.second += plainSeconds;
 }
 
 void BM_ValueCellsEnhancedVsPlain(benchmark::State& state) {
@@ -105,7 +121,7 @@ void BM_ValueCellsEnhancedVsPlain(benchmark::State& state) {
     TOwned<TBitmap> bitmap(TBitmap::Create());
     bitmap->SetSize(150, static_cast<int>(host->Enhanced->VisibleRows().size()) * 17);
     TimeEnhancedVsPlain(
-        state, [&] { PaintCells(*host->Enhanced, bitmap->Canvas()); },
+        state, "value cells", [&] { PaintCells(*host->Enhanced, bitmap->Canvas()); },
         [&] { PaintCells(*host->Plain, bitmap->Canvas()); });
     state.counters["rows"] = static_cast<double>(host->Enhanced->VisibleRows().size());
 }
@@ -118,11 +134,27 @@ void BM_WholeInspectorEnhancedVsPlain(benchmark::State& state) {
     TOwned<TBitmap> enhancedBitmap(RenderWholeInspector(*host->Enhanced, options));
     TOwned<TBitmap> plainBitmap(RenderWholeInspector(*host->Plain, options));
     TimeEnhancedVsPlain(
-        state, [&] { PaintWholeInspector(*host->Enhanced, enhancedBitmap->Canvas(), options); },
+        state, "whole inspector",
+        [&] { PaintWholeInspector(*host->Enhanced, enhancedBitmap->Canvas(), options); },
         [&] { PaintWholeInspector(*host->Plain, plainBitmap->Canvas(), options); });
 }
 BENCHMARK(BM_WholeInspectorEnhancedVsPlain);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    HostSlot().reset();
+    std::string line = "enhanced / plain:";
+    for (const auto& [name, t] : Totals()) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, " %s %.2fx", name.c_str(),
+                      t.second > 0 ? t.first / t.second : 0);
+        line += buf;
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}

@@ -79,18 +79,25 @@ void TWinControl::InsertControl(TControl* AControl) {
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
 }
 
+namespace {
+// A control is in a list once; children mostly go newest first, so it is looked for from the end.
+template <class T> void EraseLast(std::vector<T*>& list, const TControl* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::prev(it.base()));
+}
+} // namespace
+
 void TWinControl::RemoveControl(TControl* AControl) {
     if (!AControl || AControl->FParent != this) return;
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
     if (auto* wc = dynamic_cast<TWinControl*>(AControl)) {
         kvr_detail::DefocusControl(wc, true);
         if (wc->HandleAllocated()) wc->DestroyHandle();
-        FWinControls.erase(std::remove(FWinControls.begin(), FWinControls.end(), wc),
-                           FWinControls.end());
-        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), wc), FTabList.end());
+        EraseLast(FWinControls, wc);
+        EraseLast(FTabList, wc);
     } else {
         if (HandleAllocated()) AControl->InvalidateControl(AControl->FVisible, false);
-        FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+        EraseLast(FControls, AControl);
     }
     if (CaptureControl == AControl) SetCaptureControl(nullptr);
     AControl->FParent = nullptr;
