@@ -88,6 +88,7 @@ void TComponent::InsertComponent(TComponent* component) {
     // Checked first: a refused name leaves the component with its old owner.
     ValidateRename(component, "", component->FName);
     if (component->FOwner) component->FOwner->RemoveComponent(component);
+    component->FOwnerSlot = FComponents.size();
     FComponents.push_back(component);
     component->FOwner = this;
     IndexName(component);
@@ -96,10 +97,16 @@ void TComponent::InsertComponent(TComponent* component) {
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-    // From the end: components mostly go newest first.
+    // The list only grows at its end and shrinks, so a component is at or below the place
+    // it was put in: looked for from there down.
     auto find = [&] {
-        auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
-        return it == FComponents.rend() ? FComponents.end() : std::prev(it.base());
+        if (FComponents.empty()) return FComponents.end();
+        size_t i = std::min(component->FOwnerSlot, FComponents.size() - 1);
+        for (;; --i) {
+            if (FComponents[i] == component)
+                return FComponents.begin() + static_cast<std::ptrdiff_t>(i);
+            if (i == 0) return FComponents.end();
+        }
     };
     if (find() == FComponents.end()) return;
     Notification(component, opRemove);

@@ -88,6 +88,7 @@ private:
     void UnindexName(TComponent* component);
 
     TComponent* FOwner = nullptr;
+    size_t FOwnerSlot = 0; // where the owner put this one in its list; it is there or below
     std::string FName;
     int32_t FTag = 0;
     int32_t FDesignInfo = 0;
