@@ -288,7 +288,7 @@ TLibraryCheck CheckOpenFile(TElfFile& elf, const char* entryPoint) {
                         (tables.SysvHash && FindSysv(elf, tables, entryPoint)));
     if (!found)
         return {TLibraryKind::NotPackage,
-                std::string("it is no package: it does not define ") + entryPoint};
+                std::string("it is not a package: it defines no ") + entryPoint + " entry point"};
     return {TLibraryKind::Package, ""};
 }
 
@@ -310,4 +310,25 @@ TLibraryCheck CheckPackageLibrary(const std::string& file, const char* entryPoin
     }
     ::close(fd);
     return result;
+}
+
+bool IsMappedByProcess(const std::string& file) {
+    struct stat wanted {};
+    if (::stat(file.c_str(), &wanted) != 0) return false;
+    struct TSearch {
+        dev_t Device;
+        ino_t Inode;
+        bool Found = false;
+    } search{wanted.st_dev, wanted.st_ino};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<TSearch*>(data);
+            struct stat mapped {};
+            if (info->dlpi_name && *info->dlpi_name && ::stat(info->dlpi_name, &mapped) == 0 &&
+                mapped.st_dev == s->Device && mapped.st_ino == s->Inode)
+                s->Found = true;
+            return s->Found ? 1 : 0;
+        },
+        &search);
+    return search.Found;
 }

@@ -22,3 +22,7 @@ struct TLibraryCheck {
 
 // Reads only the headers, the dynamic section and the symbol lookup tables of the file.
 TLibraryCheck CheckPackageLibrary(const std::string& file, const char* entryPoint);
+
+// The file is one this process has already mapped (the same device and inode, whatever its
+// name): the platform library the host links against, found beside the packages.
+bool IsMappedByProcess(const std::string& file);

@@ -56,6 +56,15 @@ std::string LibraryStem(const fs::path& file) {
     return stem;
 }
 
+// A library file that is refused before anything of it runs.
+TPackageRecord RefusedLibrary(const fs::path& file, const std::string& reason) {
+    TPackageRecord p;
+    p.Name = LibraryStem(file);
+    p.File = file.string();
+    p.Reason = reason;
+    return p;
+}
+
 std::vector<std::string> UnitNames(const std::vector<TUnitInfo*>& units) {
     std::vector<std::string> names;
     for (const TUnitInfo* u : units)
@@ -117,16 +126,22 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
 
     // Read every package's description first: the order of loading depends on all of them.
     std::vector<TPackageRecord> candidates;
+    struct TNotPackage {
+        size_t At; // its place among the candidates
+        fs::path File;
+        std::string Reason;
+    };
+    std::vector<TNotPackage> notPackages;
     for (const fs::path& file : files) {
         auto refuse = [&](const std::string& reason) {
-            TPackageRecord& p = candidates.emplace_back();
-            p.Name = LibraryStem(file);
-            p.File = file.string();
-            p.Reason = reason;
+            candidates.push_back(RefusedLibrary(file, reason));
         };
         // Nothing of a library is run before its file is known to be a whole package.
         const TLibraryCheck check = CheckPackageLibrary(file.string(), KvrPackageInfoSymbol);
-        if (check.Kind == TLibraryKind::NotPackage) continue; // like the platform library
+        if (check.Kind == TLibraryKind::NotPackage) {
+            notPackages.push_back({candidates.size(), file, check.Reason});
+            continue;
+        }
         if (check.Kind == TLibraryKind::Unfit) {
             refuse("the library cannot be loaded: " + check.Reason);
             continue;
@@ -138,8 +153,9 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
         }
         TPackageInfoProc entry = OwnEntryPoint(handle, file.string());
         const TPackageInfo* info = entry ? entry() : nullptr;
-        if (!info) { // a library that is no package, like the platform itself
+        if (!info) {
             dlclose(handle);
+            refuse(std::string("its ") + KvrPackageInfoSymbol + " entry point returns no package");
             continue;
         }
         TPackageRecord p;
@@ -172,6 +188,15 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
             p.Info = nullptr;
         }
         candidates.push_back(std::move(p));
+    }
+
+    // The platform library the host links against, and a library a package needs, sit beside
+    // the packages; they are mapped by now. Any other library without the entry point is a
+    // mistake worth showing.
+    for (auto n = notPackages.rbegin(); n != notPackages.rend(); ++n) {
+        if (IsMappedByProcess(n->File.string())) continue;
+        candidates.insert(candidates.begin() + std::ptrdiff_t(n->At),
+                          RefusedLibrary(n->File, n->Reason));
     }
 
     // Depth first over the requirements: a package starts after the packages it requires.

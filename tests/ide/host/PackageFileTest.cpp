@@ -1,4 +1,5 @@
-// Library files that are no whole package of this machine are refused, or skipped, unopened.
+// Library files that are no whole package of this machine are refused unopened; the host's own
+// platform library beside the packages is passed over.
 #include <gtest/gtest.h>
 
 #include <elf.h>
@@ -27,6 +28,7 @@ struct TDamagedLibrary {
     const char* Label;
     std::function<std::string(std::string)> Damage;
     const char* Reason; // part of the refusal
+    TLibraryKind Kind = TLibraryKind::Unfit;
 };
 
 std::string Cut(std::string bytes, size_t size) {
@@ -40,8 +42,9 @@ std::string Poke16(std::string bytes, size_t at, uint16_t value) {
     return bytes;
 }
 
-const std::vector<TDamagedLibrary>& DamagedLibraries() {
-    static const std::vector<TDamagedLibrary> cases = {
+// `platform` is the platform library's bytes.
+std::vector<TDamagedLibrary> DamagedLibraries(const std::string& platform) {
+    return {
         {"empty", [](std::string) { return std::string(); }, "does not start with the ELF"},
         {"cut in the ELF header", [](std::string b) { return Cut(b, 40); },
          "ends inside the ELF header"},
@@ -66,8 +69,9 @@ const std::vector<TDamagedLibrary>& DamagedLibraries() {
         {"program headers beyond the end",
          [](std::string b) { return Poke16(b, offsetof(ElfW(Ehdr), e_phnum), 0x7fff); },
          "program header table is malformed"},
+        {"a copy of the platform library", [platform](std::string) { return platform; },
+         "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
     };
-    return cases;
 }
 
 class PackageFileTest : public HostTest {
@@ -100,14 +104,14 @@ bool IsMapped(const std::string& file) {
 TEST_F(PackageFileTest, DamagedOrForeignLibrariesAreRefusedWithTheirReasonAndNeverOpened) {
     const std::string original = Bytes(Built("libkvrshared.so"));
     ASSERT_GT(original.size(), 200u * 1024);
-    for (const TDamagedLibrary& c : DamagedLibraries()) {
+    for (const TDamagedLibrary& c : DamagedLibraries(Bytes(Built("libvcl.so")))) {
         SCOPED_TRACE(c.Label);
         TTempFolder scratch;
         const fs::path file = scratch.Path / "libkvrshared.so";
         WriteFileText(file, c.Damage(original));
 
         TLibraryCheck check = CheckPackageLibrary(file.string(), KvrPackageInfoSymbol);
-        EXPECT_EQ(check.Kind, TLibraryKind::Unfit);
+        EXPECT_EQ(check.Kind, c.Kind);
         EXPECT_NE(check.Reason.find(c.Reason), std::string::npos) << check.Reason;
 
         TRegistrationTable registrations;
@@ -118,7 +122,9 @@ TEST_F(PackageFileTest, DamagedOrForeignLibrariesAreRefusedWithTheirReasonAndNev
             const TPackageRecord* p = packages.Find("kvrshared");
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->State, TPackageState::Refused);
-            EXPECT_EQ(p->Reason, "the library cannot be loaded: " + check.Reason);
+            EXPECT_EQ(p->Reason, c.Kind == TLibraryKind::Unfit
+                                     ? "the library cannot be loaded: " + check.Reason
+                                     : check.Reason);
             EXPECT_FALSE(IsMapped(file.string()));
         }
         EXPECT_TRUE(registrations.Registrations().empty());
@@ -146,33 +152,74 @@ TEST_F(PackageFileTest, TheHostReportsADamagedLibraryAndGoesOn) {
         << states["zcut"].second;
 }
 
-TEST_F(PackageFileTest, ACopyOfThePlatformLibraryIsSkippedUnopened) {
+TEST_F(PackageFileTest, ACopyOfThePlatformLibraryIsRefusedUnopened) {
     // Every library of the build in one folder, as a careless copy would put them.
     fs::path folder = Folder();
     for (const auto& entry : fs::directory_iterator(BinFolder()))
         if (entry.path().extension() == ".so")
             fs::copy_file(entry.path(), folder / entry.path().filename());
     ASSERT_TRUE(fs::exists(folder / "libvcl.so"));
+    const std::string reason = "it is not a package: it defines no KvrPackageInfo entry point";
 
-    EXPECT_EQ(CheckPackageLibrary((folder / "libvcl.so").string(), KvrPackageInfoSymbol).Kind,
-              TLibraryKind::NotPackage);
+    TLibraryCheck check =
+        CheckPackageLibrary((folder / "libvcl.so").string(), KvrPackageInfoSymbol);
+    EXPECT_EQ(check.Kind, TLibraryKind::NotPackage);
+    EXPECT_EQ(check.Reason, reason);
     {
         TRegistrationTable registrations;
         registrations.Install();
         TPackageManager packages(registrations);
         packages.LoadFolders({folder.string()});
         EXPECT_FALSE(IsMapped((folder / "libvcl.so").string()));
-        EXPECT_EQ(packages.Find("vcl"), nullptr);
+        const TPackageRecord* vcl = packages.Find("vcl");
+        ASSERT_NE(vcl, nullptr);
+        EXPECT_EQ(vcl->State, TPackageState::Refused);
+        EXPECT_EQ(vcl->Reason, reason);
+        EXPECT_EQ(vcl->File, (folder / "libvcl.so").string());
         const TPackageRecord* p = packages.Find("kvrshared");
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->State, TPackageState::Loaded) << p->Reason;
     }
-    // The host itself runs and ends cleanly with the copy beside its packages.
+    // The host lists the refusal, runs and ends cleanly with the copy beside its packages.
+    TProcessRun json =
+        RunProcess({KVR_KVRIDE, "--packages", folder.string(), "packages", "--json"}, Temp.Path);
+    ASSERT_EQ(json.Signal, 0) << json.Err;
+    ASSERT_EQ(json.ExitCode, 0) << json.Err;
+    bool listed = false;
+    const TJsonValue listing = TJsonReader::Parse(json.Out);
+    for (const TJsonValue& p : listing["packages"].Items) {
+        if (p["name"].S != "vcl") continue;
+        listed = true;
+        EXPECT_EQ(p["state"].S, "refused");
+        EXPECT_EQ(p["reason"].S, reason);
+    }
+    EXPECT_TRUE(listed) << json.Out;
     for (const char* command : {"packages", "registrations"}) {
         TProcessRun run =
             RunProcess({KVR_KVRIDE, "--packages", folder.string(), command}, Temp.Path);
         EXPECT_EQ(run.Signal, 0) << command << run.Err;
         EXPECT_EQ(run.ExitCode, 0) << command << run.Err;
+        if (std::string(command) == "packages") {
+            EXPECT_NE(run.Out.find(reason), std::string::npos) << run.Out;
+        }
+    }
+}
+
+TEST_F(PackageFileTest, TheDefaultFolderHoldsNothingToRefuse) {
+    // The platform library the host runs on sits in the same folder: it is the one mapped
+    // already, so it is passed over without a word.
+    TProcessRun run = RunProcess({KVR_KVRIDE, "packages", "--json"}, Temp.Path);
+    ASSERT_EQ(run.Signal, 0) << run.Err;
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const TJsonValue listing = TJsonReader::Parse(run.Out);
+    for (const TJsonValue& p : listing["packages"].Items)
+        EXPECT_NE(p["state"].S, "refused") << p["name"].S << ": " << p["reason"].S;
+    {
+        TRegistrationTable registrations;
+        registrations.Install();
+        TPackageManager packages(registrations);
+        packages.LoadFolders({BinFolder()});
+        EXPECT_EQ(packages.Find("vcl"), nullptr);
     }
 }
 
