@@ -7,6 +7,7 @@
 
 using kvr_detail::AddProps;
 using kvr_detail::CommonProps;
+using kvr_detail::RowViewProps;
 
 // ---- Published tables.
 
@@ -29,8 +30,8 @@ KVR_IMPLEMENT_CLASS(TListView, TCustomListView) {
                                                                            TypeInfoTBorderStyle())
                      .WithDefault(bsSingle),
                  Prop<&TListView::Columns, &TListView::SetColumns>("Columns")});
-    AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                             "Enabled", "Font"}));
+    AddProps(p, RowViewProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                              "Enabled", "Font"}));
     AddProps(
         p,
         {
@@ -40,8 +41,8 @@ KVR_IMPLEMENT_CLASS(TListView, TCustomListView) {
             Prop<&TListView::MultiSelect, &TListView::SetMultiSelect>("MultiSelect")
                 .WithDefault(false),
         });
-    AddProps(p, CommonProps({"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint",
-                             "PopupMenu"}));
+    AddProps(p, RowViewProps({"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint",
+                              "PopupMenu"}));
     AddProps(
         p,
         {
@@ -51,7 +52,7 @@ KVR_IMPLEMENT_CLASS(TListView, TCustomListView) {
                 "ShowColumnHeaders")
                 .WithDefault(true),
         });
-    AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop"}));
+    AddProps(p, RowViewProps({"ShowHint", "TabOrder", "TabStop"}));
     AddProps(
         p,
         {Prop<&TListView::ViewStyle, &TListView::SetViewStyle>("ViewStyle").WithDefault(vsIcon)});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/PublishedProps.h"
 #include "controls/WinManager.h"
 #include "controls/WindowScroll.h"
 
@@ -15,6 +16,16 @@ TShiftState ShiftKeysDown() {
     if (GetKeyState(VK_CONTROL) & 0x8000) shift.Include(ssCtrl);
     if (GetKeyState(VK_MENU) & 0x8000) shift.Include(ssAlt);
     return shift;
+}
+
+std::vector<TPropInfo> RowViewProps(std::initializer_list<const char*> names) {
+    std::vector<TPropInfo> props = CommonProps(names);
+    for (TPropInfo& p : props) {
+        if (p.Name == "Color") p.WithDefault(clWindow);
+        if (p.Name == "ParentColor") p.WithDefault(false);
+        if (p.Name == "TabStop") p.WithDefault(true);
+    }
+    return props;
 }
 
 } // namespace kvr_detail

@@ -3,6 +3,9 @@
 // through the window's own scroll bars, the wheel and the keys.
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
 #include "controls/Controls.h"
 
 class TCustomRowView : public TCustomControl {
@@ -72,4 +75,7 @@ private:
 namespace kvr_detail {
 // The shift keys held now.
 TShiftState ShiftKeysDown();
+// Shared properties by name, with the defaults of a row view: it starts in the window colour
+// of its own and as a tab stop, so a fresh one stores none of Color, ParentColor, TabStop.
+std::vector<TPropInfo> RowViewProps(std::initializer_list<const char*> names);
 } // namespace kvr_detail

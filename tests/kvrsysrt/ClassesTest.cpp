@@ -332,10 +332,8 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     Top = 8
     Width = 100
     Height = 80
-    ParentColor = True
     ReadOnly = True
     TabOrder = 0
-    TabStop = False
     SysControl = Memory1
   end
   object NetTreeView1: TKVRSysNetTreeView
@@ -343,10 +341,8 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
     Top = 8
     Width = 100
     Height = 80
-    ParentColor = True
     ReadOnly = True
     TabOrder = 1
-    TabStop = False
     Enumerator = NetworkEnumerator1
   end
   object InfoListView1: TKVRSysInfoListView
@@ -363,11 +359,9 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
         Caption = 'Value'
         Width = 240
       end>
-    ParentColor = True
     ReadOnly = True
     RowSelect = True
     TabOrder = 2
-    TabStop = False
     ViewStyle = vsReport
     SysControl = Processor1
   end
@@ -385,11 +379,9 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
         Caption = 'Event'
         Width = 360
       end>
-    ParentColor = True
     ReadOnly = True
     RowSelect = True
     TabOrder = 3
-    TabStop = False
     ViewStyle = vsReport
     EventLog = EventLog1
   end

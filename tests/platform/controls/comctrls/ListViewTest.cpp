@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include <functional>
+
 #include "classes/Reader.h"
 #include "classes/Writer.h"
 
@@ -323,12 +325,9 @@ TEST_F(ListViewTest, ColumnsRoundTripThroughFormText) {
     end
     item
     end>
-  Color = clWindow
   GridLines = True
-  ParentColor = False
   RowSelect = True
   TabOrder = 0
-  TabStop = True
   ViewStyle = vsReport
 end
 )";
@@ -352,6 +351,47 @@ end
     TFormObjectNode tree = WriteComponentTree(form);
     ASSERT_EQ(tree.Children.size(), 1u);
     EXPECT_EQ(PrintFormText(tree.Children[0]), text);
+}
+
+TEST_F(ListViewTest, AFreshViewStoresItsOwnColourAndTabStopOnlyWhenChanged) {
+    struct TCase {
+        const char* Label;
+        std::function<TWinControl*(TComponent*)> Create;
+    };
+    const TCase views[] = {
+        {"list view", [](TComponent* owner) { return TListView::Create(owner); }},
+        {"tree view", [](TComponent* owner) { return TTreeView::Create(owner); }},
+    };
+    for (const TCase& c : views) {
+        SCOPED_TRACE(c.Label);
+        TForm* form = NewForm();
+        TWinControl* view = c.Create(form);
+        view->SetName("View1");
+        view->SetParent(form);
+        EXPECT_TRUE(view->TabStop());
+        EXPECT_FALSE(view->ParentColor());
+        EXPECT_EQ(view->Color(), clWindow);
+        auto written = [&] {
+            TFormObjectNode tree = WriteComponentTree(form);
+            return tree.Children.size() == 1 ? PrintFormText(tree.Children[0]) : std::string();
+        };
+        const std::string fresh = written();
+        for (const char* line : {"ParentColor", "TabStop", "Color"})
+            EXPECT_EQ(fresh.find(std::string("  ") + line + " = "), std::string::npos)
+                << line << " in\n"
+                << fresh;
+        // Changed, each one is stored; a colour taken from the parent is not stored as well.
+        view->SetTabStop(false);
+        view->SetColor(clRed);
+        std::string changed = written();
+        EXPECT_NE(changed.find("  TabStop = False\n"), std::string::npos) << changed;
+        EXPECT_NE(changed.find("  Color = clRed\n"), std::string::npos) << changed;
+        EXPECT_EQ(changed.find("  ParentColor = "), std::string::npos) << changed;
+        view->SetParentColor(true);
+        changed = written();
+        EXPECT_NE(changed.find("  ParentColor = True\n"), std::string::npos) << changed;
+        EXPECT_EQ(changed.find("  Color = "), std::string::npos) << changed;
+    }
 }
 
 TEST_F(ListViewTest, TraceShowsTheHeaderButtonsAndEachTextInItsColumn) {
