@@ -396,6 +396,8 @@ bool TColorDialog::Execute() {
 
 // ---- The dialogs without a user interface of their own.
 
+KVR_IMPLEMENT_CLASS(TSaveDialog, TOpenDialog) {}
+
 KVR_IMPLEMENT_CLASS(TOpenDialog, TCommonDialog) {
     info.Properties = {
         Prop<&TOpenDialog::DefaultExt, &TOpenDialog::DefaultExt>("DefaultExt"),
@@ -433,8 +435,8 @@ TFontDialog::~TFontDialog() {
 
 namespace {
 const bool DialogsRegistered = [] {
-    RegisterClasses(
-        {TColorDialog::StaticClass(), TOpenDialog::StaticClass(), TFontDialog::StaticClass()});
+    RegisterClasses({TColorDialog::StaticClass(), TOpenDialog::StaticClass(),
+                     TSaveDialog::StaticClass(), TFontDialog::StaticClass()});
     return true;
 }();
 } // namespace

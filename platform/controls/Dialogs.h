@@ -80,6 +80,13 @@ private:
     TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
 };
 
+// The same dialog asking where to save: form files name it on its own.
+class TSaveDialog : public TOpenDialog {
+    KVR_CLASS(TSaveDialog, TOpenDialog)
+public:
+    explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+};
+
 class TFontDialog : public TCommonDialog {
     KVR_CLASS(TFontDialog, TCommonDialog)
 public:

@@ -86,6 +86,13 @@ std::vector<TKeptCase> KeptCases() {
          {{"inherited Form1", "Form1 is inherited from a form that was not given (name its file "
                               "with --ancestor FILE); its inherited components are read as its "
                               "own"}}},
+        {"non-visual components at their design places",
+         Form("", "  object Timer1: TTimer\n    Interval = 250\n    OnTimer = Timer1Timer\n"
+                  "    Left = 8\n    Top = -4\n  end\n"
+                  "  object SaveDialog1: TSaveDialog\n    DefaultExt = 'csv'\n"
+                  "    Filter = 'CSV|*.csv'\n    Left = 40\n    Top = 8\n  end\n"
+                  "  object OpenDialog1: TOpenDialog\n    Left = 72\n  end\n"),
+         {}},
         {"items of a popup menu",
          Form("", "  object PopupMenu1: TPopupMenu\n    Left = 24\n    Top = 16\n"
                   "    object N1: TMenuItem\n      Caption = 'Open'\n    end\n  end\n"),
