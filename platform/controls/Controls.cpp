@@ -207,8 +207,8 @@ void TControlCanvas::CreateHandle() {
 // ---- TControl.
 KVR_IMPLEMENT_CLASS(TControl, TComponent) {
     info.Properties = {
-        Prop<&TControl::Left, &TControl::SetLeft>("Left"),
-        Prop<&TControl::Top, &TControl::SetTop>("Top"),
+        Prop<&TControl::StoredLeft, &TControl::SetLeft>("Left"),
+        Prop<&TControl::StoredTop, &TControl::SetTop>("Top"),
         Prop<&TControl::Width, &TControl::SetWidth>("Width"),
         Prop<&TControl::Height, &TControl::SetHeight>("Height"),
         Prop<&TControl::Cursor, &TControl::SetCursor>("Cursor", TypeInfoTCursor())
@@ -224,6 +224,24 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont = TFont::Create();
     FFont->OnChange = [this](TObject* s) { FontChanged(s); };
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+}
+
+namespace {
+// Only while written: elsewhere Left and Top are where the control is now.
+TPoint WrittenScrollOffset(const TControl* control) {
+    if (!control->ComponentState().Contains(csWriting) || !control->Parent() ||
+        control->Align() != alNone)
+        return {0, 0};
+    return control->Parent()->ChildScrollOffset();
+}
+} // namespace
+
+int TControl::StoredLeft() const {
+    return FLeft + WrittenScrollOffset(this).X;
+}
+
+int TControl::StoredTop() const {
+    return FTop + WrittenScrollOffset(this).Y;
 }
 
 TControl::~TControl() {

@@ -198,6 +198,10 @@ public:
     int Height() const { return FHeight; }
     void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
     void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+    // Left and Top as a form file keeps them: where the control stands with its parent
+    // scrolled back to the start.
+    int StoredLeft() const;
+    int StoredTop() const;
     void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
     void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
     virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
@@ -460,6 +464,8 @@ public:
     // allowed), or nullptr.
     TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = false) const;
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+    // How far the children that are not aligned stand moved from their places by scrolling.
+    virtual TPoint ChildScrollOffset() const { return {0, 0}; }
     void Broadcast(TMessage& Message);
     void DisableAlign();
     void EnableAlign();

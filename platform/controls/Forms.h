@@ -120,6 +120,7 @@ public:
     // How far the contents are scrolled, in pixels.
     TPoint ScrollPos() const { return FScrollPos; }
     void SetScrollPos(TPoint value);
+    TPoint ChildScrollOffset() const override { return FScrollPos; }
     // Scrolls so that the control (a child at any depth) is wholly in view, if it fits.
     void ScrollInView(TControl* control);
     void AlignControls(TControl* AControl, TRect& Rect) override;

@@ -122,3 +122,45 @@ TEST_F(AutoScrollTest, FormFilesStoreAutoScrollOnlyWhenOff) {
     EXPECT_FALSE(form->AutoScroll());
     EXPECT_NE(WriteComponentToText(form).find("  AutoScroll = False\n"), std::string::npos);
 }
+
+TEST_F(AutoScrollTest, AScrolledFormIsWrittenWithItsControlsWhereTheyWereRead) {
+    TForm* form = NewForm(200, 150);
+    form->SetName("Form1");
+    ReadComponentFromText("object Form1: TForm\n"
+                          "  object Low: TButton\n    Left = 20\n    Top = 300\n"
+                          "    Width = 75\n    Height = 25\n  end\n"
+                          "  object Box: TPanel\n    Left = 250\n    Top = 20\n"
+                          "    Width = 100\n    Height = 60\n"
+                          "    object Inner: TButton\n      Left = 4\n      Top = 6\n"
+                          "      Width = 50\n      Height = 25\n    end\n  end\n"
+                          "  object Bar: TPanel\n    Left = 0\n    Top = 0\n"
+                          "    Width = 200\n    Height = 30\n    Align = alTop\n  end\n"
+                          "end\n",
+                          form, nullptr, "f.dfm");
+    Settle();
+    const std::string unscrolled = WriteComponentToText(form);
+    auto* low = static_cast<TControl*>(form->FindComponent("Low"));
+    ASSERT_NE(low, nullptr);
+
+    // Scrolled by the user, then saved: the text is the same as before the scroll.
+    TInputSim::Click(BarPoint(form, SB_VERT, true));
+    TInputSim::Click(BarPoint(form, SB_HORZ, true));
+    ASSERT_EQ(form->ScrollPos().X, 8);
+    ASSERT_EQ(form->ScrollPos().Y, 8);
+    ASSERT_EQ(low->Top(), 292);
+    const std::string scrolled = WriteComponentToText(form);
+    EXPECT_EQ(scrolled, unscrolled);
+    EXPECT_NE(scrolled.find("    Top = 300\n"), std::string::npos);
+    EXPECT_NE(scrolled.find("    Left = 250\n"), std::string::npos);
+    // Writing leaves the view as the user scrolled it.
+    EXPECT_EQ(low->Top(), 292);
+    EXPECT_EQ(form->ScrollPos().Y, 8);
+
+    // Read back into a fresh form, the controls stand where they first stood.
+    TForm* again = NewForm(200, 150);
+    again->SetName("Form1");
+    ReadComponentFromText(scrolled, again, nullptr, "f.dfm");
+    Settle();
+    EXPECT_EQ(WriteComponentToText(again), unscrolled);
+    EXPECT_EQ(static_cast<TControl*>(again->FindComponent("Low"))->Top(), 300);
+}
