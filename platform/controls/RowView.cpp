@@ -53,20 +53,6 @@ void TCustomRowView::SetBorderStyle(TBorderStyle value) {
     RecreateWnd();
 }
 
-TCustomRowView::~TCustomRowView() {
-    if (FMeasureFont) FMeasureFont->Free();
-}
-
-// A font of its own to measure with: while CM_FONTCHANGED is on its way the control's font
-// still holds the handle of its old self.
-HFONT TCustomRowView::MeasureFont() const {
-    if (!FMeasureFont) {
-        FMeasureFont = TFont::Create();
-        FMeasureFont->Assign(Font());
-    }
-    return FMeasureFont->Handle();
-}
-
 void TCustomRowView::DrawRowText(TCanvas* canvas, const std::string& text, TRect r, UINT format,
                                  TColor color) {
     if (r.Right <= r.Left || text.empty()) return;
@@ -81,7 +67,7 @@ void TCustomRowView::DrawRowText(TCanvas* canvas, const std::string& text, TRect
 int TCustomRowView::FontHeight() const {
     if (FFontHeight > 0) return FFontHeight;
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, MeasureFont());
+    HGDIOBJ old = SelectObject(dc, Font()->Handle());
     TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
@@ -187,7 +173,6 @@ void TCustomRowView::WndProc(TMessage& Message) {
         return;
     case CM_FONTCHANGED:
         FFontHeight = 0;
-        if (FMeasureFont) FMeasureFont->Assign(Font());
         [[fallthrough]];
     case WM_SIZE:
         inherited::WndProc(Message);

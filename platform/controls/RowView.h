@@ -12,7 +12,6 @@ class TCustomRowView : public TCustomControl {
     KVR_CLASS(TCustomRowView, TCustomControl)
 public:
     explicit TCustomRowView(TComponent* AOwner);
-    ~TCustomRowView() override;
 
     // The first row shown, clamped so that the last page stays full.
     int TopIndex() const { return FTopIndex; }
@@ -56,8 +55,6 @@ protected:
     void UpdateScrollBars();
     // The font's line height, the base of row and header heights (measured once per font).
     int FontHeight() const;
-    // The font to measure texts with (the control's own, always current).
-    HFONT MeasureFont() const;
 
 private:
     void ScrollByCode(int bar, int code);
@@ -69,7 +66,6 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
     bool FUpdatingBars = false;
     mutable int FFontHeight = 0;
-    mutable TFont* FMeasureFont = nullptr;
 };
 
 namespace kvr_detail {

@@ -397,7 +397,7 @@ int TCustomTreeView::TextLeft(const TTreeNode* node) const {
 int TCustomTreeView::TextWidth(TTreeNode* node) const {
     if (node->FTextWidth < 0) {
         HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, MeasureFont());
+        HGDIOBJ old = SelectObject(dc, Font()->Handle());
         TSize size{0, 0};
         GetTextExtentPoint32(dc, node->FText.c_str(), static_cast<int>(node->FText.size()), &size);
         SelectObject(dc, old);

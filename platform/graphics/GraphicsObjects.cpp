@@ -34,9 +34,12 @@ void TFont::ReleaseHandle() {
 }
 
 void TFont::Changed() {
-    // Whoever has the handle selected lets go of it first (the canvas does on OnChange).
+    // Whoever measures while told of the change gets a handle of the new font; the old one
+    // goes only after those who have it selected (a canvas, on OnChange) let go of it.
+    HFONT old = FHandle;
+    FHandle = nullptr;
     inherited::Changed();
-    ReleaseHandle();
+    if (old) DeleteObject(old);
 }
 
 void TFont::Assign(TPersistent* source) {

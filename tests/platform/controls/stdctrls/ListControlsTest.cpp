@@ -330,3 +330,38 @@ TEST_F(StdCtrlsTest, MultiColumnListRunsItemsDownThenAcross) {
         list->ItemAtPos(Point(list->ItemRect(11).Left + 2, list->ItemRect(11).Bottom + 2), true),
         -1);
 }
+
+TEST_F(StdCtrlsTest, IntegralHeightListFitsWholeRowsOfItsNewFont) {
+    // The height of a line of a font, measured with a font object of its own.
+    auto lineHeight = [](int size) {
+        TOwned<TFont> font(TFont::Create());
+        font->SetSize(size);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font->Handle());
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return static_cast<int>(tm.tmHeight);
+    };
+    TForm* form = NewForm();
+    TListBox* list = TListBox::Create(form);
+    list->SetParent(form);
+    list->SetIntegralHeight(true);
+    for (int i = 0; i < 20; ++i)
+        list->Items()->Add("item " + IntToStr(i));
+    for (int size : {8, 20, 11}) {
+        SCOPED_TRACE(size);
+        list->SetBounds(10, 10, 120, 150);
+        list->Font()->SetSize(size);
+        ShowAndPaint(form);
+        const int line = lineHeight(size);
+        ASSERT_GT(line, 0);
+        EXPECT_EQ(list->ClientHeight() % line, 0) << list->ClientHeight();
+        EXPECT_GE(list->ClientHeight(), line);
+        EXPECT_EQ(list->ItemRect(1).Top, line);
+        // The last row in view ends at the bottom edge: no half row below it.
+        const int rows = list->ClientHeight() / line;
+        EXPECT_EQ(list->ItemAtPos(Point(5, rows * line - 1), true), rows - 1);
+    }
+}
