@@ -24,8 +24,34 @@ void TCustomForm::SetAutoScroll(bool value) {
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    const TRect before = ClientRect();
     inherited::AlignControls(AControl, Rect);
     UpdateScrollRange();
+    // Bars that came or went changed the client: the aligned controls take the new one.
+    TRect after = ClientRect();
+    if (!(after == before)) {
+        inherited::AlignControls(AControl, after);
+        UpdateScrollRange();
+    }
+}
+
+namespace {
+int WrittenBar(const TCustomForm* form, DWORD bar, int metric) {
+    if (!form->AutoScroll() || !form->HandleAllocated() ||
+        !form->ComponentState().Contains(csWriting))
+        return 0;
+    const auto style =
+        static_cast<DWORD>(GetWindowLong(const_cast<TCustomForm*>(form)->Handle(), GWL_STYLE));
+    return style & bar ? GetSystemMetrics(metric) : 0;
+}
+} // namespace
+
+int TCustomForm::FormClientWidth() const {
+    return ClientWidth() + WrittenBar(this, WS_VSCROLL, SM_CXVSCROLL);
+}
+
+int TCustomForm::FormClientHeight() const {
+    return ClientHeight() + WrittenBar(this, WS_HSCROLL, SM_CYHSCROLL);
 }
 
 void TCustomForm::SetScrollPos(TPoint value) {

@@ -105,8 +105,10 @@ public:
     void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
     TIcon* Icon() const { return FIcon; }
     void SetIcon(TIcon* value) { FIcon->Assign(value); }
-    int FormClientWidth() const { return ClientWidth(); }
-    int FormClientHeight() const { return ClientHeight(); }
+    // A form file keeps the client size without the bars AutoScroll shows: they come again
+    // with the controls once read.
+    int FormClientWidth() const;
+    int FormClientHeight() const;
     void SetFormClientWidth(int value);
     void SetFormClientHeight(int value);
     int HelpContext() const { return FHelpContext; }

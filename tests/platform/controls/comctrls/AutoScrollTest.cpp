@@ -141,6 +141,9 @@ TEST_F(AutoScrollTest, AScrolledFormIsWrittenWithItsControlsWhereTheyWereRead) {
     const std::string unscrolled = WriteComponentToText(form);
     auto* low = static_cast<TControl*>(form->FindComponent("Low"));
     ASSERT_NE(low, nullptr);
+    // The bars came with the controls; the top panel spans what they leave of the client.
+    ASSERT_NE(Style(form) & WS_VSCROLL, 0u);
+    EXPECT_EQ(static_cast<TControl*>(form->FindComponent("Bar"))->Width(), form->ClientWidth());
 
     // Scrolled by the user, then saved: the text is the same as before the scroll.
     TInputSim::Click(BarPoint(form, SB_VERT, true));
@@ -163,4 +166,7 @@ TEST_F(AutoScrollTest, AScrolledFormIsWrittenWithItsControlsWhereTheyWereRead) {
     Settle();
     EXPECT_EQ(WriteComponentToText(again), unscrolled);
     EXPECT_EQ(static_cast<TControl*>(again->FindComponent("Low"))->Top(), 300);
+    // Nor does the form shrink by its bars each time it is saved and read.
+    EXPECT_EQ(again->ClientWidth(), form->ClientWidth());
+    EXPECT_EQ(again->ClientHeight(), form->ClientHeight());
 }
