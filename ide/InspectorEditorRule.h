@@ -86,6 +86,18 @@ inline void RemoveEditorRule() {
     SetPropertyEditorResolver(nullptr);
 }
 
+// The rule installed for one scope, removed when the scope is left (also by an exception or a
+// failed test assertion).
+class TEditorRuleScope {
+public:
+    template <class Records> explicit TEditorRuleScope(const Records& records) {
+        InstallEditorRule(records);
+    }
+    ~TEditorRuleScope() { RemoveEditorRule(); }
+    TEditorRuleScope(const TEditorRuleScope&) = delete;
+    TEditorRuleScope& operator=(const TEditorRuleScope&) = delete;
+};
+
 // A component editor registration. The host's table keeps them among its other records;
 // IsComponentEditorRecord tells them apart (Registrations.h has it for the host's records).
 struct TComponentEditorRecord {

@@ -1,4 +1,5 @@
 #include "classes/Collection.h"
+#include "rtl/ScopeGuard.h"
 
 #include <algorithm>
 
@@ -112,12 +113,8 @@ TCollectionItem* TCollection::Insert(int index) {
         throw EInvalidOperation(std::string("Cannot create an item of class ") + FItemClass->Name);
     TObject* object = FItemClass->NewInstance(nullptr);
     auto* item = static_cast<TCollectionItem*>(object);
-    try {
-        InsertItem(item, index);
-    } catch (...) {
-        item->Free();
-        throw;
-    }
+    auto drop = ScopeFail([item] { item->Free(); });
+    InsertItem(item, index);
     return item;
 }
 
@@ -156,15 +153,10 @@ void TCollection::Assign(TPersistent* source) {
         auto* other = static_cast<TCollection*>(source);
         if (other == this) return;
         BeginUpdate();
-        try {
-            Clear();
-            for (TCollectionItem* item : other->FItems)
-                Add()->Assign(item);
-        } catch (...) {
-            EndUpdate();
-            throw;
-        }
-        EndUpdate();
+        auto restore = ScopeExit([&] { EndUpdate(); });
+        Clear();
+        for (TCollectionItem* item : other->FItems)
+            Add()->Assign(item);
         return;
     }
     inherited::Assign(source);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "classes/Persistent.h"
+#include "rtl/ScopeGuard.h"
 
 class TStream;
 
@@ -126,12 +127,7 @@ namespace kvr_detail {
 // Runs body between BeginUpdate and EndUpdate; an exception ends the update too.
 template <class F> void WithUpdate(TStrings& strings, F&& body) {
     strings.BeginUpdate();
-    try {
-        body();
-    } catch (...) {
-        strings.EndUpdate();
-        throw;
-    }
-    strings.EndUpdate();
+    auto restore = ScopeExit([&] { strings.EndUpdate(); });
+    body();
 }
 } // namespace kvr_detail

@@ -6,6 +6,7 @@
 #include "classes/Collection.h"
 #include "classes/Reader.h"
 #include "classes/Strings.h"
+#include "rtl/ScopeGuard.h"
 
 namespace {
 
@@ -26,15 +27,10 @@ private:
         node.Name = c->Name();
         node.ClassName = c->ClassName();
         c->IncludeState(csWriting);
-        try {
-            WriteProperties(node.Properties, c, "", 0);
-            c->GetChildren(
-                [&](TComponent* child) { node.Children.push_back(WriteComponent(child)); }, Root);
-        } catch (...) {
-            c->ExcludeState(csWriting);
-            throw;
-        }
-        c->ExcludeState(csWriting);
+        auto restore = ScopeExit([&] { c->ExcludeState(csWriting); });
+        WriteProperties(node.Properties, c, "", 0);
+        c->GetChildren([&](TComponent* child) { node.Children.push_back(WriteComponent(child)); },
+                       Root);
         return node;
     }
 

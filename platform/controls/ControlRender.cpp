@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/Forms.h"
+#include "rtl/ScopeGuard.h"
 
 using namespace kvr_ctl;
 
@@ -22,18 +23,7 @@ TGraphicControl::~TGraphicControl() {
 
 void TGraphicControl::Dispatch(TMessage& m) {
     if (m.Msg == WM_PAINT && m.WParam) {
-        FCanvas->FreeHandle();
-        FCanvas->Lock();
-        FCanvas->SetHandle(reinterpret_cast<HDC>(m.WParam));
-        try {
-            Paint();
-        } catch (...) {
-            FCanvas->SetHandle(nullptr);
-            FCanvas->Unlock();
-            throw;
-        }
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
+        FCanvas->PaintOn(reinterpret_cast<HDC>(m.WParam), [this] { Paint(); });
         return;
     }
     TControl::Dispatch(m);
@@ -51,28 +41,12 @@ TCustomControl::~TCustomControl() {
 
 void TCustomControl::WMPaint(TWMPaint& m) {
     FControlState.Include(csCustomPaint);
-    try {
-        TWinControl::WMPaint(m);
-    } catch (...) {
-        FControlState.Exclude(csCustomPaint);
-        throw;
-    }
-    FControlState.Exclude(csCustomPaint);
+    auto restore = ScopeExit([&] { FControlState.Exclude(csCustomPaint); });
+    TWinControl::WMPaint(m);
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-    FCanvas->FreeHandle();
-    FCanvas->Lock();
-    FCanvas->SetHandle(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 // ---- Lookups.

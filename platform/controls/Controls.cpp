@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "controls/Forms.h"
+#include "rtl/ScopeGuard.h"
 
 namespace kvr_ctl {
 
@@ -183,6 +184,17 @@ void TControlCanvas::FreeHandle() {
     CanvasesWithDC().erase(this);
     SetHandle(nullptr);
     ReleaseDC(nullptr, dc);
+}
+
+void TControlCanvas::PaintOn(HDC dc, const std::function<void()>& paint) {
+    FreeHandle();
+    Lock();
+    SetHandle(dc);
+    auto release = ScopeExit([this] {
+        SetHandle(nullptr);
+        Unlock();
+    });
+    paint();
 }
 
 void TControlCanvas::CreateHandle() {
@@ -971,13 +983,8 @@ void TControl::CMParentFontChanged(TMessage& m) {
         m.WParam ? reinterpret_cast<TFont*>(m.LParam) : (FParent ? FParent->Font() : nullptr);
     if (!source) return;
     FApplyingParentFont = true;
-    try {
-        FFont->Assign(source);
-    } catch (...) {
-        FApplyingParentFont = false;
-        throw;
-    }
-    FApplyingParentFont = false;
+    auto restore = ScopeExit([&] { FApplyingParentFont = false; });
+    FFont->Assign(source);
     FParentFont = true;
 }
 void TControl::CMParentColorChanged(TMessage& m) {

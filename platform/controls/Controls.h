@@ -159,6 +159,9 @@ public:
     void SetControl(TControl* control);
     // Releases a DC the canvas made for itself.
     void FreeHandle();
+    // Runs paint with the canvas locked and drawing on dc; afterwards (also when paint raises)
+    // the canvas lets go of dc and is unlocked.
+    void PaintOn(HDC dc, const std::function<void()>& paint);
 
 protected:
     void CreateHandle() override;

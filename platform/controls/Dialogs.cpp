@@ -8,6 +8,7 @@
 #include "controls/ExtCtrls.h"
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
+#include "rtl/ScopeGuard.h"
 
 // ---- TCommonDialog.
 
@@ -169,15 +170,10 @@ std::array<TColor, CustomCount> ReadCustomColors(const TStrings* lines) {
 
 void WriteCustomColors(TStrings* lines, const std::vector<TColor>& colors) {
     lines->BeginUpdate();
-    try {
-        lines->Clear();
-        for (int i = 0; i < CustomCount; ++i)
-            lines->Add(SlotName(i) + "=" + IntToHex(colors[static_cast<size_t>(i)] & 0xFFFFFF, 6));
-    } catch (...) {
-        lines->EndUpdate();
-        throw;
-    }
-    lines->EndUpdate();
+    auto restore = ScopeExit([&] { lines->EndUpdate(); });
+    lines->Clear();
+    for (int i = 0; i < CustomCount; ++i)
+        lines->Add(SlotName(i) + "=" + IntToHex(colors[static_cast<size_t>(i)] & 0xFFFFFF, 6));
 }
 
 int Channel(TColor c, int shift) {

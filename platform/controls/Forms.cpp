@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/Reader.h"
+#include "rtl/ScopeGuard.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -104,15 +105,9 @@ void TCustomForm::AfterConstruction() {
     if (!FCreatedNew && ClassType() != TForm::StaticClass() &&
         ClassType() != TCustomForm::StaticClass() && !ComponentState().Contains(csDesigning)) {
         FFormState.Include(fsCreating);
-        bool found = false;
-        try {
-            found = InitInheritedComponent(this, TForm::StaticClass());
-        } catch (...) {
-            FFormState.Exclude(fsCreating);
-            throw;
-        }
-        FFormState.Exclude(fsCreating);
-        if (!found) throw EResNotFound("Resource " + Upper(ClassName()) + " not found");
+        auto restore = ScopeExit([&] { FFormState.Exclude(fsCreating); });
+        if (!InitInheritedComponent(this, TForm::StaticClass()))
+            throw EResNotFound("Resource " + Upper(ClassName()) + " not found");
     }
     // Either creation order ends here: the factory that ran the C++ constructors is the
     // constructor of the old order, so OnCreate fires inside Create for both.
@@ -293,22 +288,20 @@ void TCustomForm::Hide() {
 void TCustomForm::CMShowingChanged(TMessage&) {
     if (FFormState.Contains(fsShowing)) return;
     FFormState.Include(fsShowing);
-    try {
-        if (FVisible) {
-            DoShow();
-            if (FPosition == poScreenCenter || FPosition == poDesktopCenter) Center();
-            HandleNeeded();
-            ShowWindow(FHandle, SW_SHOW);
-            FShownOnce = true;
-        } else {
-            DoHide();
+    auto restore = ScopeExit([&] { FFormState.Exclude(fsShowing); });
+    if (FVisible) {
+        DoShow();
+        if (FPosition == poScreenCenter || FPosition == poDesktopCenter) Center();
+        HandleNeeded();
+        ShowWindow(FHandle, SW_SHOW);
+        FShownOnce = true;
+    } else {
+        // The window goes even when OnHide raises: a hidden form is never left on screen.
+        auto hideWindow = ScopeExit([this] {
             if (FHandle) ShowWindow(FHandle, SW_HIDE);
-        }
-    } catch (...) {
-        FFormState.Exclude(fsShowing);
-        throw;
+        });
+        DoHide();
     }
-    FFormState.Exclude(fsShowing);
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -328,8 +321,8 @@ TModalResult TCustomForm::ShowModal() {
             disabled.push_back(w);
         }
     Application->PushModal(this);
-    TModalResult result = mrCancel;
-    auto cleanup = [&] {
+    // Runs once, however the dialog ends: the modal state and the other windows come back.
+    auto restore = ScopeExit([&] {
         Application->PopModal(this);
         for (HWND w : disabled)
             if (IsWindow(w)) EnableWindow(w, TRUE);
@@ -339,32 +332,24 @@ TModalResult TCustomForm::ShowModal() {
             FReleasePending = false;
             Release();
         }
-    };
-    try {
-        FModalResult = mrNone;
-        Show();
-        TModalDriver driver = GetModalDriver(); // a copy: the driver may replace itself
-        if (driver) driver(*this);
-        Application->ProcessMessages();
-        CheckModalResult();
-        if (FModalResult == mrNone) {
-            // No user, or a script that left the dialog open: it closes as the close box would.
-            FModalAbandoned = static_cast<bool>(driver);
-            FModalResult = mrCancel;
-            CloseModal();
-            if (FModalResult == mrNone) FModalResult = mrCancel;
-        }
-        result = FModalResult;
-        Hide();
-    } catch (...) {
-        try {
-            Hide();
-        } catch (...) {
-        }
-        cleanup();
-        throw;
+    });
+    // An error on the way leaves no dialog on screen.
+    auto hide = ScopeFail([this] { Hide(); });
+    FModalResult = mrNone;
+    Show();
+    TModalDriver driver = GetModalDriver(); // a copy: the driver may replace itself
+    if (driver) driver(*this);
+    Application->ProcessMessages();
+    CheckModalResult();
+    if (FModalResult == mrNone) {
+        // No user, or a script that left the dialog open: it closes as the close box would.
+        FModalAbandoned = static_cast<bool>(driver);
+        FModalResult = mrCancel;
+        CloseModal();
+        if (FModalResult == mrNone) FModalResult = mrCancel;
     }
-    cleanup();
+    const TModalResult result = FModalResult;
+    Hide();
     return result;
 }
 
@@ -596,18 +581,7 @@ void TCustomForm::WMPaint(TWMPaint& m) {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-    FCanvas->FreeHandle();
-    FCanvas->Lock();
-    FCanvas->SetHandle(DC);
-    try {
-        Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        FCanvas->Unlock();
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
+    FCanvas->PaintOn(DC, [this] { Paint(); });
 }
 
 // ---- TForm: the published face of a form.
@@ -723,16 +697,13 @@ bool TApplication::ProcessMessage(MSG& msg) {
 }
 
 void TApplication::ProcessMessages() {
-    ++FDepth;
-    try {
+    {
+        ++FDepth;
+        auto restore = ScopeExit([&] { --FDepth; });
         MSG msg;
         while (ProcessMessage(msg)) {
         }
-    } catch (...) {
-        --FDepth;
-        throw;
     }
-    --FDepth;
     kvr_detail::FreeDeviceContexts();
 }
 

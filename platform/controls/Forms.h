@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/Controls.h"
+#include "rtl/ScopeGuard.h"
 
 KVR_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp)
 KVR_SET(TBorderIcons, TBorderIcon)
@@ -215,13 +216,8 @@ extern thread_local bool CreatingNewForm;
 
 template <class T> T* TCustomForm::CreateNew(TComponent* AOwner) {
     kvr_detail::CreatingNewForm = true;
-    try {
-        T* form = T::Create(AOwner);
-        return form;
-    } catch (...) {
-        kvr_detail::CreatingNewForm = false;
-        throw;
-    }
+    auto reset = ScopeFail([] { kvr_detail::CreatingNewForm = false; });
+    return T::Create(AOwner);
 }
 
 KVR_EVENT(TExceptionEvent, TObject*, const std::exception&)

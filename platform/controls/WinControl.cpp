@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/Forms.h"
+#include "rtl/ScopeGuard.h"
 
 using namespace kvr_ctl;
 
@@ -673,14 +674,11 @@ void TWinControl::PaintHandler(TWMPaint& m) {
     HDC dc = m.DC;
     PAINTSTRUCT ps;
     if (!dc) dc = BeginPaint(FHandle, &ps);
-    try {
-        PaintWindow(dc);
-        PaintControls(dc, nullptr);
-    } catch (...) {
+    auto restore = ScopeExit([&] {
         if (!m.DC) EndPaint(FHandle, &ps);
-        throw;
-    }
-    if (!m.DC) EndPaint(FHandle, &ps);
+    });
+    PaintWindow(dc);
+    PaintControls(dc, nullptr);
 }
 
 void TWinControl::PaintWindow(HDC DC) {
@@ -707,13 +705,8 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
         int saved = SaveDC(DC);
         OffsetViewportOrgEx(DC, c->Left(), c->Top(), nullptr);
         IntersectClipRect(DC, 0, 0, c->Width(), c->Height());
-        try {
-            c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        } catch (...) {
-            RestoreDC(DC, saved);
-            throw;
-        }
-        RestoreDC(DC, saved);
+        auto restore = ScopeExit([&] { RestoreDC(DC, saved); });
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controls/Forms.h"
+#include "rtl/ScopeGuard.h"
 
 using namespace kvr_ctl;
 
@@ -137,8 +138,9 @@ void TWinControl::ApplyAnchors(TControl* c) {
 }
 
 void TWinControl::AlignControls(TControl*, TRect& Rect) {
-    FAligning = true;
-    try {
+    {
+        FAligning = true;
+        auto restore = ScopeExit([&] { FAligning = false; });
         AdjustClientRect(Rect);
         for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient})
             DoAlign(a, Rect);
@@ -146,11 +148,7 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
             TControl* c = Controls(i);
             if (c->Align() == alNone) ApplyAnchors(c);
         }
-    } catch (...) {
-        FAligning = false;
-        throw;
     }
-    FAligning = false;
     ControlsAligned();
 }
 

@@ -7,6 +7,7 @@
 
 #include "controls/ControlPaint.h"
 #include "controls/Messages.h"
+#include "rtl/ScopeGuard.h"
 
 namespace kvr_wm {
 
@@ -352,20 +353,15 @@ void PaintPending() {
     static int depth = 0;
     if (depth > 0) return; // painting code that pumps messages must not paint again
     ++depth;
-    try {
-        std::vector<HWND> tops = S().Desktop.Children;
-        for (HWND w : tops) {
-            if (!Alive(w) || !AnyInvalid(w)) continue;
-            EnsureSurface(w);
-            std::vector<TRect> dirty;
-            PaintTree(w, dirty, false);
-            ReportDamage(w, dirty);
-        }
-    } catch (...) {
-        --depth;
-        throw;
+    auto restore = ScopeExit([&] { --depth; });
+    std::vector<HWND> tops = S().Desktop.Children;
+    for (HWND w : tops) {
+        if (!Alive(w) || !AnyInvalid(w)) continue;
+        EnsureSurface(w);
+        std::vector<TRect> dirty;
+        PaintTree(w, dirty, false);
+        ReportDamage(w, dirty);
     }
-    --depth;
 }
 
 void PaintWindowNow(HWND window) {

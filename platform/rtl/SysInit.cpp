@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "rtl/ScopeGuard.h"
+
 bool TUnitInfo::Initialize() {
     if (FInitCount++ > 0) return false;
-    try {
-        if (Initialization) Initialization();
-    } catch (...) {
-        FInitCount = 0;
-        throw;
-    }
+    auto undo = ScopeFail([this] { FInitCount = 0; });
+    if (Initialization) Initialization();
     return true;
 }
 

@@ -53,8 +53,6 @@ TSetBits Range(int from, int to) {
     return bits;
 }
 
-// Puts back the modal driver that was installed before.
-
 struct TSeen {
     int Dialogs = 0;
     std::vector<std::string> Rows;

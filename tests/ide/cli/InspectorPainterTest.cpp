@@ -175,9 +175,10 @@ KVR_IMPLEMENT_DESIGN_CLASS(TCliLoudCaption, TCaptionProperty) {}
 TEST_F(InspectorPainterTest, WhatAnEditorLeavesOnTheCanvasDoesNotReachTheNextRow) {
     std::vector<TEditorRegistrationRecord> records = {
         {TypeInfoTCaption(), nullptr, "", TCliLoudCaption::StaticClass()}};
-    InstallEditorRule(records);
-    TObjectInspector inspector(Designer.get());
-    RemoveEditorRule();
+    TObjectInspector inspector = [&] {
+        TEditorRuleScope rule(records);
+        return TObjectInspector(Designer.get());
+    }();
     TInspectorPaintOptions options;
     const int caption = IndexOf(inspector, "Caption");
     ASSERT_EQ(IndexOf(inspector, "Flag"), caption + 1);

@@ -2,6 +2,7 @@
 
 #include "InspectorEditorRule.h"
 #include "InspectorFixtures.h"
+#include "rtl/ScopeGuard.h"
 
 namespace {
 
@@ -193,21 +194,22 @@ TEST(EditorRule, InstalledRuleServesTheInspectorAndFallsBackToTheDefaults) {
     std::vector<TEditorRegistrationRecord> records = {
         {TypeInfoString(), TTestControl::StaticClass(), "Hint", TTestHintEditor::StaticClass()},
     };
-    InstallEditorRule(records);
     TOwned<TTestButton> b(TTestButton::Create(nullptr));
-    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Hint"), b->ClassType()),
-              TTestHintEditor::StaticClass());
-    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
-              TStringProperty::StaticClass());
-    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Caption"), b->ClassType()),
-              TCaptionProperty::StaticClass());
-    records.push_back({TypeInfoString(), nullptr, "", TCaptionProperty::StaticClass()});
-    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
-              TCaptionProperty::StaticClass());
-    EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Name"), b->ClassType()),
-              TComponentNameProperty::StaticClass())
-        << "the Name is a TComponentName, not a String";
-    RemoveEditorRule();
+    {
+        TEditorRuleScope rule(records);
+        EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Hint"), b->ClassType()),
+                  TTestHintEditor::StaticClass());
+        EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
+                  TStringProperty::StaticClass());
+        EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Caption"), b->ClassType()),
+                  TCaptionProperty::StaticClass());
+        records.push_back({TypeInfoString(), nullptr, "", TCaptionProperty::StaticClass()});
+        EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Text"), b->ClassType()),
+                  TCaptionProperty::StaticClass());
+        EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Name"), b->ClassType()),
+                  TComponentNameProperty::StaticClass())
+            << "the Name is a TComponentName, not a String";
+    }
     EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Hint"), b->ClassType()),
               TStringProperty::StaticClass());
 }
@@ -221,7 +223,8 @@ namespace {
 TEST(EditorRule, ServesTheHostsRegistrationTable) {
     TRegistrationTable table;
     table.Install();
-    InstallEditorRule(table.Registrations());
+    auto uninstall = ScopeExit([&] { table.Uninstall(); });
+    TEditorRuleScope rule(table.Registrations());
     RegisterComponentEditor(TTestButton::StaticClass(), TDefaultEditor::StaticClass());
     RegisterPropertyEditor(TypeInfoString(), nullptr, "", TTestHintEditor::StaticClass());
     RegisterPropertyEditor(TypeInfoString(), TTestControl::StaticClass(), "Text",
@@ -233,8 +236,6 @@ TEST(EditorRule, ServesTheHostsRegistrationTable) {
               TStringProperty::StaticClass());
     EXPECT_EQ(GetEditorClass(GetPropInfo(b.get(), "Caption"), b->ClassType()),
               TCaptionProperty::StaticClass());
-    RemoveEditorRule();
-    table.Uninstall();
 }
 
 TEST(EditorRule, HostTableChoosesComponentEditorsAmongItsOtherRecords) {

@@ -168,7 +168,7 @@ TEST_F(Inspector, RegisteredEditorsServeRowsAndEditRunsThem) {
     std::vector<TEditorRegistrationRecord> records = {
         {TypeInfoString(), TTestControl::StaticClass(), "Hint", TTestHintEditor::StaticClass()},
     };
-    InstallEditorRule(records);
+    TEditorRuleScope rule(records);
     TObjectInspector inspector = Inspect("Button1,Button2");
     EXPECT_EQ(inspector.Row("Hint").EditorClassName(), "TTestHintEditor");
     EXPECT_EQ(inspector.Row("Hint").Attributes().ToOrd(), 140u);
@@ -178,7 +178,6 @@ TEST_F(Inspector, RegisteredEditorsServeRowsAndEditRunsThem) {
               "Short|Long|more")
         << "the editor reads the first component and writes all";
     EXPECT_TRUE(Form->IsModified());
-    RemoveEditorRule();
 }
 
 TEST_F(Inspector, RefreshKeepsExpandedRowsAndTheDesignerLivesWhileHeld) {

@@ -1,4 +1,5 @@
 #include "ControlsFixtures.h"
+#include "ModalDriverScope.h"
 
 #include "controls/StdCtrls.h"
 
@@ -27,9 +28,10 @@ TEST_F(ControlsTest, ModalDialogWhoseCloseActionFreesItGoesAfterShowModalReturns
         bool destroyed = false;
         dialog->OnDestroy = [&](TObject*) { destroyed = true; };
         dialog->OnClose = [](TObject*, TCloseAction& a) { a = caFree; };
-        SetModalDriver([&](TCustomForm&) { c.Play(*dialog); });
-        EXPECT_EQ(dialog->ShowModal(), c.Expected) << c.Name;
-        SetModalDriver(nullptr);
+        {
+            TModalDriverScope user([&](TCustomForm&) { c.Play(*dialog); });
+            EXPECT_EQ(dialog->ShowModal(), c.Expected) << c.Name;
+        }
         Application->ProcessMessages();
         EXPECT_TRUE(destroyed) << c.Name;
         EXPECT_EQ(Screen->FormCount(), 0) << c.Name;
@@ -44,14 +46,74 @@ TEST_F(ControlsTest, ModalDialogReleasedByItsButtonGoesAfterShowModalReturns) {
         dialog->SetModalResult(mrOk);
         dialog->Release();
     };
-    SetModalDriver([&](TCustomForm&) {
-        TInputSim::Click(dialog->Ok);
-        TInputSim::PressKey(VK_TAB);
-    });
-    EXPECT_EQ(dialog->ShowModal(), mrOk);
-    SetModalDriver(nullptr);
+    {
+        TModalDriverScope user([&](TCustomForm&) {
+            TInputSim::Click(dialog->Ok);
+            TInputSim::PressKey(VK_TAB);
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk);
+    }
     Application->ProcessMessages();
     EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ControlsTest, ModalDialogEndedByAnErrorRestoresEverythingOnce) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TTestDialog&)> Arm; // makes one step of the dialog raise
+        bool Released;                         // the dialog asked to be freed before the error
+    };
+    auto raise = [](const char* what) { throw EInvalidOperation(what); };
+    const TCase cases[] = {
+        {"the user", [&](TTestDialog&) {}, false},
+        {"OnShow", [&](TTestDialog& d) { d.OnShow = [&](TObject*) { raise("OnShow"); }; }, false},
+        {"OnClose",
+         [&](TTestDialog& d) { d.OnClose = [&](TObject*, TCloseAction&) { raise("OnClose"); }; },
+         false},
+        {"OnHide", [&](TTestDialog& d) { d.OnHide = [&](TObject*) { raise("OnHide"); }; }, false},
+        {"the user after Release", [&](TTestDialog&) {}, true},
+    };
+    TForm* owner = NewForm();
+    owner->Show();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestDialog* dialog = TTestDialog::Create(nullptr);
+        int destroyed = 0;
+        dialog->OnDestroy = [&](TObject*) { ++destroyed; };
+        c.Arm(*dialog);
+        {
+            TModalDriverScope user([&](TCustomForm&) {
+                EXPECT_FALSE(IsWindowEnabled(owner->Handle()));
+                if (c.Released) dialog->Release();
+                if (!dialog->OnShow && !dialog->OnClose && !dialog->OnHide) raise("the user");
+            });
+            try {
+                dialog->ShowModal();
+                ADD_FAILURE() << "ShowModal returned";
+            } catch (const EInvalidOperation& e) {
+                EXPECT_EQ(e.Message(), c.Name == std::string("the user after Release")
+                                           ? std::string("the user")
+                                           : std::string(c.Name));
+            }
+        }
+        // The other window is usable again, the dialog is gone from the screen and is no
+        // longer modal.
+        EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+        EXPECT_FALSE(dialog->Visible());
+        EXPECT_FALSE(IsWindowVisible(dialog->Handle()));
+        Application->ProcessMessages();
+        EXPECT_EQ(destroyed, c.Released ? 1 : 0);
+        if (c.Released) continue;
+        dialog->OnShow = nullptr;
+        dialog->OnClose = nullptr;
+        dialog->OnHide = nullptr;
+        {
+            TModalDriverScope user([&](TCustomForm&) { dialog->SetModalResult(mrOk); });
+            EXPECT_EQ(dialog->ShowModal(), mrOk); // it can be shown modal again
+        }
+        dialog->Free();
+        EXPECT_EQ(destroyed, 1);
+    }
 }
 
 TEST_F(ControlsTest, ControlFreedWhileItHoldsTheCaptureLeavesNoCapture) {

@@ -1,4 +1,5 @@
 #include "EditorFixtures.h"
+#include "ModalDriverScope.h"
 #include "controls/Forms.h"
 #include "controls/InputSim.h"
 #include "controls/StdCtrls.h"
@@ -187,21 +188,24 @@ TEST_F(EditorTest, BrushDialogWritesEverySelectedComponentOnOkOnly) {
         TRect row = list->ItemRect(static_cast<int>(bsCross));
         TInputSim::Click(list, row.Left + 4, row.Top + 2);
     };
-    TModalDriver previous = SetModalDriver([&](TCustomForm& dialog) {
-        pickCross(dialog);
-        TInputSim::Click(static_cast<TControl*>(dialog.FindComponent("cancel")));
-    });
-    editor->Edit();
+    {
+        TModalDriverScope user([&](TCustomForm& dialog) {
+            pickCross(dialog);
+            TInputSim::Click(static_cast<TControl*>(dialog.FindComponent("cancel")));
+        });
+        editor->Edit();
+    }
     EXPECT_EQ(Subject->FBrush->Style(), bsSolid);
     EXPECT_EQ(second->FBrush->Style(), bsSolid);
     EXPECT_FALSE(designer->IsModified());
 
-    SetModalDriver([&](TCustomForm& dialog) {
-        pickCross(dialog);
-        TInputSim::Click(static_cast<TControl*>(dialog.FindComponent("ok")));
-    });
-    editor->Edit();
-    SetModalDriver(previous);
+    {
+        TModalDriverScope user([&](TCustomForm& dialog) {
+            pickCross(dialog);
+            TInputSim::Click(static_cast<TControl*>(dialog.FindComponent("ok")));
+        });
+        editor->Edit();
+    }
     EXPECT_EQ(Subject->FBrush->Style(), bsCross);
     EXPECT_EQ(second->FBrush->Style(), bsCross);
     EXPECT_EQ(second->FBrush->Color(), clRed) << "the colour of the first selected brush";
