@@ -2,8 +2,26 @@
 
 #include <algorithm>
 
-#include "InspectorPaint.h"
+#include "rtl/ScopeGuard.h"
 #include "winapi/Windows.h"
+
+void PrepareInspectorCanvas(TCanvas* canvas) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clWindow);
+    TFont* font = canvas->Font();
+    font->SetName("MS Sans Serif");
+    font->SetHeight(-11);
+    font->SetStyle({});
+    font->SetColor(clWindowText);
+    canvas->Pen()->SetColor(clBlack);
+    canvas->Pen()->SetStyle(psSolid);
+    canvas->Pen()->SetWidth(1);
+}
+
+void PaintValueCell(TInspectorRow& row, TCanvas* canvas, const TRect& rect, bool selected) {
+    PrepareInspectorCanvas(canvas);
+    row.Editor()->PropDrawValue(canvas, rect, selected);
+}
 
 TInspectorGeometry InspectorGeometry(const TInspectorPaintOptions& options, int rowCount) {
     TInspectorGeometry g;
@@ -105,8 +123,8 @@ void PaintWholeInspector(TObjectInspector& inspector, TCanvas* canvas,
         const bool button = selected && (dialog || list);
         PrepareInspectorCanvas(canvas);
         canvas->FillRect(Rect(g.ValueLeft, top, g.Width, bottom));
-        row->Editor()->PropDrawValue(
-            canvas, InspectorValueRect(options, static_cast<int>(i), button), selected);
+        PaintValueCell(*row, canvas, InspectorValueRect(options, static_cast<int>(i), button),
+                       selected);
         PrepareInspectorCanvas(canvas);
         if (button)
             PaintButton(canvas, Rect(g.Width - options.RowHeight, top, g.Width, bottom), dialog);
@@ -147,12 +165,7 @@ TBitmap* RenderValueCell(TInspectorRow& row, int width, int height, bool selecte
     canvas->FillRect(Rect(0, 0, width, height));
     PrepareInspectorCanvas(canvas);
     if (trace) canvas->SetTrace(trace);
-    try {
-        row.Editor()->PropDrawValue(canvas, Rect(0, 0, width, height), selected);
-    } catch (...) {
-        canvas->SetTrace(nullptr);
-        throw;
-    }
-    canvas->SetTrace(nullptr);
+    auto restore = ScopeExit([&] { canvas->SetTrace(nullptr); });
+    row.Editor()->PropDrawValue(canvas, Rect(0, 0, width, height), selected);
     return bitmap.release();
 }

@@ -48,6 +48,11 @@ TRect InspectorValueRect(const TInspectorPaintOptions& options, int index, bool 
 
 void PaintWholeInspector(TObjectInspector& inspector, TCanvas* canvas,
                          const TInspectorPaintOptions& options);
+// The inspector's own canvas state, as each cell receives it.
+void PrepareInspectorCanvas(TCanvas* canvas);
+// One value cell on the inspector's canvas state: PropDrawValue of the row's editor.
+void PaintValueCell(TInspectorRow& row, TCanvas* canvas, const TRect& rect, bool selected = false);
+
 // A bitmap of the whole inspector (at least one row high); the caller owns it.
 TBitmap* RenderWholeInspector(TObjectInspector& inspector, const TInspectorPaintOptions& options);
 

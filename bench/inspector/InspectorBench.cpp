@@ -13,7 +13,6 @@
 
 #include "Designer.h"
 #include "InspectorEditorRule.h"
-#include "InspectorPaint.h"
 #include "InspectorPainter.h"
 #include "Packages.h"
 #include "demo/DemoForm.h"
@@ -31,9 +30,10 @@ struct TBenchHost {
         Packages.LoadFolders(DefaultPackageFolders());
         Designer = OpenDemoForm();
         Designer->SetSelections({Designer->GetRoot()->FindComponent("Label1")});
-        InstallEditorRule(Registrations.Registrations());
-        Enhanced = std::make_unique<TObjectInspector>(Designer.get());
-        RemoveEditorRule();
+        {
+            TEditorRuleScope rule(Registrations.Registrations());
+            Enhanced = std::make_unique<TObjectInspector>(Designer.get());
+        }
         Plain = std::make_unique<TObjectInspector>(Designer.get());
         for (TObjectInspector* i : {Enhanced.get(), Plain.get()}) {
             i->Expand("Font");
