@@ -3,7 +3,8 @@
 //   KVR_IMPLEMENT_CLASS(TLabel, TCustomLabel) {
 //       info.Properties = {
 //           Prop<&TLabel::GetCaption, &TLabel::SetCaption>("Caption", TypeInfoTCaption()),
-//           Prop<&TLabel::FAlignment, &TLabel::SetAlignment>("Alignment").WithDefault(taLeftJustify),
+//           Prop<&TLabel::FAlignment, &TLabel::SetAlignment>("Alignment")
+//               .WithDefault(taLeftJustify),
 //           Prop<&TLabel::FOnClick>("OnClick"),
 //       };
 //   }
@@ -20,14 +21,15 @@ template <class T> struct IsBoolOfType : std::false_type {};
 template <class Tag, class Rep> struct IsBoolOfType<TBoolOf<Tag, Rep>> : std::true_type {};
 template <class... A> std::true_type EventProbe(const TEvent<A...>*);
 std::false_type EventProbe(...);
-template <class T> constexpr bool IsEventType = decltype(EventProbe(static_cast<T*>(nullptr)))::value;
-template <class T> constexpr bool IsObjectPointer =
-    std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_pointer_t<T>>;
+template <class T>
+constexpr bool IsEventType = decltype(EventProbe(static_cast<T*>(nullptr)))::value;
+template <class T>
+constexpr bool IsObjectPointer =
+    std::conjunction_v<std::is_pointer<T>, std::is_base_of<TObject, std::remove_pointer_t<T>>>;
 
 template <auto M> struct Getter;
 template <class C, class T, T C::*M>
-    requires(!std::is_function_v<T>)
-struct Getter<M> {
+requires(!std::is_function_v<T>) struct Getter<M> {
     using Class = C;
     using Value = std::remove_cv_t<T>;
     static const T& Get(const C* c) { return c->*M; }
@@ -39,12 +41,9 @@ template <class C, class R, R (C::*M)() const> struct Getter<M> {
 };
 
 template <auto M> struct Setter;
-template <> struct Setter<nullptr> {
-    static constexpr bool Present = false;
-};
+template <> struct Setter<nullptr> { static constexpr bool Present = false; };
 template <class C, class T, T C::*M>
-    requires(!std::is_function_v<T>)
-struct Setter<M> {
+requires(!std::is_function_v<T>) struct Setter<M> {
     static constexpr bool Present = true;
     template <class V> static void Set(C* c, V&& v) { c->*M = std::forward<V>(v); }
 };
@@ -96,9 +95,7 @@ template <auto M, class... A> void* ThunkOf(const TEvent<A...>*) {
 
 // A member function's Getter specialisation also serves to name its class for method thunks.
 namespace kvr_detail {
-template <class C, class... P, void (C::*M)(P...)> struct Getter<M> {
-    using Class = C;
-};
+template <class C, class... P, void (C::*M)(P...)> struct Getter<M> { using Class = C; };
 } // namespace kvr_detail
 
 template <auto Get, auto Set = nullptr> TPropInfo Prop(const char* name, PTypeInfo type = nullptr) {
@@ -114,9 +111,13 @@ template <auto Get, auto Set = nullptr> TPropInfo Prop(const char* name, PTypeIn
         if constexpr (S::Present)
             p.SetStr = [](TObject* o, const std::string& v) { S::Set(static_cast<C*>(o), v); };
     } else if constexpr (std::is_floating_point_v<V>) {
-        p.GetFloat = [](const TObject* o) { return static_cast<double>(G::Get(static_cast<const C*>(o))); };
+        p.GetFloat = [](const TObject* o) {
+            return static_cast<double>(G::Get(static_cast<const C*>(o)));
+        };
         if constexpr (S::Present)
-            p.SetFloat = [](TObject* o, double v) { S::Set(static_cast<C*>(o), static_cast<V>(v)); };
+            p.SetFloat = [](TObject* o, double v) {
+                S::Set(static_cast<C*>(o), static_cast<V>(v));
+            };
     } else if constexpr (kvr_detail::IsObjectPointer<V>) {
         using Target = std::remove_pointer_t<V>;
         p.GetObj = [](const TObject* o) -> TObject* { return G::Get(static_cast<const C*>(o)); };
@@ -129,16 +130,22 @@ template <auto Get, auto Set = nullptr> TPropInfo Prop(const char* name, PTypeIn
         if constexpr (S::Present)
             p.SetMethod = [](TObject* o, const TMethod& m) { S::Set(static_cast<C*>(o), V(m)); };
     } else {
-        static_assert(std::is_integral_v<V> || std::is_enum_v<V> || kvr_detail::IsSetType<V>::value ||
-                          kvr_detail::IsBoolOfType<V>::value,
+        static_assert(std::is_integral_v<V> || std::is_enum_v<V> ||
+                          kvr_detail::IsSetType<V>::value || kvr_detail::IsBoolOfType<V>::value,
                       "unsupported published property type");
-        p.GetOrd = [](const TObject* o) { return kvr_detail::ToOrd<V>(G::Get(static_cast<const C*>(o))); };
+        p.GetOrd = [](const TObject* o) {
+            return kvr_detail::ToOrd<V>(G::Get(static_cast<const C*>(o)));
+        };
         if constexpr (S::Present)
-            p.SetOrd = [](TObject* o, int64_t v) { S::Set(static_cast<C*>(o), kvr_detail::FromOrd<V>(v)); };
+            p.SetOrd = [](TObject* o, int64_t v) {
+                S::Set(static_cast<C*>(o), kvr_detail::FromOrd<V>(v));
+            };
         if constexpr (kvr_detail::IsSetType<V>::value) {
             p.GetSet = [](const TObject* o) { return G::Get(static_cast<const C*>(o)).ToBits(); };
             if constexpr (S::Present)
-                p.SetSet = [](TObject* o, const TSetBits& v) { S::Set(static_cast<C*>(o), V::FromBits(v)); };
+                p.SetSet = [](TObject* o, const TSetBits& v) {
+                    S::Set(static_cast<C*>(o), V::FromBits(v));
+                };
         }
     }
     return p;
