@@ -1,5 +1,7 @@
 #include "controls/ControlPaint.h"
+
 #include "controls/Forms.h"
+#include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 
 namespace {
@@ -303,4 +305,69 @@ void TRadioButton::SetChecked(bool value) {
 
 void TRadioButton::Toggle() {
     if (!Checked()) SetChecked(true);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TButtonControl, TWinControl) {}
+KVR_IMPLEMENT_CLASS(TButton, TButtonControl) {
+    info.Properties = CommonProps({"Action", "Anchors", "BiDiMode"});
+    AddProps(info.Properties,
+             {Prop<&TButton::Cancel, &TButton::SetCancel>("Cancel").WithDefault(false)});
+    AddProps(info.Properties, CommonProps({"Caption", "Constraints"}));
+    AddProps(info.Properties,
+             {Prop<&TButton::Default, &TButton::SetDefault>("Default").WithDefault(false)});
+    AddProps(info.Properties,
+             CommonProps({"DragCursor", "DragKind", "DragMode", "Enabled", "Font"}));
+    AddProps(info.Properties,
+             {Prop<&TButton::ModalResult, &TButton::SetModalResult>("ModalResult").WithDefault(0)});
+    AddProps(info.Properties,
+             CommonProps({"ParentBiDiMode", "ParentFont",     "ParentShowHint", "PopupMenu",
+                          "ShowHint",       "TabOrder",       "TabStop",        "Visible",
+                          "OnClick",        "OnContextPopup", "OnDragDrop",     "OnDragOver",
+                          "OnEndDock",      "OnEndDrag",      "OnEnter",        "OnExit",
+                          "OnKeyDown",      "OnKeyPress",     "OnKeyUp",        "OnMouseDown",
+                          "OnMouseMove",    "OnMouseUp",      "OnStartDock",    "OnStartDrag"}));
+}
+
+KVR_IMPLEMENT_CLASS(TCustomCheckBox, TButtonControl) {}
+
+namespace {
+std::vector<TPropInfo> CheckProps(bool radio) {
+    std::vector<TPropInfo> p = CommonProps({"Action"});
+    AddProps(p, {Prop<&TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment>(
+                     "Alignment", TypeInfoTLeftRight())
+                     .WithDefault(taRightJustify)});
+    if (!radio)
+        AddProps(
+            p, {Prop<&TCustomCheckBox::AllowGrayed, &TCustomCheckBox::SetAllowGrayed>("AllowGrayed")
+                    .WithDefault(false)});
+    AddProps(p, CommonProps({"Anchors", "BiDiMode", "Caption"}));
+    if (radio)
+        AddProps(p, {Prop<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked").WithDefault(
+                        false)});
+    else
+        AddProps(p, {Prop<&TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked>("Checked")
+                         .WithDefault(false)});
+    AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                             "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                             "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"}));
+    if (!radio)
+        AddProps(p, {Prop<&TCustomCheckBox::State, &TCustomCheckBox::SetState>("State").WithDefault(
+                        cbUnchecked)});
+    AddProps(p, CommonProps({"TabOrder", "TabStop", "Visible", "OnClick", "OnContextPopup",
+                             "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter",
+                             "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+                             "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"}));
+    return p;
+}
+} // namespace
+
+KVR_IMPLEMENT_CLASS(TCheckBox, TCustomCheckBox) {
+    info.Properties = CheckProps(false);
+}
+KVR_IMPLEMENT_CLASS(TRadioButton, TCustomCheckBox) {
+    info.Properties = CheckProps(true);
 }

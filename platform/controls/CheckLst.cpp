@@ -1,5 +1,7 @@
 #include "controls/CheckLst.h"
 
+#include "controls/PublishedProps.h"
+
 #include <algorithm>
 
 TCheckListBox::TCheckListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
@@ -124,4 +126,27 @@ void TCheckListBox::KeyPress(char& Key) {
         ToggleClickCheck(ItemIndex());
         Key = 0;
     }
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+
+KVR_IMPLEMENT_CLASS(TCheckListBox, TCustomListBox) {
+    info.Properties = {
+        Prop<&TCheckListBox::AllowGrayed, &TCheckListBox::SetAllowGrayed>("AllowGrayed")
+            .WithDefault(false),
+    };
+    AddProps(info.Properties, kvr_detail::ListProps(true));
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TCheckListBox::Flat, &TCheckListBox::SetFlat>("Flat").WithDefault(true),
+            Prop<&TCheckListBox::HeaderColor, &TCheckListBox::SetHeaderColor>("HeaderColor",
+                                                                              TypeInfoTColor())
+                .WithDefault(clInfoText),
+            Prop<&TCheckListBox::HeaderBackgroundColor, &TCheckListBox::SetHeaderBackgroundColor>(
+                "HeaderBackgroundColor", TypeInfoTColor())
+                .WithDefault(clInfoBk),
+            Prop<&TCheckListBox::OnClickCheck, &TCheckListBox::OnClickCheck>("OnClickCheck"),
+        });
 }

@@ -1,5 +1,7 @@
 #include "controls/ComCtrls.h"
 
+#include "controls/PublishedProps.h"
+
 #include <algorithm>
 
 #include "controls/ControlPaint.h"
@@ -456,4 +458,70 @@ void TPageControl::WndProc(TMessage& Message) {
 void TPageControl::SelectNextPage(bool goForward) {
     TTabSheet* next = FindNextPage(FActivePage, goForward, true);
     if (next) ChangeByUser(next);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TTabSheet, TCustomControl) {
+    info.Properties = CommonProps({"BorderWidth", "Caption", "DragMode", "Enabled", "Font"});
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TTabSheet::Highlighted, &TTabSheet::SetHighlighted>("Highlighted")
+                .WithDefault(false),
+            Prop<&TTabSheet::ImageIndex, &TTabSheet::SetImageIndex>("ImageIndex").WithDefault(0),
+            Prop<&TTabSheet::PageIndex, &TTabSheet::SetPageIndex>("PageIndex").Stored(false),
+        });
+    AddProps(info.Properties,
+             CommonProps({"ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"}));
+    AddProps(
+        info.Properties,
+        {Prop<&TTabSheet::TabVisible, &TTabSheet::SetTabVisible>("TabVisible").WithDefault(true)});
+    AddProps(info.Properties, CommonProps({"Visible", "OnContextPopup", "OnDragDrop", "OnDragOver",
+                                           "OnEndDrag", "OnEnter", "OnExit"}));
+    AddProps(info.Properties, {
+                                  Prop<&TTabSheet::OnHide, &TTabSheet::OnHide>("OnHide"),
+                                  Prop<&TTabSheet::OnShow, &TTabSheet::OnShow>("OnShow"),
+                              });
+    AddProps(info.Properties,
+             CommonProps({"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDrag"}));
+}
+
+KVR_IMPLEMENT_CLASS(TPageControl, TCustomControl) {
+    info.Properties = CommonProps({"Align", "Anchors", "BiDiMode", "Constraints", "Ctl3D",
+                                   "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+    AddProps(info.Properties,
+             {
+                 Prop<&TPageControl::HotTrack, &TPageControl::SetHotTrack>("HotTrack")
+                     .WithDefault(false),
+                 Prop<&TPageControl::MultiLine, &TPageControl::SetMultiLine>("MultiLine")
+                     .WithDefault(false),
+             });
+    AddProps(info.Properties, CommonProps({"ParentBiDiMode", "ParentCtl3D", "ParentFont",
+                                           "ParentShowHint", "PopupMenu", "ShowHint"}));
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TPageControl::Style, &TPageControl::SetStyle>("Style").WithDefault(tsTabs),
+            Prop<&TPageControl::TabHeight, &TPageControl::SetTabHeight>("TabHeight").WithDefault(0),
+        });
+    AddProps(info.Properties, CommonProps({"TabOrder"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TPageControl::TabPosition, &TPageControl::SetTabPosition>("TabPosition")
+                     .WithDefault(tpTop),
+             });
+    AddProps(info.Properties, CommonProps({"TabStop", "Visible"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TPageControl::ActivePage, &TPageControl::SetActivePage>("ActivePage"),
+                 Prop<&TPageControl::OnChange, &TPageControl::OnChange>("OnChange"),
+                 Prop<&TPageControl::OnChanging, &TPageControl::OnChanging>("OnChanging"),
+             });
+    AddProps(info.Properties,
+             CommonProps({"OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
+                          "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                          "OnResize", "OnStartDock", "OnStartDrag"}));
 }

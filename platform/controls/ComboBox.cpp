@@ -3,15 +3,13 @@
 #include <cstring>
 
 #include "controls/ControlPaint.h"
+
+#include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 
 using kvr_detail::TItemsChange;
 
 namespace {
-bool KeyIsDown(int vk) {
-    return (GetKeyState(vk) & 0x8000) != 0;
-}
-
 int FontLineHeight(TFont* font) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font->Handle());
@@ -846,10 +844,7 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
         break;
     case WM_KEYDOWN: {
         WORD key = static_cast<WORD>(Message.WParam);
-        TShiftState shift;
-        if (KeyIsDown(VK_SHIFT)) shift.Include(ssShift);
-        if (KeyIsDown(VK_CONTROL)) shift.Include(ssCtrl);
-        if (KeyIsDown(VK_MENU)) shift.Include(ssAlt);
+        const TShiftState shift = KeyboardShiftState();
         if (ComboKey(key, shift)) {
             Message.Result = 0;
             return;
@@ -912,4 +907,54 @@ void TCustomComboBox::DefaultHandler(TMessage& Message) {
         break;
     }
     inherited::DefaultHandler(Message);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TCustomComboBox, TWinControl) {}
+KVR_IMPLEMENT_CLASS(TComboBox, TCustomComboBox) {
+    info.Properties =
+        CommonProps({"Anchors", "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BiDiMode",
+                     "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+    AddProps(info.Properties,
+             {
+                 Prop<&TComboBox::DropDownCount, &TComboBox::SetDropDownCount>("DropDownCount")
+                     .WithDefault(8),
+             });
+    AddProps(info.Properties, CommonProps({"Enabled", "Font", "ImeMode", "ImeName"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TComboBox::ItemHeight, &TComboBox::SetItemHeight>("ItemHeight"),
+                 Prop<&TComboBox::ItemIndex, &TComboBox::SetItemIndex>("ItemIndex").WithDefault(-1),
+                 Prop<&TComboBox::MaxLength, &TComboBox::SetMaxLength>("MaxLength").WithDefault(0),
+             });
+    AddProps(info.Properties,
+             CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                          "ParentShowHint", "PopupMenu", "ShowHint"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TComboBox::Sorted, &TComboBox::SetSorted>("Sorted").WithDefault(false),
+                 Prop<&TComboBox::Style, &TComboBox::SetStyle>("Style").WithDefault(csDropDown),
+             });
+    AddProps(info.Properties, CommonProps({"TabOrder", "TabStop", "Text", "Visible"}));
+    AddProps(info.Properties, {Prop<&TComboBox::OnChange, &TComboBox::OnChange>("OnChange")});
+    AddProps(info.Properties,
+             CommonProps({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TComboBox::OnDrawItem, &TComboBox::OnDrawItem>("OnDrawItem"),
+                 Prop<&TComboBox::OnDropDown, &TComboBox::OnDropDown>("OnDropDown"),
+                 Prop<&TComboBox::OnCloseUp, &TComboBox::OnCloseUp>("OnCloseUp"),
+             });
+    AddProps(info.Properties, CommonProps({"OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
+                                           "OnKeyDown", "OnKeyPress", "OnKeyUp"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TComboBox::OnMeasureItem, &TComboBox::OnMeasureItem>("OnMeasureItem"),
+                 Prop<&TComboBox::OnSelect, &TComboBox::OnSelect>("OnSelect"),
+             });
+    AddProps(info.Properties, CommonProps({"OnStartDock", "OnStartDrag"}));
+    AddProps(info.Properties, {Prop<&TComboBox::Items, &TComboBox::SetItems>("Items")});
 }

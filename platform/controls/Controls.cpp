@@ -52,10 +52,18 @@ TShiftState KeysToShiftState(WPARAM keys) {
     return s;
 }
 
-TShiftState KeyDataToShiftState(LPARAM keyData) {
+TShiftState KeyboardShiftState() {
     TShiftState s;
     if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
     if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+    if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+    return s;
+}
+
+TShiftState KeyDataToShiftState(LPARAM keyData) {
+    // Alt comes with the key message (its context bit), not from the keyboard state.
+    TShiftState s = KeyboardShiftState();
+    s.Exclude(ssAlt);
     if (keyData & 0x20000000) s.Include(ssAlt);
     return s;
 }

@@ -90,6 +90,8 @@ KVR_EVENT(TConstrainedResizeEvent, TObject*, int&, int&, int&, int&)
 
 TShiftState KeysToShiftState(WPARAM keys);
 TShiftState KeyDataToShiftState(LPARAM keyData);
+// Shift, Ctrl and Alt as the keyboard holds them now.
+TShiftState KeyboardShiftState();
 // A "&" marks the accelerator character; "&&" is a literal ampersand.
 bool IsAccel(WORD virtKey, const std::string& caption);
 

@@ -3,14 +3,11 @@
 #include <cstring>
 
 #include "controls/Clipbrd.h"
+#include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 #include "controls/WindowScroll.h"
 
 namespace {
-bool KeyIsDown(int vk) {
-    return (GetKeyState(vk) & 0x8000) != 0;
-}
-
 std::string ApplyCase(std::string text, TEditCharCase charCase) {
     if (charCase == ecUpperCase)
         for (char& c : text)
@@ -88,11 +85,7 @@ void TCustomEdit::SetSelLength(int value) {
 void TCustomEdit::SetSelText(const std::string& value) {
     SaveUndo();
     if (FBuffer.ReplaceSel(ApplyCase(value, FCharCase))) {
-        TextBufferChanged();
-        Relayout();
-        ScrollCaretIntoView();
-        Invalidate();
-        NotifyChange();
+        TextEdited();
     }
 }
 
@@ -306,6 +299,14 @@ void TCustomEdit::ScrollCaretIntoView() {
     UpdateScrollBar();
 }
 
+void TCustomEdit::TextEdited(bool showCaret) {
+    TextBufferChanged();
+    Relayout();
+    if (showCaret) ScrollCaretIntoView();
+    Invalidate();
+    NotifyChange();
+}
+
 void TCustomEdit::NotifyChange() {
     if (!HandleAllocated() || !Parent() || !Parent()->HandleAllocated()) return;
     SendMessage(Parent()->Handle(), WM_COMMAND, MAKEWPARAM(0, static_cast<WORD>(EN_CHANGE)),
@@ -344,11 +345,7 @@ void TCustomEdit::TypeChar(char c) {
                     reinterpret_cast<LPARAM>(Handle()));
     if (!changed) return;
     FDesiredX = -1;
-    TextBufferChanged();
-    Relayout();
-    ScrollCaretIntoView();
-    Invalidate();
-    NotifyChange();
+    TextEdited();
 }
 
 void TCustomEdit::DoCopy() {
@@ -362,22 +359,14 @@ void TCustomEdit::DoCut() {
     Clipboard()->SetAsText(FBuffer.SelText());
     SaveUndo();
     FBuffer.ReplaceSel("");
-    TextBufferChanged();
-    Relayout();
-    ScrollCaretIntoView();
-    Invalidate();
-    NotifyChange();
+    TextEdited();
 }
 
 void TCustomEdit::DoPaste() {
     if (FReadOnly || !Clipboard()->HasFormat(CF_TEXT)) return;
     SaveUndo();
     if (!FBuffer.ReplaceSel(ApplyCase(Clipboard()->AsText(), FCharCase))) return;
-    TextBufferChanged();
-    Relayout();
-    ScrollCaretIntoView();
-    Invalidate();
-    NotifyChange();
+    TextEdited();
 }
 
 bool TCustomEdit::EditKey(WORD key, TShiftState shift) {
@@ -442,11 +431,7 @@ bool TCustomEdit::EditKey(WORD key, TShiftState shift) {
         SaveUndo();
         if (ctrl && !FBuffer.HasSelection()) FBuffer.MoveTo(FBuffer.NextWord(caret), true);
         if (FBuffer.DeleteForward()) {
-            TextBufferChanged();
-            Relayout();
-            ScrollCaretIntoView();
-            Invalidate();
-            NotifyChange();
+            TextEdited();
         }
         return true;
     case VK_INSERT:
@@ -529,10 +514,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         return;
     case WM_KEYDOWN: {
         WORD key = static_cast<WORD>(Message.WParam);
-        TShiftState shift;
-        if (KeyIsDown(VK_SHIFT)) shift.Include(ssShift);
-        if (KeyIsDown(VK_CONTROL)) shift.Include(ssCtrl);
-        if (KeyIsDown(VK_MENU)) shift.Include(ssAlt);
+        const TShiftState shift = KeyboardShiftState();
         if (EditKey(key, shift)) {
             Message.Result = 0;
             return;
@@ -563,11 +545,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
                 SaveUndo();
                 if (FBuffer.DeleteBack()) {
                     FDesiredX = -1;
-                    TextBufferChanged();
-                    Relayout();
-                    ScrollCaretIntoView();
-                    Invalidate();
-                    NotifyChange();
+                    TextEdited();
                 }
             }
             break;
@@ -594,10 +572,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
         if (!FReadOnly && FBuffer.HasSelection()) {
             SaveUndo();
             FBuffer.ReplaceSel("");
-            TextBufferChanged();
-            Relayout();
-            Invalidate();
-            NotifyChange();
+            TextEdited(false);
         }
         Message.Result = 0;
         return;
@@ -611,10 +586,7 @@ void TCustomEdit::DefaultHandler(TMessage& Message) {
             FBuffer.SetModified(true);
             FUndoText = redo;
             FUndoCaret = redoCaret;
-            TextBufferChanged();
-            Relayout();
-            Invalidate();
-            NotifyChange();
+            TextEdited(false);
             Message.Result = TRUE;
         } else {
             Message.Result = FALSE;
@@ -912,4 +884,58 @@ void TCustomEdit::PaintWindow(HDC DC) {
     }
     RestoreDC(dc, saved);
     canvas->SetHandle(nullptr);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TCustomEdit, TWinControl) {}
+
+namespace kvr_detail {
+std::vector<TPropInfo> EditProps(bool memo) {
+    std::vector<TPropInfo> p = CommonProps({"Anchors"});
+    if (!memo) {
+        AddProps(p,
+                 {Prop<&TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect>("AutoSelect")
+                      .WithDefault(true),
+                  Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize").WithDefault(true)});
+    }
+    AddProps(p, CommonProps({"BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BiDiMode"}));
+    AddProps(p, {Prop<&TCustomEdit::BorderStyle, &TCustomEdit::SetBorderStyle>(
+                     "BorderStyle", TypeInfoTBorderStyle())
+                     .WithDefault(bsSingle)});
+    if (!memo)
+        AddProps(p, {Prop<&TCustomEdit::CharCase, &TCustomEdit::SetCharCase>("CharCase")
+                         .WithDefault(ecNormal)});
+    AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                             "Enabled", "Font"}));
+    AddProps(p, {Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection")
+                     .WithDefault(true)});
+    AddProps(p, CommonProps({"ImeMode", "ImeName"}));
+    AddProps(
+        p, {Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength").WithDefault(0)});
+    AddProps(p, CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                             "ParentShowHint"}));
+    if (!memo)
+        AddProps(p, {Prop<&TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar>("PasswordChar")
+                         .WithDefault(0)});
+    AddProps(p, CommonProps({"PopupMenu"}));
+    AddProps(
+        p,
+        {Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly").WithDefault(false)});
+    AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop"}));
+    if (!memo) AddProps(p, CommonProps({"Text"}));
+    AddProps(p, CommonProps({"Visible"}));
+    AddProps(p, {Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange")});
+    AddProps(p, CommonProps({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+                             "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
+                             "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                             "OnStartDock", "OnStartDrag"}));
+    return p;
+}
+} // namespace kvr_detail
+
+KVR_IMPLEMENT_CLASS(TEdit, TCustomEdit) {
+    info.Properties = kvr_detail::EditProps(false);
 }

@@ -1,5 +1,7 @@
 #include "controls/ExtCtrls.h"
 
+#include "controls/PublishedProps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -319,4 +321,94 @@ void TShape::Paint() {
         canvas->Ellipse(x, y, x + w, y + h);
         break;
     }
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TBevel, TGraphicControl) {
+    info.Properties = CommonProps({"Align", "Anchors", "Constraints", "ParentShowHint"});
+    AddProps(info.Properties,
+             {
+                 Prop<&TBevel::Shape, &TBevel::SetShape>("Shape").WithDefault(bsBox),
+             });
+    AddProps(info.Properties, CommonProps({"ShowHint"}));
+    AddProps(info.Properties,
+             {Prop<&TBevel::Style, &TBevel::SetStyle>("Style").WithDefault(bsLowered)});
+    AddProps(info.Properties, CommonProps({"Visible"}));
+}
+
+KVR_IMPLEMENT_CLASS(TCustomPanel, TCustomControl) {}
+KVR_IMPLEMENT_CLASS(TPanel, TCustomPanel) {
+    info.Properties = CommonProps({"Align"});
+    AddProps(info.Properties,
+             {Prop<&TPanel::Alignment, &TPanel::SetAlignment>("Alignment").WithDefault(taCenter)});
+    AddProps(info.Properties, CommonProps({"Anchors", "BiDiMode"}));
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TPanel::BevelInner, &TPanel::SetBevelInner>("BevelInner").WithDefault(bvNone),
+            Prop<&TPanel::BevelOuter, &TPanel::SetBevelOuter>("BevelOuter").WithDefault(bvRaised),
+            Prop<&TPanel::BevelWidth, &TPanel::SetBevelWidth>("BevelWidth").WithDefault(1),
+            Prop<&TPanel::BorderWidth, &TPanel::SetBorderWidth>("BorderWidth").WithDefault(0),
+            Prop<&TPanel::BorderStyle, &TPanel::SetBorderStyle>("BorderStyle",
+                                                                TypeInfoTBorderStyle())
+                .WithDefault(bsNone),
+        });
+    AddProps(info.Properties, CommonProps({"Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
+                                           "DragKind", "DragMode", "Enabled", "Font"}));
+    AddProps(
+        info.Properties,
+        {Prop<&TPanel::FullRepaint, &TPanel::SetFullRepaint>("FullRepaint").WithDefault(true)});
+    AddProps(info.Properties,
+             CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                          "ParentShowHint", "PopupMenu",   "ShowHint",    "TabOrder",
+                          "TabStop",        "Visible",     "OnClick",     "OnContextPopup",
+                          "OnDblClick",     "OnDragDrop",  "OnDragOver",  "OnEndDock",
+                          "OnEndDrag",      "OnEnter",     "OnExit",      "OnMouseDown",
+                          "OnMouseMove",    "OnMouseUp",   "OnResize",    "OnStartDock",
+                          "OnStartDrag"}));
+}
+
+KVR_IMPLEMENT_CLASS(TImage, TGraphicControl) {
+    info.Properties = CommonProps({"Align", "Anchors"});
+    AddProps(info.Properties,
+             {
+                 Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize").WithDefault(false),
+                 Prop<&TImage::Center, &TImage::SetCenter>("Center").WithDefault(false),
+             });
+    AddProps(info.Properties, CommonProps({"Constraints", "DragCursor", "DragKind", "DragMode",
+                                           "Enabled", "ParentShowHint"}));
+    AddProps(info.Properties, {Prop<&TImage::Picture, &TImage::SetPicture>("Picture")});
+    AddProps(info.Properties, CommonProps({"PopupMenu"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TImage::Proportional, &TImage::SetProportional>("Proportional")
+                     .WithDefault(false),
+             });
+    AddProps(info.Properties, CommonProps({"ShowHint"}));
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TImage::Stretch, &TImage::SetStretch>("Stretch").WithDefault(false),
+            Prop<&TImage::Transparent, &TImage::SetTransparent>("Transparent").WithDefault(false),
+        });
+    AddProps(info.Properties,
+             CommonProps({"Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop",
+                          "OnDragOver", "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove",
+                          "OnMouseUp", "OnStartDock", "OnStartDrag"}));
+}
+
+KVR_IMPLEMENT_CLASS(TShape, TGraphicControl) {
+    info.Properties = CommonProps({"Align", "Anchors"});
+    AddProps(info.Properties, {Prop<&TShape::Brush, &TShape::SetBrush>("Brush")});
+    AddProps(info.Properties, CommonProps({"DragCursor", "DragKind", "DragMode", "Enabled",
+                                           "Constraints", "ParentShowHint"}));
+    AddProps(info.Properties,
+             {Prop<&TShape::Pen, &TShape::SetPen>("Pen"),
+              Prop<&TShape::Shape, &TShape::SetShape>("Shape").WithDefault(stRectangle)});
+    AddProps(info.Properties, CommonProps({"ShowHint", "Visible", "OnDragDrop", "OnDragOver",
+                                           "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove",
+                                           "OnMouseUp", "OnStartDock", "OnStartDrag"}));
 }

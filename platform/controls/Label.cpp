@@ -1,5 +1,7 @@
 #include "controls/StdCtrls.h"
 
+#include "controls/PublishedProps.h"
+
 #include "controls/ControlPaint.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -157,4 +159,51 @@ void TCustomLabel::WndProc(TMessage& Message) {
         break;
     }
     inherited::WndProc(Message);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TCustomLabel, TGraphicControl) {}
+KVR_IMPLEMENT_CLASS(TLabel, TCustomLabel) {
+    info.Properties = CommonProps({"Action", "Align", "Anchors", "BiDiMode"});
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TLabel::Alignment, &TLabel::SetAlignment>("Alignment").WithDefault(taLeftJustify),
+            Prop<&TControl::AutoSize, &TControl::SetAutoSize>("AutoSize").WithDefault(true),
+        });
+    AddProps(info.Properties, CommonProps({"Caption", "Color", "Constraints", "DragCursor",
+                                           "DragKind", "DragMode", "Enabled"}));
+    AddProps(info.Properties,
+             {Prop<&TLabel::FocusControl, &TLabel::SetFocusControl>("FocusControl")});
+    AddProps(info.Properties, CommonProps({"Font"}));
+    AddProps(info.Properties,
+             {Prop<&TLabel::Layout, &TLabel::SetLayout>("Layout").WithDefault(tlTop)});
+    AddProps(info.Properties, CommonProps({"ParentBiDiMode", "ParentColor", "ParentFont",
+                                           "ParentShowHint", "PopupMenu"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TLabel::ShowAccelChar, &TLabel::SetShowAccelChar>("ShowAccelChar")
+                     .WithDefault(true),
+             });
+    AddProps(info.Properties, CommonProps({"ShowHint"}));
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TLabel::Transparent, &TLabel::SetTransparent>("Transparent").WithDefault(false),
+        });
+    AddProps(info.Properties, CommonProps({"Visible"}));
+    AddProps(info.Properties,
+             {Prop<&TLabel::WordWrap, &TLabel::SetWordWrap>("WordWrap").WithDefault(false)});
+    AddProps(info.Properties,
+             CommonProps({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
+                          "OnEndDock", "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp"}));
+    AddProps(info.Properties,
+             {
+                 Prop<&TLabel::OnMouseEnter, &TLabel::OnMouseEnter>("OnMouseEnter"),
+                 Prop<&TLabel::OnMouseLeave, &TLabel::OnMouseLeave>("OnMouseLeave"),
+             });
+    AddProps(info.Properties, CommonProps({"OnStartDock", "OnStartDrag"}));
 }

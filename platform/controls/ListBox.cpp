@@ -3,15 +3,13 @@
 #include <cstring>
 
 #include "controls/ControlPaint.h"
+
+#include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 
 using kvr_detail::TItemsChange;
 
 namespace {
-bool KeyIsDown(int vk) {
-    return (GetKeyState(vk) & 0x8000) != 0;
-}
-
 int FontLineHeight(TFont* font) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font->Handle());
@@ -716,9 +714,7 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
     }
     case WM_KEYDOWN: {
         WORD key = static_cast<WORD>(Message.WParam);
-        TShiftState shift;
-        if (KeyIsDown(VK_SHIFT)) shift.Include(ssShift);
-        if (KeyIsDown(VK_CONTROL)) shift.Include(ssCtrl);
+        const TShiftState shift = KeyboardShiftState();
         int current = FItemIndex;
         int target = current;
         int page = std::max(1, VisibleCount() - 1);
@@ -790,4 +786,70 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         break;
     }
     inherited::DefaultHandler(Message);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TCustomListBox, TWinControl) {}
+
+namespace kvr_detail {
+std::vector<TPropInfo> ListProps(bool checkList) {
+    std::vector<TPropInfo> p = CommonProps(
+        {"Align", "Anchors", "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BiDiMode"});
+    AddProps(
+        p, {Prop<&TCustomListBox::BorderStyle, &TCustomListBox::SetBorderStyle>(
+                "BorderStyle", TypeInfoTBorderStyle())
+                .WithDefault(bsSingle),
+            Prop<&TCustomListBox::Columns, &TCustomListBox::SetColumns>("Columns").WithDefault(0)});
+    AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                             "Enabled"}));
+    if (!checkList)
+        AddProps(p, {Prop<&TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect>(
+                         "ExtendedSelect")
+                         .WithDefault(true)});
+    AddProps(p, CommonProps({"Font", "ImeMode", "ImeName"}));
+    AddProps(p, {
+                    Prop<&TCustomListBox::IntegralHeight, &TCustomListBox::SetIntegralHeight>(
+                        "IntegralHeight")
+                        .WithDefault(false),
+                    Prop<&TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight>("ItemHeight")
+                        .WithDefault(16),
+                    Prop<&TCustomListBox::ItemIndex, &TCustomListBox::SetItemIndex>("ItemIndex")
+                        .WithDefault(-1)
+                        .Stored(false),
+                    Prop<&TCustomListBox::Items, &TCustomListBox::SetItems>("Items"),
+                });
+    if (!checkList)
+        AddProps(p,
+                 {Prop<&TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect>("MultiSelect")
+                      .WithDefault(false)});
+    AddProps(p, CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
+                             "ParentShowHint", "PopupMenu", "ShowHint"}));
+    AddProps(p, {
+                    Prop<&TCustomListBox::Sorted, &TCustomListBox::SetSorted>("Sorted").WithDefault(
+                        false),
+                    Prop<&TCustomListBox::Style, &TCustomListBox::SetStyle>("Style").WithDefault(
+                        lbStandard),
+                });
+    AddProps(p, CommonProps({"TabOrder", "TabStop"}));
+    AddProps(
+        p,
+        {Prop<&TCustomListBox::TopIndex, &TCustomListBox::SetTopIndex>("TopIndex").Stored(false)});
+    AddProps(p, CommonProps({"Visible", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop",
+                             "OnDragOver"}));
+    AddProps(p, {Prop<&TCustomListBox::OnDrawItem, &TCustomListBox::OnDrawItem>("OnDrawItem")});
+    AddProps(p, CommonProps({"OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
+                             "OnKeyPress", "OnKeyUp"}));
+    AddProps(
+        p, {Prop<&TCustomListBox::OnMeasureItem, &TCustomListBox::OnMeasureItem>("OnMeasureItem")});
+    AddProps(
+        p, CommonProps({"OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"}));
+    return p;
+}
+} // namespace kvr_detail
+
+KVR_IMPLEMENT_CLASS(TListBox, TCustomListBox) {
+    info.Properties = kvr_detail::ListProps(false);
 }

@@ -2,6 +2,8 @@
 
 #include "controls/StdCtrls.h"
 
+#include "controls/PublishedProps.h"
+
 // The lines of a memo, worked on its text: a line is what lies between line breaks; a break
 // at the very end does not start another line. Between BeginUpdate and EndUpdate the changes
 // go to a copy of the text that the memo takes, and lays out, once at the end.
@@ -223,4 +225,25 @@ TPoint TCustomMemo::CaretPos() const {
             lineStart = i + 1;
         }
     return Point(caret - lineStart, line);
+}
+
+// ---- Published properties.
+using kvr_detail::AddProps;
+using kvr_detail::CommonProps;
+
+KVR_IMPLEMENT_CLASS(TCustomMemo, TCustomEdit) {}
+KVR_IMPLEMENT_CLASS(TMemo, TCustomMemo) {
+    info.Properties = CommonProps({"Align"});
+    AddProps(
+        info.Properties,
+        {Prop<&TMemo::Alignment, &TMemo::SetAlignment>("Alignment").WithDefault(taLeftJustify)});
+    AddProps(info.Properties, kvr_detail::EditProps(true));
+    AddProps(info.Properties,
+             {
+                 Prop<&TMemo::Lines, &TMemo::SetLines>("Lines"),
+                 Prop<&TMemo::ScrollBars, &TMemo::SetScrollBars>("ScrollBars").WithDefault(ssNone),
+                 Prop<&TMemo::WantReturns, &TMemo::SetWantReturns>("WantReturns").WithDefault(true),
+                 Prop<&TMemo::WantTabs, &TMemo::SetWantTabs>("WantTabs").WithDefault(false),
+                 Prop<&TMemo::WordWrap, &TMemo::SetWordWrap>("WordWrap").WithDefault(true),
+             });
 }

@@ -13,4 +13,9 @@ std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names);
 // Appends props to list.
 void AddProps(std::vector<TPropInfo>& list, std::vector<TPropInfo> props);
 
+// The properties an edit shares with a memo (memo: the memo's cut of them), and a list box
+// with a check-list box (CustomEdit.cpp, ListBox.cpp).
+std::vector<TPropInfo> EditProps(bool memo);
+std::vector<TPropInfo> ListProps(bool checkList);
+
 } // namespace kvr_detail

@@ -11,11 +11,7 @@ KVR_IMPLEMENT_CLASS(TCustomRowView, TCustomControl) {}
 namespace kvr_detail {
 
 TShiftState ShiftKeysDown() {
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) & 0x8000) shift.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) & 0x8000) shift.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) & 0x8000) shift.Include(ssAlt);
-    return shift;
+    return KeyboardShiftState();
 }
 
 std::vector<TPropInfo> RowViewProps(std::initializer_list<const char*> names) {
@@ -219,7 +215,7 @@ void TCustomRowView::DefaultHandler(TMessage& Message) {
         // What OnKeyDown left; moving the focus row may run events that free the control.
         auto alive = AliveToken();
         WORD key = static_cast<WORD>(Message.WParam);
-        TShiftState shift = kvr_detail::ShiftKeysDown();
+        TShiftState shift = KeyboardShiftState();
         int current = FocusRow();
         int target = -2;
         int page = std::max(1, VisibleRowCount() - 1);

@@ -168,6 +168,10 @@ private:
     // Tells the window's vertical scroll bar the lines, the page and the top line.
     void UpdateScrollBar();
     void NotifyChange();
+    // After an edit of the text by the user: the text and its layout follow the buffer, the
+    // caret is scrolled into view (unless showCaret is false), the edit repaints and reports
+    // the change.
+    void TextEdited(bool showCaret = true);
     void SaveUndo();
     bool EditKey(WORD key, TShiftState shift);
     void TypeChar(char c);

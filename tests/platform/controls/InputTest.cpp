@@ -240,3 +240,31 @@ TEST_F(InputTest, DesignerSeesMessagesOfDesignedControlsFirst) {
     form->SetDesigning(false);
     form->DesignHook = nullptr;
 }
+
+TEST_F(InputTest, ShiftStatesComeFromTheKeysHeldAndTheMessage) {
+    struct TCase {
+        std::vector<int> Held;
+        LPARAM KeyData;
+        TShiftState Keyboard;
+        TShiftState FromKeyData;
+    };
+    const LPARAM altContext = 0x20000000;
+    const TCase cases[] = {
+        {{}, 0, {}, {}},
+        {{VK_SHIFT}, 0, {ssShift}, {ssShift}},
+        {{VK_CONTROL, VK_SHIFT}, 0, {ssShift, ssCtrl}, {ssShift, ssCtrl}},
+        // Alt held: the keyboard says so, a key message says what its context bit says.
+        {{VK_MENU}, 0, {ssAlt}, {}},
+        {{}, altContext, {}, {ssAlt}},
+        {{VK_CONTROL, VK_MENU}, altContext, {ssCtrl, ssAlt}, {ssCtrl, ssAlt}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Held.size());
+        for (int vk : c.Held)
+            kvr_detail::SetKeyDown(vk, true);
+        EXPECT_EQ(KeyboardShiftState(), c.Keyboard);
+        EXPECT_EQ(KeyDataToShiftState(c.KeyData), c.FromKeyData);
+        for (int vk : c.Held)
+            kvr_detail::SetKeyDown(vk, false);
+    }
+}
