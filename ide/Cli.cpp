@@ -92,7 +92,10 @@ const char* const GeneralOptions =
     "  --ancestor FILE the form file of the ancestor of an inherited form\n"
     "  --help          this help\n"
     "Links that editors open (the About box's addresses) go to xdg-open, or to the program\n"
-    "$KVR_OPENER names, started directly with the address as its one argument.\n";
+    "$KVR_OPENER names, started directly with the address as its one argument.\n"
+    "The registry store is the file $KVR_REGISTRY, else $XDG_CONFIG_HOME/kvride/registry.reg\n"
+    "(~/.config when XDG_CONFIG_HOME is not set); writing to it creates the folders of that\n"
+    "path that do not exist yet.\n";
 
 std::string Usage() {
     std::ostringstream out;

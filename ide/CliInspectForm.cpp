@@ -54,18 +54,24 @@ std::string TCommandArguments::Required(const std::string& command,
 }
 
 void ParseCellSize(const std::string& text, int& width, int& height) {
+    constexpr int Limit = 4096;
     const size_t x = text.find_first_of("xX");
+    auto malformed = [&] {
+        return EUsageError("--size needs WIDTHxHEIGHT (e.g. 150x16), not \"" + text + "\"");
+    };
+    // Any number of digits is a size; one beyond the limit is reported as such, however long.
     auto number = [&](const std::string& part) {
-        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != part.npos)
-            throw EUsageError("--size needs WIDTHxHEIGHT (e.g. 150x16), not \"" + text + "\"");
+        if (part.empty() || part.find_first_not_of("0123456789") != part.npos) throw malformed();
+        const size_t digits = part.find_first_not_of('0');
+        if (digits != part.npos && part.size() - digits > 5) return Limit + 1;
         return std::stoi(part);
     };
-    if (x == std::string::npos)
-        throw EUsageError("--size needs WIDTHxHEIGHT (e.g. 150x16), not \"" + text + "\"");
+    if (x == std::string::npos) throw malformed();
     width = number(text.substr(0, x));
     height = number(text.substr(x + 1));
-    if (width < 1 || height < 1 || width > 4096 || height > 4096)
-        throw EUsageError("--size: width and height must be 1 to 4096, not \"" + text + "\"");
+    if (width < 1 || height < 1 || width > Limit || height > Limit)
+        throw EUsageError("--size: width and height must be 1 to " + std::to_string(Limit) +
+                          ", not \"" + text + "\"");
 }
 
 TInspectorSession::TInspectorSession(const TCliContext& context, const std::string& form)

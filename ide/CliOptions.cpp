@@ -1,4 +1,5 @@
 // kvride options: the editor switches as the package reads them, and writing their mask.
+#include <cctype>
 #include <ostream>
 
 #include "Cli.h"
@@ -20,6 +21,26 @@ const TPackageOptions& EditorOptions(const TPackageManager& packages) {
 std::string StoredText(const TPackageOptions& store) {
     TOwned<TRegIniFile> registry(TRegIniFile::Create(store.Key));
     return registry->ReadString(store.Section, store.Value, "");
+}
+
+// Digits in the forms a mask takes (decimal with a sign, hexadecimal after $ or 0x), of any
+// length: what is not a 32-bit integer for its size alone.
+bool IsIntegerText(const std::string& text) {
+    size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    bool hex = false;
+    if (text.compare(i, 1, "$") == 0) {
+        hex = true;
+        i += 1;
+    } else if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (!(hex ? std::isxdigit(static_cast<unsigned char>(text[i]))
+                  : std::isdigit(static_cast<unsigned char>(text[i]))))
+            return false;
+    return true;
 }
 
 bool IsOn(int64_t mask, int bit) {
@@ -63,8 +84,12 @@ int Show(TCliContext& context) {
 int Set(TCliContext& context) {
     if (context.Arguments.size() != 2) throw EUsageError("options set takes one MASK");
     int32_t mask = 0;
-    if (!TryStrToInt(context.Arguments[1], mask))
+    if (!TryStrToInt(context.Arguments[1], mask)) {
+        if (IsIntegerText(context.Arguments[1]))
+            throw EUsageError("the mask " + context.Arguments[1] +
+                              " is outside the 32-bit range (-2147483648 to 2147483647)");
         throw EUsageError("the mask " + context.Arguments[1] + " is not an integer");
+    }
     THostSession session(context, {.CallRegister = false});
     const TPackageOptions& store = EditorOptions(session.Packages);
     // As the About dialog does when it closes.

@@ -29,6 +29,16 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {{"paint", FormFile, "--select", "Widget1", "--property", "Caption", "--png", "x.png",
           "--size", "0x16"},
          "1 to 4096"},
+        // Too large is too large, whatever the number of digits.
+        {{"paint", FormFile, "--select", "Widget1", "--property", "Caption", "--png", "x.png",
+          "--size", "5000x16"},
+         "--size: width and height must be 1 to 4096, not \"5000x16\""},
+        {{"paint", FormFile, "--select", "Widget1", "--property", "Caption", "--png", "x.png",
+          "--size", "100000x100000"},
+         "--size: width and height must be 1 to 4096, not \"100000x100000\""},
+        {{"paint", FormFile, "--select", "Widget1", "--property", "Caption", "--png", "x.png",
+          "--size", "0000000000005000x16"},
+         "--size: width and height must be 1 to 4096"},
         {{"set", FormFile, "--select", "Widget1", "--property", "Caption"}, "needs --value"},
         {{"set", FormFile, "--select", "Widget1", "--property"}, "needs a value"},
     };

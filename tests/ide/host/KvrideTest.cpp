@@ -137,6 +137,26 @@ TEST_F(KvrideTest, OptionsSetNeedsAnInteger) {
         EXPECT_EQ(run.ExitCode, 2) << command.back();
         EXPECT_NE(run.Err.find("usage: kvride options"), std::string::npos) << run.Err;
     }
+    // What is wrong with the mask is said as it is: not a number, or a number too large.
+    struct TCase {
+        const char* Mask;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"lots", "is not an integer"},
+        {"12x", "is not an integer"},
+        {"2147483648", "is outside the 32-bit range (-2147483648 to 2147483647)"},
+        {"-2147483649", "is outside the 32-bit range"},
+        {"99999999999999999999", "is outside the 32-bit range"},
+        {"$1FFFFFFFF", "is outside the 32-bit range"},
+    };
+    for (const TCase& c : cases) {
+        TRun run = Run({"options", "set", c.Mask});
+        EXPECT_EQ(run.ExitCode, 2) << c.Mask;
+        EXPECT_NE(run.Err.find(std::string("the mask ") + c.Mask + " " + c.Message),
+                  std::string::npos)
+            << run.Err;
+    }
     EXPECT_FALSE(std::filesystem::exists(RegistryFile));
 }
 
@@ -256,6 +276,17 @@ TEST_F(KvrideTest, EveryCommandHasHelp) {
     TRun general = Run({"--help"});
     EXPECT_EQ(general.ExitCode, 0);
     EXPECT_NE(general.Out.find("registrations"), std::string::npos);
+    EXPECT_NE(general.Out.find("creates the folders of that\npath"), std::string::npos)
+        << general.Out;
+}
+
+TEST_F(KvrideTest, ARegistryInAMissingFolderGetsItsFoldersAsTheHelpSays) {
+    const std::filesystem::path nested = Temp.Path / "a" / "b" / "registry.reg";
+    setenv("KVR_REGISTRY", nested.c_str(), 1);
+    TRun run = Run({"options", "set", "5"});
+    setenv("KVR_REGISTRY", RegistryFile.c_str(), 1);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(std::filesystem::exists(nested));
 }
 
 TEST_F(KvrideTest, TheDefaultRunShowsThePackagesAndWritesThemToOut) {
