@@ -17,10 +17,56 @@ const TPackageOptions& EditorOptions(const TPackageManager& packages) {
     return *describe();
 }
 
-// The text stored now, for people who wonder where a mask came from; empty when none.
-std::string StoredText(const TPackageOptions& store) {
-    TOwned<TRegIniFile> registry(TRegIniFile::Create(store.Key));
-    return registry->ReadString(store.Section, store.Value, "");
+// What the value holds now, for people who wonder where a mask came from, and whether the
+// package's reading (an integer, or a text that is one) takes it or falls back to the default.
+struct TStored {
+    const char* Type = "none"; // none, string, expand-string, integer, binary, unknown
+    std::string Data;          // the text; an integer in decimal; binary data in hex
+    bool Read = false;         // the mask comes from it, not from the default
+};
+
+TStored StoredValue(const TPackageOptions& store) {
+    TOwned<TRegistry> registry(TRegistry::Create());
+    TStored stored;
+    if (!registry->OpenKeyReadOnly("\\" + std::string(store.Key) + "\\" + store.Section) ||
+        !registry->ValueExists(store.Value))
+        return stored;
+    int32_t number = 0;
+    switch (registry->GetDataType(store.Value)) {
+    case rdString:
+    case rdExpandString:
+        stored.Type = registry->GetDataType(store.Value) == rdString ? "string" : "expand-string";
+        stored.Data = registry->ReadString(store.Value);
+        stored.Read = TryStrToInt(stored.Data, number);
+        break;
+    case rdInteger:
+        stored.Type = "integer";
+        stored.Data = std::to_string(registry->ReadInteger(store.Value));
+        stored.Read = true;
+        break;
+    case rdBinary:
+        stored.Type = "binary";
+        for (uint8_t b : registry->ReadBinaryData(store.Value))
+            stored.Data += (stored.Data.empty() ? "" : " ") + IntToHex(b, 2);
+        break;
+    default:
+        stored.Type = "unknown";
+        break;
+    }
+    return stored;
+}
+
+std::string DescribeStored(const TStored& stored, int32_t fallback) {
+    const std::string type = stored.Type;
+    if (type == "none") return "nothing stored: the default";
+    std::string what = type == "string" ? "stored \"" + stored.Data + "\""
+                       : type == "binary"
+                           ? "stored as binary data" +
+                                 (stored.Data.empty() ? std::string(", empty")
+                                                      : std::string(" ") + stored.Data)
+                           : "stored as " + type + " " + stored.Data;
+    if (!stored.Read) what += "; not an integer, so read as the default " + std::to_string(fallback);
+    return what;
 }
 
 // Digits in the forms a mask takes (decimal with a sign, hexadecimal after $ or 0x), of any
@@ -51,7 +97,7 @@ int Show(TCliContext& context) {
     THostSession session(context, {.CallRegister = false});
     const TPackageOptions& store = EditorOptions(session.Packages);
     const int64_t mask = store.Read();
-    const std::string stored = StoredText(store);
+    const TStored stored = StoredValue(store);
     PTypeInfo type = store.Switches;
     const int count = GetTypeData(type)->MaxValue + 1;
     if (context.Json) {
@@ -61,7 +107,11 @@ int Show(TCliContext& context) {
                 TJson::Object({{"name", GetEnumName(type, n)}, {"bit", n}, {"on", IsOn(mask, n)}}));
         PrintJson(context, TJson::Object({{"mask", mask},
                                           {"options", switches},
-                                          {"stored", TJson::StringOrNull(stored)},
+                                          {"stored", std::string(stored.Type) == "none"
+                                                         ? TJson()
+                                                         : TJson(stored.Data)},
+                                          {"storedType", stored.Type},
+                                          {"readFromStore", stored.Read},
                                           {"key", store.Key},
                                           {"section", store.Section},
                                           {"name", store.Value},
@@ -69,9 +119,7 @@ int Show(TCliContext& context) {
         return 0;
     }
     context.Out << "EditorOptions mask: " << mask
-                << (stored.empty() ? " (nothing stored: the default)"
-                                   : " (stored \"" + stored + "\")")
-                << "\n";
+                << " (" << DescribeStored(stored, store.Default) << ")\n";
     std::vector<std::vector<std::string>> rows;
     for (int n = 0; n < count; ++n)
         rows.push_back({std::to_string(n), GetEnumName(type, n), IsOn(mask, n) ? "on" : "off"});

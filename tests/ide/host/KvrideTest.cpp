@@ -83,6 +83,8 @@ TEST_F(KvrideTest, OptionsWithoutAFileAreAllOn) {
         EXPECT_TRUE(j["options"][n]["on"].B);
     }
     EXPECT_TRUE(j["stored"].IsNull());
+    EXPECT_EQ(j["storedType"].S, "none");
+    EXPECT_FALSE(j["readFromStore"].B);
     EXPECT_EQ(j["file"].S, RegistryFile);
     EXPECT_FALSE(std::filesystem::exists(RegistryFile)); // reading writes nothing
 }
@@ -100,6 +102,44 @@ TEST_F(KvrideTest, OptionsSetWritesTheMaskThatTheNextProcessReads) {
     EXPECT_EQ(j["mask"].N, 65);
     EXPECT_EQ(Switches(j), (std::vector<bool>{true, false, false, false, false, false, true}));
     EXPECT_EQ(j["stored"].S, "65");
+}
+
+TEST_F(KvrideTest, OptionsSayWhatIsStoredAndHowItWasRead) {
+    struct TCase {
+        const char* Value; // the data of "EditorOptions" in the store file
+        int64_t Mask;
+        const char* Type;
+        const char* Data; // nullptr: JSON null
+        bool Read;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"\"65\"", 65, "string", "65", true, "(stored \"65\")"},
+        {"\"\"", 127, "string", "", false,
+         "(stored \"\"; not an integer, so read as the default 127)"},
+        {"\"lots\"", 127, "string", "lots", false,
+         "(stored \"lots\"; not an integer, so read as the default 127)"},
+        {"dword:00000003", 3, "integer", "3", true, "(stored as integer 3)"},
+        {"hex:01,02,ff", 127, "binary", "01 02 FF", false,
+         "(stored as binary data 01 02 FF; not an integer, so read as the default 127)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        WriteFileText(RegistryFile,
+                      std::string("REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Tarvique\\Brixo "
+                                  "2003\\Shared]\n\"EditorOptions\"=") +
+                          c.Value + "\n");
+        TJsonValue j = Json({"options", "--json"});
+        EXPECT_EQ(j["mask"].N, c.Mask);
+        EXPECT_EQ(j["storedType"].S, c.Type);
+        EXPECT_EQ(j["stored"].S, c.Data);
+        EXPECT_EQ(j["readFromStore"].B, c.Read);
+        TRun text = Run({"options"});
+        EXPECT_NE(text.Out.find(std::string("EditorOptions mask: ") + std::to_string(c.Mask) +
+                                " " + c.Text),
+                  std::string::npos)
+            << text.Out;
+    }
 }
 
 TEST_F(KvrideTest, OptionsMasksAreReadAsThePackageReadsThem) {
