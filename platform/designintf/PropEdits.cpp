@@ -336,6 +336,12 @@ TPropertyAttributes TComponentNameProperty::GetAttributes() {
     return Attrs({paRevertable});
 }
 
+void TComponentNameProperty::SetValue(const std::string& value) {
+    if (!IsValidIdent(value))
+        throw EComponentError("'" + value + "' is not a valid component name");
+    TStringProperty::SetValue(value);
+}
+
 // ---- Sets
 
 bool TSetProperty::AllEqual() {

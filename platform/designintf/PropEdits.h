@@ -178,6 +178,9 @@ public:
     // A name belongs to one component: never shown for a multi-selection.
     TPropertyAttributes GetAttributes() override;
     int GetEditLimit() override { return 63; }
+    // A designed component needs a name: an empty one, like one that is no identifier or is
+    // used in the form already, is refused with EComponentError and nothing changes.
+    void SetValue(const std::string& value) override;
 };
 
 class TSetProperty : public TOrdinalProperty {

@@ -148,6 +148,35 @@ TEST_F(CliTest, SetWritesEverySelectedComponentAndSaves) {
     EXPECT_EQ(ReadFileText(FormFile), CliTestFormText());
 }
 
+TEST_F(CliTest, SetRefusesANameADesignerWouldRefuseAndLeavesTheFormAlone) {
+    struct TCase {
+        const char* Value;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"", "'' is not a valid component name"},
+        {"1st", "'1st' is not a valid component name"},
+        {"Two words", "'Two words' is not a valid component name"},
+        {"Widget2", "A component named Widget2 already exists"},
+        {"widget2", "A component named widget2 already exists"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Value);
+        const std::string saved = (Temp.Path / "renamed.dfm").string();
+        std::filesystem::remove(saved);
+        TKvrideResult r = Kvride({"set", FormFile, "--select", "Widget1", "--property", "Name",
+                                  "--value", c.Value, "--save", saved});
+        EXPECT_EQ(r.ExitCode, 1) << r.Out;
+        EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+        EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+    // A good name goes through.
+    TKvrideResult r = Kvride({"set", FormFile, "--select", "Widget1", "--property", "Name",
+                              "--value", "Gadget1", "--json"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_EQ(ReadFileText(FormFile), CliTestFormText());
+}
+
 TEST_F(CliTest, SetOfASubRowAndOfASetElement) {
     SetMask(0);
     TKvrideResult r = Kvride({"set", FormFile, "--select", "Widget1", "--property",
