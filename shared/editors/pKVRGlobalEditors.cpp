@@ -33,16 +33,23 @@ void TKVRHintProperty::Edit() {
     dialog->sh->SetCaption("&ShortHint:");
     dialog->str->SetHeight(126);
     dialog->lh->Show();
-    dialog->str->SetText(GetShortHint(hint));
-    if (hint.find('|') != std::string::npos) dialog->lh->SetText(GetLongHint(hint));
+    const std::string shortPart = GetShortHint(hint);
+    const std::string longPart = hint.find('|') != std::string::npos ? GetLongHint(hint) : "";
+    dialog->str->SetText(shortPart);
+    dialog->lh->SetText(longPart);
+    // The boxes may not show a part as it is (the one-line box keeps a long part's first line
+    // only): a part the user left as shown goes back as it was read.
+    const std::string shownShort = dialog->str->Text(), shownLong = dialog->lh->Text();
     dialog->str->SetSelStart(0);
-    dialog->str->SetSelLength(static_cast<int>(dialog->str->Text().size()));
+    dialog->str->SetSelLength(static_cast<int>(shownShort.size()));
     if (dialog->ShowModal() != mrOk) return;
-    std::string longPart = dialog->lh->Text();
-    if (!Trim(longPart).empty())
-        SetStrValue(dialog->str->Text() + "|" + longPart);
+    const std::string newShort =
+        dialog->str->Text() == shownShort ? shortPart : dialog->str->Text();
+    const std::string newLong = dialog->lh->Text() == shownLong ? longPart : dialog->lh->Text();
+    if (!Trim(newLong).empty())
+        SetStrValue(newShort + "|" + newLong);
     else
-        SetStrValue(dialog->str->Text());
+        SetStrValue(newShort);
 }
 
 TPropertyAttributes TKVRHintProperty::GetAttributes() {

@@ -151,6 +151,29 @@ TEST_F(EditorTest, HintEditorSplitsAndJoinsTheTwoParts) {
              PressOk(d);
          },
          "one\r\ntwo|b"},
+        // The one-line box shows a long part up to its first line break; OK without a change
+        // gives the hint back whole.
+        {"long part over two lines, OK unchanged", "Short|Long\r\nsecond line", "Short", "Long",
+         PressOk, "Short|Long\r\nsecond line"},
+        {"long part after a line break, OK unchanged", "Short|\r\nafter", "Short", "", PressOk,
+         "Short|\r\nafter"},
+        {"bars and line breaks in both parts", "one\r\ntwo|a|b\r\nc|", "one\r\ntwo", "a|b", PressOk,
+         "one\r\ntwo|a|b\r\nc|"},
+        {"short part changed, long part kept whole", "Short|Long\r\nsecond", "Short", "Long",
+         [](TCustomForm& d) {
+             TypeInto(d, "str", "New");
+             PressOk(d);
+         },
+         "New|Long\r\nsecond"},
+        {"long part changed, what it showed and hid is replaced", "Short|Long\r\nsecond", "Short",
+         "Long",
+         [](TCustomForm& d) {
+             TypeInto(d, "lh", "Other");
+             PressOk(d);
+         },
+         "Short|Other"},
+        // Only the rule of the long part that trims to nothing drops text.
+        {"long part of blanks and line breaks", "Short| \r\n ", "Short", " ", PressOk, "Short"},
         {"cancel writes nothing", "Short|Long", "Short", "Long",
          [](TCustomForm& d) {
              TypeInto(d, "str", "changed");
