@@ -59,13 +59,14 @@ TStored StoredValue(const TPackageOptions& store) {
 std::string DescribeStored(const TStored& stored, int32_t fallback) {
     const std::string type = stored.Type;
     if (type == "none") return "nothing stored: the default";
-    std::string what = type == "string" ? "stored \"" + stored.Data + "\""
-                       : type == "binary"
-                           ? "stored as binary data" +
-                                 (stored.Data.empty() ? std::string(", empty")
-                                                      : std::string(" ") + stored.Data)
-                           : "stored as " + type + " " + stored.Data;
-    if (!stored.Read) what += "; not an integer, so read as the default " + std::to_string(fallback);
+    std::string what =
+        type == "string" ? "stored \"" + stored.Data + "\""
+        : type == "binary"
+            ? "stored as binary data" +
+                  (stored.Data.empty() ? std::string(", empty") : std::string(" ") + stored.Data)
+            : "stored as " + type + " " + stored.Data;
+    if (!stored.Read)
+        what += "; not an integer, so read as the default " + std::to_string(fallback);
     return what;
 }
 
@@ -105,21 +106,21 @@ int Show(TCliContext& context) {
         for (int n = 0; n < count; ++n)
             switches.Add(
                 TJson::Object({{"name", GetEnumName(type, n)}, {"bit", n}, {"on", IsOn(mask, n)}}));
-        PrintJson(context, TJson::Object({{"mask", mask},
-                                          {"options", switches},
-                                          {"stored", std::string(stored.Type) == "none"
-                                                         ? TJson()
-                                                         : TJson(stored.Data)},
-                                          {"storedType", stored.Type},
-                                          {"readFromStore", stored.Read},
-                                          {"key", store.Key},
-                                          {"section", store.Section},
-                                          {"name", store.Value},
-                                          {"file", RegistryFileName()}}));
+        PrintJson(context, TJson::Object(
+                               {{"mask", mask},
+                                {"options", switches},
+                                {"stored",
+                                 std::string(stored.Type) == "none" ? TJson() : TJson(stored.Data)},
+                                {"storedType", stored.Type},
+                                {"readFromStore", stored.Read},
+                                {"key", store.Key},
+                                {"section", store.Section},
+                                {"name", store.Value},
+                                {"file", RegistryFileName()}}));
         return 0;
     }
-    context.Out << "EditorOptions mask: " << mask
-                << " (" << DescribeStored(stored, store.Default) << ")\n";
+    context.Out << "EditorOptions mask: " << mask << " (" << DescribeStored(stored, store.Default)
+                << ")\n";
     std::vector<std::vector<std::string>> rows;
     for (int n = 0; n < count; ++n)
         rows.push_back({std::to_string(n), GetEnumName(type, n), IsOn(mask, n) ? "on" : "off"});

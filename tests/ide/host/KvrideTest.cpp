@@ -135,8 +135,8 @@ TEST_F(KvrideTest, OptionsSayWhatIsStoredAndHowItWasRead) {
         EXPECT_EQ(j["stored"].S, c.Data);
         EXPECT_EQ(j["readFromStore"].B, c.Read);
         TRun text = Run({"options"});
-        EXPECT_NE(text.Out.find(std::string("EditorOptions mask: ") + std::to_string(c.Mask) +
-                                " " + c.Text),
+        EXPECT_NE(text.Out.find(std::string("EditorOptions mask: ") + std::to_string(c.Mask) + " " +
+                                c.Text),
                   std::string::npos)
             << text.Out;
     }
