@@ -26,10 +26,13 @@ int RunDesign(TCliContext& context) {
     } restore{previous};
     {
         TDesignWindows windows(session.Form(), save);
+        // A form in design state does not close itself: the designer closes its window.
+        display->CloseRequest = [&windows](HWND w) { return windows.CloseRequested(w); };
         display->Sync();
         context.Out << "designing " << ComponentLabel(session.Form().GetRoot()) << "\n"
                     << std::flush;
         RunDisplayLoop(*display, [&] { return !windows.Open(); });
+        display->CloseRequest = nullptr;
     }
     display->Sync();
     const int errors = X11ErrorCount();

@@ -125,6 +125,13 @@ bool TDesignWindows::Open() const {
     return FWindow->Visible() && root && root->HandleAllocated() && IsWindowVisible(root->Handle());
 }
 
+bool TDesignWindows::CloseRequested(HWND window) {
+    TCustomForm* root = FormWindow();
+    if (!root || !root->HandleAllocated() || root->Handle() != window) return false;
+    ShowWindow(window, SW_HIDE);
+    return true;
+}
+
 void TDesignWindows::FillList() {
     FListing = true;
     FList->Items()->Clear();
@@ -187,7 +194,10 @@ void TDesignWindows::PlaceEdit() {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i]->Path() == SelectedPath()) index = static_cast<int>(i);
     TInspectorRow* row = index < 0 ? nullptr : rows[static_cast<size_t>(index)];
-    if (!row || row->Attributes().Contains(paReadOnly) || IsBooleanRow(*row)) {
+    // Values of several lines are edited in their dialog: the edit box would cut them.
+    const std::string value = row ? row->Value() : std::string();
+    if (!row || row->Attributes().Contains(paReadOnly) || IsBooleanRow(*row) ||
+        value.find_first_of("\r\n") != std::string::npos) {
         FEdit->SetVisible(false);
         return;
     }
@@ -197,17 +207,19 @@ void TDesignWindows::PlaceEdit() {
         FEdit->SetVisible(false);
         return;
     }
-    TRect r = InspectorValueRect(FOptions, index, !button);
+    TRect r = InspectorValueRect(FOptions, index, button);
     const int shift = FTopRow * (FOptions.RowHeight + 1);
     FEdit->SetBounds(FView->Left() + r.Left, FView->Top() + r.Top - shift, r.Width(), r.Height());
-    FEdit->SetText(row->Value());
+    FEdit->SetText(value);
+    FEditShown = FEdit->Text();
     FEdit->SetVisible(true);
 }
 
 void TDesignWindows::CommitEdit() {
     if (!FEdit->Visible() || SelectedPath().empty()) return;
     TInspectorRow* row = FInspector.FindRow(SelectedPath());
-    if (!row || FEdit->Text() == row->Value()) return;
+    // Only what was typed is written: an untouched edit box leaves the value alone.
+    if (!row || FEdit->Text() == FEditShown || FEdit->Text() == row->Value()) return;
     try {
         FInspector.SetValue(SelectedPath(), FEdit->Text());
     } catch (const Exception& e) {
@@ -264,7 +276,7 @@ void TDesignWindows::RowClicked(int x, int y) {
     SelectRow(path);
     if (FWindow->Visible() && FView->CanFocus()) FView->SetFocus();
     if (x < geometry.ValueLeft) return;
-    const TRect button = InspectorValueRect(FOptions, index - FTopRow, false);
+    const TRect button = InspectorValueRect(FOptions, index - FTopRow, true);
     if (current->Attributes().Contains(paDialog) && x >= button.Right) {
         OpenEditor(*current);
     } else if (IsBooleanRow(*current)) {
@@ -293,6 +305,13 @@ void TDesignWindows::RowKey(Word& key, TShiftState shift) {
         key = 0;
         break;
     }
+    case VK_HOME:
+    case VK_END:
+        if (rows.empty()) break;
+        ScrollRows(key == VK_HOME ? -static_cast<int>(rows.size()) : static_cast<int>(rows.size()));
+        SelectRow(key == VK_HOME ? rows.front()->Path() : rows.back()->Path());
+        key = 0;
+        break;
     case VK_PRIOR:
     case VK_NEXT:
         ScrollRows(key == VK_PRIOR ? -VisibleRowCount() : VisibleRowCount());

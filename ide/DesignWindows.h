@@ -34,6 +34,9 @@ public:
 
     // Until either window is closed.
     bool Open() const;
+    // The desktop asks a window to close: the designed form's window is hidden here (a form
+    // in design state ignores its close box); false for every other window.
+    bool CloseRequested(HWND window);
     // The row painted as selected ("" for none) and choosing one.
     const std::string& SelectedPath() const { return FOptions.SelectedPath; }
     void SelectRow(const std::string& path);
@@ -61,6 +64,7 @@ private:
     TEdit* FEdit = nullptr;
     bool FListing = false;
     int FTopRow = 0;
+    std::string FEditShown; // the text the edit box was given
 
     void FillList();
     void ListClicked();

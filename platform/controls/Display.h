@@ -18,6 +18,9 @@ public:
     // (UINT64_MAX: until some arrives) and posts it as input messages. False once the
     // display is gone.
     virtual bool Pump(uint64_t deadlineMs) = 0;
+    // Asked first when the desktop asks a window to close; true when it took care of it.
+    // Otherwise the window gets the close box's SC_CLOSE.
+    std::function<bool(HWND)> CloseRequest;
 };
 
 // The message loop over a display: messages, timers on the real clock and the display's

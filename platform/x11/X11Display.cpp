@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "controls/InputSim.h"
 #include "controls/Messages.h"
 
 // Xlib last: its macros (None, True, Bool, Status) must not meet the platform's headers, and
@@ -371,9 +372,17 @@ private:
             kvr_detail::PostInputMessage(m);
         }
         if (!press) return;
-        // Control characters come from XLookupString (Ctrl+S types 0x13, as on the platform).
-        char ch = Cp1252OfKeysym(static_cast<uint32_t>(typed));
-        if (!ch && text[0] && !text[1] && static_cast<unsigned char>(text[0]) < 0x20) ch = text[0];
+        // With Ctrl held a key types what it types on the platform (Ctrl+S is 0x13,
+        // Ctrl+Enter a line feed); otherwise what the keyboard layout gives.
+        const bool control = text[0] && !text[1] && static_cast<unsigned char>(text[0]) < 0x20;
+        char ch = 0;
+        if (e.state & ControlMask) {
+            TShiftState shift{ssCtrl};
+            if (e.state & ShiftMask) shift.Include(ssShift);
+            ch = vk ? TInputSim::CharOfKey(vk, shift) : 0;
+        } else {
+            ch = control ? text[0] : Cp1252OfKeysym(static_cast<uint32_t>(typed));
+        }
         if (!ch) return;
         m.message = alt ? WM_SYSCHAR : WM_CHAR;
         m.wParam = static_cast<unsigned char>(ch);
@@ -413,7 +422,8 @@ private:
                 if (HWND w = FindHwnd(e.xclient.window))
                     // As the caption's close box does: disabled windows (under a modal
                     // dialog) do not close.
-                    if (IsWindowEnabled(w)) PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    if (IsWindowEnabled(w) && !(CloseRequest && CloseRequest(w)))
+                        PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         default:
             break;

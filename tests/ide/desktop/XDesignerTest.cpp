@@ -16,6 +16,7 @@
 #include "DesignWindows.h"
 #include "ExpectedImage.h"
 #include "HostFixture.h"
+#include "controls/InputSim.h"
 
 #define Screen XScreen
 #include <X11/Xlib.h>
@@ -228,59 +229,131 @@ protected:
         XSync(Dpy, False);
     }
 
+    // kvride design on @demo, saving to `Save`; waits for both windows.
+    void StartDesigner() {
+        Save = (Temp.Path / "designed.dfm").string();
+        Log = (Temp.Path / "kvride.log").string();
+        Pid = Spawn({KVR_KVRIDE, "--packages", BinFolder(), "design", "@demo", "--save", Save},
+                    {"DISPLAY=" + Server->Name, "KVR_REGISTRY=" + RegistryFile}, Log);
+        ASSERT_NE(Pid, 0) << "kvride did not start";
+        Inspector = FindWindow("Object Inspector");
+        ASSERT_NE(Inspector, 0u) << "no Object Inspector window appeared; kvride said: "
+                                 << ReadFileText(Log);
+        Form = FindWindow("kvride demo");
+        ASSERT_NE(Form, 0u) << "no form window appeared";
+        // The same windows laid out here without a display tell where rows and items are;
+        // navigation goes to both.
+        MirrorContext.PackageFolders = {BinFolder()};
+        MirrorSession = std::make_unique<TInspectorSession>(MirrorContext, "@demo");
+        Mirror = std::make_unique<TDesignWindows>(MirrorSession->Form(), "");
+        TInputSim::Process();
+    }
+    void StopDesigner(Window closed) {
+        Close(closed);
+        const int code = Reap(Pid, 20);
+        Pid = 0;
+        EXPECT_EQ(code, 0) << "kvride did not end cleanly after the close request; it said: "
+                           << ReadFileText(Log);
+        Mirror.reset();
+        MirrorSession.reset();
+    }
+    TPoint InInspector(TPoint screen) {
+        TRect bounds;
+        GetWindowRect(Mirror->InspectorWindow()->Handle(), &bounds);
+        return {screen.X - bounds.Left, screen.Y - bounds.Top};
+    }
+    TPoint RowPoint(const std::string& path, int x) {
+        const auto rows = PaintedRows(Mirror->Inspector(), Mirror->PaintOptions());
+        int index = 0;
+        while (index < static_cast<int>(rows.size()) &&
+               rows[static_cast<size_t>(index)]->Path() != path)
+            ++index;
+        EXPECT_LT(index, static_cast<int>(rows.size())) << "no row " << path;
+        const TPoint origin = Mirror->InspectorWindow()->ClientToScreen(Mirror->RowsOrigin());
+        const int pitch = Mirror->PaintOptions().RowHeight + 1;
+        return {origin.X + x, origin.Y + (index - Mirror->TopRow()) * pitch + pitch / 2};
+    }
+    TPoint ValuePoint(const std::string& path) {
+        return RowPoint(path, Mirror->PaintOptions().NameWidth + 2 + 30);
+    }
+    TPoint ButtonPoint(const std::string& path) {
+        const TInspectorPaintOptions& o = Mirror->PaintOptions();
+        return RowPoint(path, o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2);
+    }
+    TPoint ListItemPoint(int index) {
+        const TRect r = Mirror->ComponentList()->ItemRect(index);
+        return Mirror->ComponentList()->ClientToScreen({r.Left + 5, r.Top + 3});
+    }
+    void ClickBoth(TPoint screen) {
+        const TPoint p = InInspector(screen);
+        Click(Inspector, p.X, p.Y);
+        TInputSim::Click(screen);
+    }
+    void KeyBoth(KeySym sym, WORD virtKey) {
+        Key(sym);
+        TInputSim::PressKey(virtKey);
+    }
+    void ClickInInspector(TPoint screen) {
+        const TPoint p = InInspector(screen);
+        Click(Inspector, p.X, p.Y);
+    }
+
     std::unique_ptr<TXServer> Server;
     ::Display* Dpy = nullptr;
     pid_t Pid = 0;
+    std::string Save, Log;
+    Window Inspector = 0, Form = 0;
+    TCliContext MirrorContext{std::cout, std::cerr};
+    std::unique_ptr<TInspectorSession> MirrorSession;
+    std::unique_ptr<TDesignWindows> Mirror;
 };
 
 TEST_F(XDesignerTest, TypingACaptionRepaintsTheFormAndCtrlSSavesIt) {
-    const std::string save = (Temp.Path / "designed.dfm").string();
-    const std::string log = (Temp.Path / "kvride.log").string();
-    Pid = Spawn({KVR_KVRIDE, "--packages", BinFolder(), "design", "@demo", "--save", save},
-                {"DISPLAY=" + Server->Name, "KVR_REGISTRY=" + RegistryFile}, log);
-    ASSERT_NE(Pid, 0) << "kvride did not start";
-    const Window inspector = FindWindow("Object Inspector");
-    ASSERT_NE(inspector, 0u) << "no Object Inspector window appeared; kvride said: "
-                             << ReadFileText(log);
-    const Window form = FindWindow("kvride demo");
-    ASSERT_NE(form, 0u) << "no form window appeared";
-    EXPECT_TRUE(Shows(inspector, "design-inspector.png"));
-    EXPECT_TRUE(Shows(form, "design-form.png"));
-
-    // Where the Caption row's value is: the same windows laid out here, without a display.
-    TPoint caption;
-    {
-        TCliContext context(std::cout, std::cerr);
-        context.PackageFolders = {BinFolder()};
-        TInspectorSession session(context, "@demo");
-        TDesignWindows windows(session.Form(), "");
-        const auto rows = PaintedRows(windows.Inspector(), windows.PaintOptions());
-        int index = 0;
-        while (rows[static_cast<size_t>(index)]->Path() != "Caption")
-            ++index;
-        TRect bounds;
-        GetWindowRect(windows.InspectorWindow()->Handle(), &bounds);
-        const TPoint origin = windows.InspectorWindow()->ClientToScreen(windows.RowsOrigin());
-        const int pitch = windows.PaintOptions().RowHeight + 1;
-        caption = {origin.X - bounds.Left + windows.PaintOptions().NameWidth + 30,
-                   origin.Y - bounds.Top + index * pitch + pitch / 2};
-    }
-    Click(inspector, caption.X, caption.Y);
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    EXPECT_TRUE(Shows(Inspector, "design-inspector.png"));
+    EXPECT_TRUE(Shows(Form, "design-form.png"));
+    ClickInInspector(ValuePoint("Caption"));
     Type("On X");
     Key(XK_Return);
-    EXPECT_TRUE(Shows(form, "design-form-typed.png"));
+    EXPECT_TRUE(Shows(Form, "design-form-typed.png"));
     Key(XK_s, true);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(save); }, 10))
-        << "Ctrl+S wrote nothing; kvride said: " << ReadFileText(log);
     // The components of the packages are not loaded here: the text says what was saved.
-    WaitFor([&] { return ReadFileText(save).find("Caption = 'On X'") != std::string::npos; }, 10);
-    EXPECT_NE(ReadFileText(save).find("Caption = 'On X'"), std::string::npos) << ReadFileText(save);
+    const auto saved = [&] {
+        return ReadFileText(Save).find("Caption = 'On X'") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitFor(saved, 10)) << "Ctrl+S did not save the caption; the file holds:\n"
+                                    << ReadFileText(Save) << "\nkvride said: " << ReadFileText(Log);
+    StopDesigner(Inspector);
+}
 
-    Close(inspector);
-    const int code = Reap(Pid, 20);
-    Pid = 0;
-    EXPECT_EQ(code, 0) << "kvride did not end cleanly after the close request; it said: "
-                       << ReadFileText(log);
+TEST_F(XDesignerTest, TickingVisibleAndTheStringEditorOnACaption) {
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    ClickBoth(ListItemPoint(1));      // Label1
+    ClickBoth(RowPoint("Align", 40)); // the name cell: the rows keep the keys
+    KeyBoth(XK_End, VK_END);
+    ClickBoth(ValuePoint("Visible"));
+    EXPECT_TRUE(Shows(Inspector, "design-visible-unticked.png"));
+
+    KeyBoth(XK_Home, VK_HOME);
+    EXPECT_TRUE(Shows(Inspector, "design-label-rows.png"));
+    ClickInInspector(ButtonPoint("Caption"));
+    const Window editor = FindWindow("String-Editor");
+    ASSERT_NE(editor, 0u) << "the string editor did not open; kvride said: " << ReadFileText(Log);
+    // The dialog opens with its text selected: typing replaces it.
+    Type("Two");
+    Key(XK_Return, true);
+    Type("Lines");
+    EXPECT_TRUE(Shows(editor, "design-string-editor.png"));
+    Key(XK_Return);
+    EXPECT_TRUE(Shows(Form, "design-form-two-lines.png"));
+    Key(XK_s, true);
+    const auto saved = [&] {
+        const std::string text = ReadFileText(Save);
+        return text.find("'Two'#13#10'Lines'") != std::string::npos &&
+               text.find("Visible = False") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitFor(saved, 10)) << "the file holds:\n" << ReadFileText(Save);
+    StopDesigner(Form);
 }
 
 } // namespace
