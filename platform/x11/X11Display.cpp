@@ -171,7 +171,8 @@ public:
         }
         for (auto& [hwnd, shown] : FShown)
             if (shown.Mapped && shown.HasDamage) Put(hwnd, shown);
-        XFlush(FDisplay);
+        // A round trip: what was put is on the server when Sync returns.
+        XSync(FDisplay, False);
     }
 
     bool Pump(uint64_t deadlineMs) override {

@@ -1,0 +1,96 @@
+// From an X button press on a True/False value to the repainted inspector on the X server,
+// against the same click fed as platform input with no display.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <iostream>
+
+#include "CliInspectForm.h"
+#include "DesignWindows.h"
+#include "XServer.h"
+#include "controls/InputSim.h"
+#include "x11/X11Display.h"
+
+#define Screen XScreen
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#undef Screen
+
+namespace {
+
+TPoint KeyPreviewPoint(TDesignWindows& windows) {
+    const auto rows = PaintedRows(windows.Inspector(), windows.PaintOptions());
+    int index = 0;
+    while (rows[static_cast<size_t>(index)]->Path() != "KeyPreview")
+        ++index;
+    const TPoint origin = windows.InspectorWindow()->ClientToScreen(windows.RowsOrigin());
+    const int pitch = windows.PaintOptions().RowHeight + 1;
+    return {origin.X + windows.PaintOptions().NameWidth + 30, origin.Y + index * pitch + pitch / 2};
+}
+
+struct TSession {
+    TCliContext Context{std::cout, std::cerr};
+    std::unique_ptr<TInspectorSession> Session;
+    std::unique_ptr<TDesignWindows> Windows;
+    TSession() {
+        Context.PackageFolders = {KVR_PACKAGES_DIR};
+        Session = std::make_unique<TInspectorSession>(Context, "@demo");
+        Windows = std::make_unique<TDesignWindows>(Session->Form(), "");
+        TInputSim::Process();
+    }
+};
+
+void BM_ClickToRepaintXVsHeadless(benchmark::State& state) {
+    TXServer server;
+    if (server.Name.empty()) {
+        state.SkipWithError("no X server (Xvfb could not be started)");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<TDisplay> display = OpenX11Display(server.Name, &error);
+    ::Display* user = XOpenDisplay(server.Name.c_str());
+    if (!display || !user) {
+        state.SkipWithError(("cannot connect: " + error).c_str());
+        return;
+    }
+    double xSeconds = 0, headlessSeconds = 0;
+    {
+        TSession s;
+        const TPoint p = KeyPreviewPoint(*s.Windows);
+        display->Sync();
+        using Clock = std::chrono::steady_clock;
+        for (auto _ : state) {
+            // Headless: the same click as platform input, painted into the surface.
+            auto t0 = Clock::now();
+            TInputSim::Click(p);
+            kvr_detail::PaintPending();
+            headlessSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            display->Sync();
+
+            const std::string before = s.Windows->Inspector().Row("KeyPreview").Value();
+            t0 = Clock::now();
+            XTestFakeMotionEvent(user, -1, p.X, p.Y, CurrentTime);
+            XTestFakeButtonEvent(user, 1, True, CurrentTime);
+            XTestFakeButtonEvent(user, 1, False, CurrentTime);
+            XFlush(user);
+            // Until the toggled value is painted and on the server (Sync waits for it).
+            while (s.Windows->Inspector().Row("KeyPreview").Value() == before) {
+                display->Pump(UINT64_MAX);
+                Application->ProcessMessages();
+            }
+            display->Sync();
+            xSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["x_ms"] = xSeconds / n * 1000;
+    state.counters["headless_ms"] = headlessSeconds / n * 1000;
+    state.counters["x_per_headless"] = headlessSeconds > 0 ? xSeconds / headlessSeconds : 0;
+    display.reset();
+    XCloseDisplay(user);
+}
+BENCHMARK(BM_ClickToRepaintXVsHeadless)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
