@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include "controls/Forms.h"
 #include "controls/InputSim.h"
 
@@ -41,13 +43,6 @@ struct TScene {
         Application->ProcessMessages();
     }
 };
-
-template <class F> double Seconds(F&& f, int rounds) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_ClickRatio(benchmark::State& state) {
     TScene scene;

@@ -3,6 +3,8 @@
 // `ratio` counter is enhanced time / plain time; the enhanced painting should stay within 1.5.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -143,10 +145,7 @@ BENCHMARK(BM_WholeInspectorEnhancedVsPlain);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv)) return 1;
     HostSlot().reset();
     std::string line = "enhanced / plain:";
     for (const auto& [name, t] : Totals()) {

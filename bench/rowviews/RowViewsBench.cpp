@@ -10,18 +10,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include "controls/ComCtrls.h"
 #include "controls/Forms.h"
 #include "controls/WinManager.h"
 
 namespace {
-
-template <class F> double Seconds(F&& f, int rounds) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct TForms {
     TOwned<TForm> Form{TCustomForm::CreateNew<TForm>(nullptr)};

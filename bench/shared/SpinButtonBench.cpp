@@ -6,17 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include "controls/Forms.h"
 #include "controls/pKVRSpinEdit.h"
 
 namespace {
-
-template <class F> double Seconds(F&& f, int rounds) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_SpinButtonStripRatio(benchmark::State& state) {
     TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));

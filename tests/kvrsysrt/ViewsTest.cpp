@@ -2,6 +2,7 @@
 // classic look, the user's mouse and keys, and a component that goes away under them.
 #include "ExpectedImage.h"
 #include "SysRtFixture.h"
+#include "TestForms.h"
 #include "controls/Forms.h"
 #include "controls/InputSim.h"
 #include "controls/WinManager.h"
@@ -20,12 +21,7 @@ protected:
         kvr_detail::ResetWindowManager();
     }
     TForm* NewForm(int clientWidth = 320, int clientHeight = 200) {
-        TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
-        Forms.emplace_back(form);
-        form->SetBorderStyle(bsDialog);
-        form->SetBounds(40, 40, 100, 100);
-        form->SetClientSize(clientWidth, clientHeight);
-        form->SetCaption("Views");
+        TForm* form = NewOwnedForm(Forms, 40, 40, clientWidth, clientHeight, "Views");
         form->SetColor(clBtnFace);
         form->Show();
         Settle();
@@ -46,10 +42,7 @@ protected:
         component->Refresh();
         return component;
     }
-    static void Settle() {
-        TInputSim::Process();
-        kvr_detail::PaintPending();
-    }
+    static void Settle() { SettleWindows(); }
     static ::testing::AssertionResult LooksLike(TWinControl* control, const std::string& name) {
         Settle();
         return MatchesExpectedImage(RenderControlToSurface(control),

@@ -1,13 +1,8 @@
 #include "CliFixtures.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "ProcessRun.h"
 #include "demo/DemoForm.h"
 #include "raster/codecs/ImageCodecs.h"
-
-extern char** environ;
 
 KVR_IMPLEMENT_CLASS(TCliTestForm, TComponent) {
     info.Properties = {
@@ -93,28 +88,11 @@ TPixel PixelOf(TColor color) {
 TKvrideResult CliTest::Binary(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {KVR_KVRIDE};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> raw;
-    for (std::string& a : argv)
-        raw.push_back(a.data());
-    raw.push_back(nullptr);
-    const std::string outFile = (Temp.Path / "stdout").string(),
-                      errFile = (Temp.Path / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const TProcessRun run = RunProcess(std::move(argv), Temp.Path);
     TKvrideResult r;
-    if (rc != 0) return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = ReadFileText(outFile);
-    r.Err = ReadFileText(errFile);
+    r.ExitCode = run.ExitCode;
+    r.Out = run.Out;
+    r.Err = run.Err;
     return r;
 }
 

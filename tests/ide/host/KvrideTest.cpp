@@ -1,25 +1,15 @@
 // The kvride executable, run as a separate process with its own registry file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <map>
 
 #include "HostFixture.h"
+#include "ProcessRun.h"
 #include "TestJson.h"
-
-extern char** environ;
 
 namespace {
 
-struct TRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
+using TRun = TProcessRun;
 
 class KvrideTest : public HostTest {
 protected:
@@ -27,29 +17,7 @@ protected:
     TRun Run(const std::vector<std::string>& arguments) {
         std::vector<std::string> argv = {KVR_KVRIDE};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> raw;
-        for (std::string& a : argv)
-            raw.push_back(a.data());
-        raw.push_back(nullptr);
-        std::string outFile = (Temp.Path / "stdout").string(),
-                    errFile = (Temp.Path / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        TRun run;
-        if (rc != 0) return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Out = ReadFileText(outFile);
-        run.Err = ReadFileText(errFile);
-        return run;
+        return RunProcess(std::move(argv), Temp.Path);
     }
     TJsonValue Json(const std::vector<std::string>& arguments) {
         TRun run = Run(arguments);

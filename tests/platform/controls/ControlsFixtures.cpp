@@ -141,12 +141,7 @@ void ControlsTest::TearDown() {
 }
 
 TForm* ControlsTest::NewForm(int clientWidth, int clientHeight) {
-    TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
-    Forms.emplace_back(form);
-    form->SetBorderStyle(bsDialog);
-    form->SetBounds(50, 50, 100, 100);
-    form->SetClientSize(clientWidth, clientHeight);
-    form->SetCaption("Form");
+    TForm* form = NewOwnedForm(Forms, 50, 50, clientWidth, clientHeight, "Form");
     return form;
 }
 
@@ -159,13 +154,4 @@ TTestControl* ControlsTest::AddControl(TWinControl* parent, const std::string& n
     c->SetBounds(left, top, width, height);
     c->SetParent(parent);
     return c;
-}
-
-TColor SurfacePixel(TWinControl* topLevel, int x, int y) {
-    kvr_detail::PaintPending();
-    const TSurface* s = kvr_detail::GetTopLevelSurface(topLevel->Handle());
-    if (!s || !s->Contains(x, y)) return clNone;
-    TPixel p = s->Row(y)[x];
-    return static_cast<TColor>(
-        RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p)));
 }

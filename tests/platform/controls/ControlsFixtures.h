@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestForms.h"
 #include "controls/Forms.h"
 #include "controls/InputSim.h"
 #include "controls/Timer.h"
@@ -97,6 +98,3 @@ protected:
     TVirtualClock Clock;
     std::vector<TOwned<TForm>> Forms;
 };
-
-// The colour of a pixel of a form's window surface, window coordinates.
-TColor SurfacePixel(TWinControl* topLevel, int x, int y);

@@ -20,12 +20,7 @@ void EditorControlsTest::TearDown() {
 }
 
 TForm* EditorControlsTest::NewForm(int clientWidth, int clientHeight) {
-    TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
-    Forms.emplace_back(form);
-    form->SetBorderStyle(bsDialog);
-    form->SetBounds(40, 40, 100, 100);
-    form->SetClientSize(clientWidth, clientHeight);
-    form->SetCaption("Form");
+    TForm* form = NewOwnedForm(Forms, 40, 40, clientWidth, clientHeight, "Form");
     form->SetColor(clBtnFace);
     form->Show();
     Settle();
@@ -33,8 +28,7 @@ TForm* EditorControlsTest::NewForm(int clientWidth, int clientHeight) {
 }
 
 void EditorControlsTest::Settle() {
-    TInputSim::Process();
-    kvr_detail::PaintPending();
+    SettleWindows();
 }
 
 TColor ScreenPixel(TControl* control, int x, int y) {
@@ -42,9 +36,7 @@ TColor ScreenPixel(TControl* control, int x, int y) {
     const TSurface& screen = kvr_detail::ComposeScreen();
     TPoint p = control->ClientToScreen(Point(x, y));
     if (!screen.Contains(p.X, p.Y)) return clNone;
-    TPixel px = screen.Row(p.Y)[p.X];
-    return static_cast<TColor>(
-        RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px)));
+    return PixelColor(screen.Row(p.Y)[p.X]);
 }
 
 TColor Rgb(TColor color) {

@@ -13,12 +13,7 @@ void ViewTest::TearDown() {
 }
 
 TForm* ViewTest::NewForm(int clientWidth, int clientHeight) {
-    TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
-    Forms.emplace_back(form);
-    form->SetBorderStyle(bsDialog);
-    form->SetBounds(40, 40, 100, 100);
-    form->SetClientSize(clientWidth, clientHeight);
-    form->SetCaption("Views");
+    TForm* form = NewOwnedForm(Forms, 40, 40, clientWidth, clientHeight, "Views");
     form->SetColor(clBtnFace);
     form->Show();
     Settle();
@@ -26,25 +21,12 @@ TForm* ViewTest::NewForm(int clientWidth, int clientHeight) {
 }
 
 void ViewTest::Settle() {
-    TInputSim::Process();
-    kvr_detail::PaintPending();
+    SettleWindows();
 }
 
 TColor ViewTest::Pixel(TWinControl* control, int x, int y) {
     Settle();
-    HWND top = control->Handle();
-    while (GetParent(top))
-        top = GetParent(top);
-    TPoint p{x, y};
-    ClientToScreen(control->Handle(), &p);
-    TRect window;
-    GetWindowRect(top, &window);
-    const TSurface* s = kvr_detail::GetTopLevelSurface(top);
-    int wx = p.X - window.Left, wy = p.Y - window.Top;
-    if (!s || !s->Contains(wx, wy)) return clNone;
-    TPixel px = s->Row(wy)[wx];
-    return static_cast<TColor>(
-        RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px)));
+    return ControlPixel(control, x, y);
 }
 
 ::testing::AssertionResult ViewTest::LooksLike(TWinControl* control, const std::string& name) {

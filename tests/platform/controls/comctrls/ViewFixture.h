@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestForms.h"
 #include "controls/ComCtrls.h"
 #include "controls/Forms.h"
 #include "controls/InputSim.h"

@@ -40,12 +40,7 @@ void StdCtrlsTest::TearDown() {
 }
 
 TForm* StdCtrlsTest::NewForm(int clientWidth, int clientHeight) {
-    TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
-    Forms.emplace_back(form);
-    form->SetBorderStyle(bsDialog);
-    form->SetBounds(50, 50, 100, 100);
-    form->SetClientSize(clientWidth, clientHeight);
-    form->SetCaption("Form");
+    TForm* form = NewOwnedForm(Forms, 50, 50, clientWidth, clientHeight, "Form");
     form->SetColor(clBtnFace);
     return form;
 }
@@ -54,30 +49,4 @@ void StdCtrlsTest::ShowAndPaint(TCustomForm* form) {
     form->Show();
     TInputSim::Process();
     kvr_detail::PaintPending();
-}
-
-TColor SurfacePixel(TWinControl* topLevel, int x, int y) {
-    kvr_detail::PaintPending();
-    const TSurface* s = kvr_detail::GetTopLevelSurface(topLevel->Handle());
-    if (!s || !s->Contains(x, y)) return clNone;
-    TPixel p = s->Row(y)[x];
-    return static_cast<TColor>(
-        RGB(static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p)));
-}
-
-TColor ControlPixel(TWinControl* control, int x, int y) {
-    HWND top = control->Handle();
-    while (GetParent(top))
-        top = GetParent(top);
-    TPoint p{x, y};
-    ClientToScreen(control->Handle(), &p);
-    TRect window;
-    GetWindowRect(top, &window);
-    kvr_detail::PaintPending();
-    const TSurface* s = kvr_detail::GetTopLevelSurface(top);
-    int wx = p.X - window.Left, wy = p.Y - window.Top;
-    if (!s || !s->Contains(wx, wy)) return clNone;
-    TPixel px = s->Row(wy)[wx];
-    return static_cast<TColor>(
-        RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px)));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestForms.h"
 #include "controls/CheckLst.h"
 #include "controls/ComCtrls.h"
 #include "controls/ExtCtrls.h"
@@ -50,8 +51,3 @@ protected:
     TVirtualClock Clock;
     std::vector<TOwned<TForm>> Forms;
 };
-
-// The colour of a pixel of a top-level window's surface, window coordinates.
-TColor SurfacePixel(TWinControl* topLevel, int x, int y);
-// The colour of a pixel of a control, client coordinates.
-TColor ControlPixel(TWinControl* control, int x, int y);
