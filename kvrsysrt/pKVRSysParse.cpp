@@ -40,6 +40,29 @@ private:
     int FLine = 0;
 };
 
+// Fields gathered into blocks that blank lines part.
+class TBlockBuilder {
+public:
+    explicit TBlockBuilder(const TLines& lines) : FLines(lines) {}
+    void EndBlock() { FOpen = false; }
+    bool InBlock() const { return FOpen; }
+    // Adds a field to the open block, opening one first if a blank line closed the last.
+    void Add(std::string_view key, std::string_view value) {
+        if (!FOpen) {
+            Blocks.emplace_back();
+            FOpen = true;
+        }
+        FLines.Count(++FFields);
+        Blocks.back().push_back({std::string(key), std::string(value), FLines.Line()});
+    }
+    std::vector<TBlock> Blocks;
+
+private:
+    const TLines& FLines;
+    bool FOpen = false;
+    size_t FFields = 0;
+};
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -100,14 +123,12 @@ std::string FieldValue(const TBlock& block, const std::string& key) {
 }
 
 std::vector<TBlock> ColonBlocks(const TKVRSysText& text) {
-    std::vector<TBlock> blocks;
     TLines lines(text);
+    TBlockBuilder blocks(lines);
     std::string_view line;
-    bool open = false;
-    size_t fields = 0;
     while (lines.Next(line)) {
         if (TrimView(line).empty()) {
-            open = false;
+            blocks.EndBlock();
             continue;
         }
         const size_t colon = line.find(':');
@@ -115,15 +136,9 @@ std::vector<TBlock> ColonBlocks(const TKVRSysText& text) {
             lines.Fail("expected 'name: value', found " + Quoted(line));
         const std::string_view key = TrimView(line.substr(0, colon));
         if (key.empty()) lines.Fail("a field without a name");
-        if (!open) {
-            blocks.emplace_back();
-            open = true;
-        }
-        lines.Count(++fields);
-        blocks.back().push_back(
-            {std::string(key), std::string(TrimView(line.substr(colon + 1))), lines.Line()});
+        blocks.Add(key, TrimView(line.substr(colon + 1)));
     }
-    return blocks;
+    return std::move(blocks.Blocks);
 }
 
 std::vector<std::pair<std::string, uint64_t>> Meminfo(const TKVRSysText& text) {
@@ -200,19 +215,17 @@ std::vector<TField> Assignments(const TKVRSysText& text) {
 }
 
 std::vector<TBlock> ControlStanzas(const TKVRSysText& text) {
-    std::vector<TBlock> stanzas;
     TLines lines(text);
+    TBlockBuilder stanzas(lines);
     std::string_view line;
-    bool open = false;
-    size_t fields = 0;
     while (lines.Next(line)) {
         if (TrimView(line).empty()) {
-            open = false;
+            stanzas.EndBlock();
             continue;
         }
         if (IsSpace(line[0])) {
-            if (!open) lines.Fail("a continuation line outside a field");
-            std::string& value = stanzas.back().back().Value;
+            if (!stanzas.InBlock()) lines.Fail("a continuation line outside a field");
+            std::string& value = stanzas.Blocks.back().back().Value;
             if (value.size() < MaxLineLength * 4) {
                 value += '\n';
                 value += TrimView(line);
@@ -226,15 +239,9 @@ std::vector<TBlock> ControlStanzas(const TKVRSysText& text) {
         const std::string_view key = line.substr(0, colon);
         for (char c : key)
             if (IsSpace(c)) lines.Fail("a field name with a blank: " + Quoted(key));
-        if (!open) {
-            stanzas.emplace_back();
-            open = true;
-        }
-        lines.Count(++fields);
-        stanzas.back().push_back(
-            {std::string(key), std::string(TrimView(line.substr(colon + 1))), lines.Line()});
+        stanzas.Add(key, TrimView(line.substr(colon + 1)));
     }
-    return stanzas;
+    return std::move(stanzas.Blocks);
 }
 
 std::vector<TInputDevice> InputDevices(const TKVRSysText& text) {
