@@ -89,6 +89,19 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
             RowKey(key, shift);
         }
     };
+    FValues = new TListBox(FWindow);
+    FValues->SetParent(FWindow);
+    FValues->SetVisible(false);
+    FValues->OnClick = [this](TObject*) { ValueChosen(); };
+    FValues->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
+        if (key == VK_RETURN) {
+            ValueChosen();
+            key = 0;
+        } else if (key == VK_ESCAPE) {
+            FValues->SetVisible(false);
+            key = 0;
+        }
+    };
     FWindow->SetClientWidth(width);
     FWindow->SetClientHeight(ListHeight + rowsHeight);
     // Beside the form, so that neither hides the other and the form keeps its own place.
@@ -255,7 +268,39 @@ void TDesignWindows::OpenEditor(TInspectorRow& row) {
     ValuesChanged();
 }
 
+void TDesignWindows::DropDown(TInspectorRow& row, int visibleIndex) {
+    FValues->Items()->Clear();
+    row.Editor()->GetValues([this](const std::string& v) { FValues->Items()->Add(v); });
+    if (FValues->Count() == 0) return;
+    const std::string value = row.Value();
+    for (int i = 0; i < FValues->Count(); ++i)
+        if (FValues->Items()->Get(i) == value) FValues->SetItemIndex(i);
+    const int pitch = FOptions.RowHeight + 1;
+    const int itemHeight = FValues->ItemHeight() > 0 ? FValues->ItemHeight() : FOptions.RowHeight;
+    const int shown = std::min(FValues->Count(), 8);
+    TRect cell = InspectorValueRect(FOptions, visibleIndex, false);
+    FValues->SetBounds(FView->Left() + cell.Left, FView->Top() + cell.Top + pitch, cell.Width(),
+                       shown * itemHeight + 4);
+    FValues->SetVisible(true);
+    FValues->BringToFront();
+    FValues->SetFocus();
+}
+
+void TDesignWindows::ValueChosen() {
+    const int index = FValues->ItemIndex();
+    FValues->SetVisible(false);
+    if (index < 0 || SelectedPath().empty()) return;
+    try {
+        FInspector.SetValue(SelectedPath(), FValues->Items()->Get(index));
+    } catch (const Exception& e) {
+        MessageBeep(MB_ICONERROR);
+        std::cerr << "kvride: " << SelectedPath() << ": " << e.Message() << "\n";
+    }
+    ValuesChanged();
+}
+
 void TDesignWindows::RowClicked(int x, int y) {
+    FValues->SetVisible(false);
     const std::vector<TInspectorRow*> rows = PaintedRows(FInspector, FOptions);
     const TInspectorGeometry geometry = InspectorGeometry(FOptions, static_cast<int>(rows.size()));
     const int index = y / geometry.Pitch + FTopRow;
@@ -279,6 +324,8 @@ void TDesignWindows::RowClicked(int x, int y) {
     const TRect button = InspectorValueRect(FOptions, index - FTopRow, true);
     if (current->Attributes().Contains(paDialog) && x >= button.Right) {
         OpenEditor(*current);
+    } else if (current->Attributes().Contains(paValueList) && x >= button.Right) {
+        DropDown(*current, index - FTopRow);
     } else if (IsBooleanRow(*current)) {
         Toggle(*current);
     } else if (FEdit->Visible()) {

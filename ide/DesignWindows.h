@@ -27,6 +27,8 @@ public:
     TForm* InspectorWindow() const { return FWindow; }
     TListBox* ComponentList() const { return FList; }
     TEdit* ValueEdit() const { return FEdit; }
+    // The values of the selected row, dropped down under it by its arrow button.
+    TListBox* ValueList() const { return FValues; }
     TObjectInspector& Inspector() { return FInspector; }
     const TInspectorPaintOptions& PaintOptions() const { return FOptions; }
     // The top of the rows inside the inspector window's client area.
@@ -62,6 +64,7 @@ private:
     TListBox* FList = nullptr;
     TInspectorView* FView = nullptr;
     TEdit* FEdit = nullptr;
+    TListBox* FValues = nullptr;
     bool FListing = false;
     int FTopRow = 0;
     std::string FEditShown; // the text the edit box was given
@@ -73,5 +76,7 @@ private:
     void CommitEdit();
     void Toggle(TInspectorRow& row);
     void OpenEditor(TInspectorRow& row);
+    void DropDown(TInspectorRow& row, int index);
+    void ValueChosen();
     void FormKey(Word& key, TShiftState shift);
 };

@@ -97,6 +97,30 @@ TEST_F(DesignWindowsTest, CtrlSSavesWhatWasTypedAndTheFileReadsBack) {
     EXPECT_EQ(dynamic_cast<TCustomForm*>(FormDesignerOf(back).GetRoot())->Caption(), "Saved one");
 }
 
+TEST_F(DesignWindowsTest, TheArrowButtonDropsTheValuesDownAndAClickChoosesOne) {
+    const TInspectorPaintOptions& o = Windows->PaintOptions();
+    TInputSim::Click(RowPoint("BorderStyle", o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2));
+    TListBox* values = Windows->ValueList();
+    ASSERT_TRUE(values->Visible());
+    ASSERT_GT(values->Count(), 2);
+    EXPECT_EQ(values->Items()->Get(values->ItemIndex()), "bsSizeable");
+    int dialog = -1;
+    for (int i = 0; i < values->Count(); ++i)
+        if (values->Items()->Get(i) == "bsDialog") dialog = i;
+    ASSERT_GE(dialog, 0);
+    const TRect item = values->ItemRect(dialog);
+    TInputSim::Click(values, item.Left + 5, item.Top + item.Height() / 2);
+    EXPECT_FALSE(values->Visible());
+    EXPECT_EQ(Value("BorderStyle"), "bsDialog");
+
+    // Escape closes the list and leaves the value.
+    TInputSim::Click(RowPoint("BorderStyle", o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2));
+    ASSERT_TRUE(values->Visible());
+    TInputSim::PressKey(VK_ESCAPE);
+    EXPECT_FALSE(values->Visible());
+    EXPECT_EQ(Value("BorderStyle"), "bsDialog");
+}
+
 TEST_F(DesignWindowsTest, ExpandBoxesOpenAndCloseSubRows) {
     const size_t rows = PaintedRows(Windows->Inspector(), Windows->PaintOptions()).size();
     TInputSim::Click(RowPoint("Font", 3));
