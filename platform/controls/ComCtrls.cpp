@@ -258,13 +258,7 @@ void TPageControl::ChangeByUser(TTabSheet* page) {
 
 int TPageControl::RowHeight() const {
     if (FTabHeight > 0) return FTabHeight + 2;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font()->Handle());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return std::max(tm.tmHeight, 13) + 7;
+    return std::max(kvr_detail::ScreenFontHeight(Font()), 13) + 7;
 }
 
 TRect TPageControl::TabRect(int tabIndex) const {

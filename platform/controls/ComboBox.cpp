@@ -3,23 +3,14 @@
 #include <cstring>
 
 #include "controls/ControlPaint.h"
+#include "controls/ControlsPrivate.h"
 
 #include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 
-using kvr_detail::TItemsChange;
+using kvr_detail::FontLineHeight;
 
-namespace {
-int FontLineHeight(TFont* font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font->Handle());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 13;
-}
-} // namespace
+using kvr_detail::TItemsChange;
 
 // The list that drops down below a combo box: a pop-up window of its own, so that it can
 // reach beyond the form. It holds the mouse while it is open.
@@ -565,34 +556,12 @@ bool TCustomComboBox::ComboKey(WORD key, TShiftState shift) {
     int page = std::max(1, (FList ? FList->VisibleRows() : FDropDownCount) - 1);
     int target = FItemIndex;
     bool listKeys = !HasEdit() || FList != nullptr;
-    switch (key) {
-    case VK_UP:
-        target = FItemIndex < 0 ? 0 : FItemIndex - 1;
-        break;
-    case VK_DOWN:
-        target = FItemIndex + 1;
-        break;
-    case VK_PRIOR:
-        target = FItemIndex - page;
-        break;
-    case VK_NEXT:
-        target = FItemIndex < 0 ? page : FItemIndex + page;
-        break;
-    case VK_HOME:
-        if (!listKeys) return false;
-        target = 0;
-        break;
-    case VK_END:
-        if (!listKeys) return false;
-        target = count - 1;
-        break;
-    case VK_LEFT:
-    case VK_RIGHT:
+    // With the edit in charge, Home and End move its caret instead.
+    if ((key == VK_HOME || key == VK_END) && !listKeys) return false;
+    if (!kvr_ctl::ListKeyTarget(key, FItemIndex, page, count, target)) {
+        if (key != VK_LEFT && key != VK_RIGHT) return false;
         if (HasEdit() || FList) return false;
         target = key == VK_LEFT ? FItemIndex - 1 : FItemIndex + 1;
-        break;
-    default:
-        return false;
     }
     if (count > 0) SelectByUser(std::clamp(target, 0, count - 1));
     return true;

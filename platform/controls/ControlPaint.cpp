@@ -142,4 +142,14 @@ void DrawScrollBar(TCanvas* canvas, const TRect& rect, bool vertical, bool enabl
     DrawScrollBar(canvas->Handle(), rect, vertical, enabled, position, page);
 }
 
+int ScreenFontHeight(TFont* font) {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font->Handle());
+    TEXTMETRIC tm;
+    GetTextMetrics(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return tm.tmHeight;
+}
+
 } // namespace kvr_detail

@@ -29,6 +29,14 @@ void DrawScrollBar(HDC dc, const TRect& rect, bool vertical, bool enabled, doubl
 // Where DrawScrollBar puts the thumb; empty when it draws none.
 TRect ScrollBarThumb(const TRect& rect, bool vertical, bool enabled, double position, double page);
 
+// A font's cell height (tmHeight) as measured on the screen.
+int ScreenFontHeight(TFont* font);
+// The height of a line of text in the font; 13 where it measures nothing.
+inline int FontLineHeight(TFont* font) {
+    int h = ScreenFontHeight(font);
+    return h > 0 ? h : 13;
+}
+
 // The width of a vertical scroll bar / height of a horizontal one.
 int ScrollBarSize();
 

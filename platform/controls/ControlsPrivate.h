@@ -22,6 +22,33 @@ inline bool IsKeyMsg(UINT m) {
     return m >= WM_KEYFIRST && m <= WM_KEYLAST;
 }
 
+// Where Up, Down, Page Up, Page Down, Home and End take the keyboard in a list of count rows
+// from current (-1 when none; a page is page rows), before clamping; false for other keys.
+inline bool ListKeyTarget(WORD key, int current, int page, int count, int& target) {
+    switch (key) {
+    case VK_UP:
+        target = current < 0 ? 0 : current - 1;
+        return true;
+    case VK_DOWN:
+        target = current + 1;
+        return true;
+    case VK_PRIOR:
+        target = current - page;
+        return true;
+    case VK_NEXT:
+        target = current < 0 ? page : current + page;
+        return true;
+    case VK_HOME:
+        target = 0;
+        return true;
+    case VK_END:
+        target = count - 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
 [[noreturn]] void NoParentWindow(const TControl* control);
 
 } // namespace kvr_ctl

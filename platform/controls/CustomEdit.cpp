@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/Clipbrd.h"
+#include "controls/ControlPaint.h"
 #include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 #include "controls/WindowScroll.h"
@@ -177,12 +178,7 @@ void TCustomEdit::CreateParams(TCreateParams& params) {
     if (FPasswordChar && !IsMultiLine()) params.Style |= ES_PASSWORD;
     if (FCharCase == ecUpperCase) params.Style |= ES_UPPERCASE;
     if (FCharCase == ecLowerCase) params.Style |= ES_LOWERCASE;
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    kvr_detail::AddBorderStyle(params, FBorderStyle, Ctl3D());
 }
 
 void TCustomEdit::CreateWnd() {
@@ -206,13 +202,7 @@ TRect TCustomEdit::FormatRect() const {
 }
 
 int TCustomEdit::LineHeight() {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font()->Handle());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 13;
+    return kvr_detail::FontLineHeight(Font());
 }
 
 std::string TCustomEdit::DisplayText(const std::string& text) const {

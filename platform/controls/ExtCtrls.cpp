@@ -1,6 +1,7 @@
 #include "controls/ExtCtrls.h"
 
 #include "controls/PublishedProps.h"
+#include "controls/WindowScroll.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,12 +93,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 void TCustomPanel::CreateParams(TCreateParams& params) {
     inherited::CreateParams(params);
     params.Style |= WS_CLIPCHILDREN;
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    kvr_detail::AddBorderStyle(params, FBorderStyle, Ctl3D());
 }
 
 void TCustomPanel::SetAlignment(TAlignment value) {

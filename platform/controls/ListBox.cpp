@@ -3,23 +3,15 @@
 #include <cstring>
 
 #include "controls/ControlPaint.h"
+#include "controls/ControlsPrivate.h"
 
 #include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
+#include "controls/WindowScroll.h"
+
+using kvr_detail::FontLineHeight;
 
 using kvr_detail::TItemsChange;
-
-namespace {
-int FontLineHeight(TFont* font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font->Handle());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return tm.tmHeight > 0 ? tm.tmHeight : 13;
-}
-} // namespace
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), FItems(kvr_detail::TItemStrings::Create()), FCanvas(TCanvas::Create()) {
@@ -53,12 +45,7 @@ void TCustomListBox::CreateParams(TCreateParams& params) {
     if (!FIntegralHeight) params.Style |= LBS_NOINTEGRALHEIGHT;
     if (FItems->Sorted()) params.Style |= LBS_SORT;
     if (FColumns > 0) params.Style |= LBS_MULTICOLUMN;
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    kvr_detail::AddBorderStyle(params, FBorderStyle, Ctl3D());
 }
 
 // ---- Properties.
@@ -718,44 +705,28 @@ void TCustomListBox::DefaultHandler(TMessage& Message) {
         int current = FItemIndex;
         int target = current;
         int page = std::max(1, VisibleCount() - 1);
-        switch (key) {
-        case VK_UP:
-            target = current < 0 ? 0 : current - 1;
-            break;
-        case VK_DOWN:
-            target = current + 1;
-            break;
-        case VK_PRIOR:
-            target = current - page;
-            break;
-        case VK_NEXT:
-            target = current < 0 ? page : current + page;
-            break;
-        case VK_LEFT:
-        case VK_RIGHT:
-            if (!MultiColumn()) {
+        if (!kvr_ctl::ListKeyTarget(key, current, page, Count(), target)) {
+            switch (key) {
+            case VK_LEFT:
+            case VK_RIGHT:
+                if (!MultiColumn()) {
+                    inherited::DefaultHandler(Message);
+                    return;
+                }
+                target = current + (key == VK_LEFT ? -RowsPerColumn() : RowsPerColumn());
+                break;
+            case VK_SPACE:
+                if (FMultiSelect && FItemIndex >= 0 && !FExtendedSelect) {
+                    FItems->Item(FItemIndex).Selected = !FItems->Item(FItemIndex).Selected;
+                    Invalidate();
+                    NotifySelChange();
+                }
+                Message.Result = 0;
+                return;
+            default:
                 inherited::DefaultHandler(Message);
                 return;
             }
-            target = current + (key == VK_LEFT ? -RowsPerColumn() : RowsPerColumn());
-            break;
-        case VK_HOME:
-            target = 0;
-            break;
-        case VK_END:
-            target = Count() - 1;
-            break;
-        case VK_SPACE:
-            if (FMultiSelect && FItemIndex >= 0 && !FExtendedSelect) {
-                FItems->Item(FItemIndex).Selected = !FItems->Item(FItemIndex).Selected;
-                Invalidate();
-                NotifySelChange();
-            }
-            Message.Result = 0;
-            return;
-        default:
-            inherited::DefaultHandler(Message);
-            return;
         }
         if (Count() > 0) {
             target = std::clamp(target, 0, Count() - 1);

@@ -708,20 +708,12 @@ void TCustomListView::PaintItem(TCanvas* canvas, TListItem* item, const TRect& r
                          showSelection && FRowSelect ? selText : normalText);
         }
     }
-    if (focused && item == FFocused) {
-        canvas->Brush()->SetStyle(bsSolid);
-        canvas->Brush()->SetColor(Color());
-        canvas->DrawFocusRect(label);
-    }
+    if (focused && item == FFocused) DrawRowFocus(canvas, label);
 }
 
 void TCustomListView::Paint() {
     TCanvas* canvas = Canvas();
-    TRect client = ClientRect();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(Color());
-    canvas->FillRect(client);
-    const bool focused = HandleAllocated() && GetFocus() == Handle();
+    const bool focused = PaintBackground(canvas);
     TRect area = RowsArea();
     const int count = FItems->Count();
     const int rowH = RowHeight();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/ControlPaint.h"
+#include "controls/ControlsPrivate.h"
 #include "controls/PublishedProps.h"
 #include "controls/WinManager.h"
 #include "controls/WindowScroll.h"
@@ -35,12 +37,7 @@ TCustomRowView::TCustomRowView(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TCustomRowView::CreateParams(TCreateParams& params) {
     inherited::CreateParams(params);
-    if (FBorderStyle == bsSingle) {
-        if (Ctl3D())
-            params.ExStyle |= WS_EX_CLIENTEDGE;
-        else
-            params.Style |= WS_BORDER;
-    }
+    kvr_detail::AddBorderStyle(params, FBorderStyle, Ctl3D());
 }
 
 void TCustomRowView::SetBorderStyle(TBorderStyle value) {
@@ -60,15 +57,22 @@ void TCustomRowView::DrawRowText(TCanvas* canvas, const std::string& text, TRect
              format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
+bool TCustomRowView::PaintBackground(TCanvas* canvas) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->FillRect(ClientRect());
+    return HandleAllocated() && GetFocus() == Handle();
+}
+
+void TCustomRowView::DrawRowFocus(TCanvas* canvas, const TRect& r) {
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(Color());
+    canvas->DrawFocusRect(r);
+}
+
 int TCustomRowView::FontHeight() const {
     if (FFontHeight > 0) return FFontHeight;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font()->Handle());
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    FFontHeight = std::max<int>(tm.tmHeight, 1);
+    FFontHeight = std::max(kvr_detail::ScreenFontHeight(Font()), 1);
     return FFontHeight;
 }
 
@@ -219,26 +223,7 @@ void TCustomRowView::DefaultHandler(TMessage& Message) {
         int current = FocusRow();
         int target = -2;
         int page = std::max(1, VisibleRowCount() - 1);
-        switch (key) {
-        case VK_UP:
-            target = current < 0 ? 0 : current - 1;
-            break;
-        case VK_DOWN:
-            target = current + 1;
-            break;
-        case VK_PRIOR:
-            target = current - page;
-            break;
-        case VK_NEXT:
-            target = current < 0 ? page : current + page;
-            break;
-        case VK_HOME:
-            target = 0;
-            break;
-        case VK_END:
-            target = RowCount() - 1;
-            break;
-        default:
+        if (!kvr_ctl::ListKeyTarget(key, current, page, RowCount(), target)) {
             RowKey(key, shift);
             Message.Result = 0;
             return;

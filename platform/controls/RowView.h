@@ -53,6 +53,10 @@ protected:
     void MakeRowVisible(int row);
     // After a change of the rows or their width: shows or hides the bars and clamps.
     void UpdateScrollBars();
+    // Fills the client area in the control's colour; true when the control has the focus.
+    bool PaintBackground(TCanvas* canvas);
+    // The dotted frame around what the focus row shows.
+    void DrawRowFocus(TCanvas* canvas, const TRect& r);
     // The font's line height, the base of row and header heights (measured once per font).
     int FontHeight() const;
 

@@ -709,20 +709,13 @@ void TCustomTreeView::PaintRow(TCanvas* canvas, TTreeNode* node, int row, bool f
     canvas->SetFont(Font());
     DrawRowText(canvas, node->FText, Rect(text.Left + 2, text.Top, text.Right, text.Bottom), 0,
                 textColor);
-    if (focused && node == FSelected) {
-        canvas->Brush()->SetStyle(bsSolid);
-        canvas->Brush()->SetColor(Color());
-        canvas->DrawFocusRect(text);
-    }
+    if (focused && node == FSelected) DrawRowFocus(canvas, text);
 }
 
 void TCustomTreeView::Paint() {
     TCanvas* canvas = Canvas();
-    TRect client = ClientRect();
-    canvas->Brush()->SetStyle(bsSolid);
-    canvas->Brush()->SetColor(Color());
-    canvas->FillRect(client);
-    const bool focused = HandleAllocated() && GetFocus() == Handle();
+    const bool focused = PaintBackground(canvas);
+    const TRect client = ClientRect();
     const auto& rows = Rows();
     for (int i = TopIndex(); i < static_cast<int>(rows.size()); ++i) {
         if (RowRect(i).Top >= client.Bottom) break;

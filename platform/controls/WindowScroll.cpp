@@ -7,6 +7,14 @@
 
 namespace kvr_detail {
 
+void AddBorderStyle(TCreateParams& params, TBorderStyle style, bool ctl3d) {
+    if (style != bsSingle) return;
+    if (ctl3d)
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
+}
+
 int ScrollBarClickCode(HWND window, int bar, TPoint screen) {
     TPoint p = screen;
     ::ScreenToClient(window, &p);

@@ -1,11 +1,14 @@
-// The scroll bars of a window's frame (WS_VSCROLL / WS_HSCROLL) as the controls that scroll
-// their own contents use them: what a click on a bar asks for, which bars a content size
-// needs, and where a scroll request leads.
+// A window's frame as the controls that draw and scroll their own contents use it: the border
+// a border style asks for, and the scroll bars (WS_VSCROLL / WS_HSCROLL): what a click on a bar
+// asks for, which bars a content size needs, and where a scroll request leads.
 #pragma once
 
 #include "controls/Controls.h"
 
 namespace kvr_detail {
+
+// A single border is the sunken client edge, or a flat line where the control is not 3-D.
+void AddBorderStyle(TCreateParams& params, TBorderStyle style, bool ctl3d);
 
 // The SB_ code a click on a window scroll bar means: the arrows a line, the track a page
 // towards the click from the thumb. -1 off the bar.
