@@ -50,10 +50,11 @@ TCliCommand DesignCommand() {
             "Open FORM (or @demo) with an Object Inspector in windows on the X display.",
             "Needs DISPLAY. The inspector window lists the components (Ctrl+click selects\n"
             "several), shows their properties as the inspector paints them and edits them in\n"
-            "place: type a value and press Enter, click or press Space on a True/False value\n"
-            "to toggle it, click a row's + to expand it, click the ... button (or press\n"
-            "Ctrl+Enter) to open the property's editor dialog. The form repaints as values\n"
-            "change. Ctrl+S saves to FORM itself, or to --save FILE (replaced whole; @demo\n"
+            "place: type a value and press Enter, pick one from the arrow button's list, click\n"
+            "or press Space on a True/False value to toggle it, click a row's + to expand it,\n"
+            "click the ... button (or press Ctrl+Enter) to open the property's editor dialog.\n"
+            "The form repaints as values change. Ctrl+S saves to FORM itself, or to --save FILE "
+            "(replaced whole; @demo\n"
             "needs --save). Closing either window ends kvride; changes not saved are lost.\n",
             RunDesign};
 }
