@@ -53,8 +53,8 @@ TCliCommand DesignCommand() {
             "place: type a value and press Enter, pick one from the arrow button's list, click\n"
             "or press Space on a True/False value to toggle it, click a row's + to expand it,\n"
             "click the ... button (or press Ctrl+Enter) to open the property's editor dialog.\n"
-            "The form repaints as values change. Ctrl+S saves to FORM itself, or to --save FILE "
-            "(replaced whole; @demo\n"
-            "needs --save). Closing either window ends kvride; changes not saved are lost.\n",
+            "The form repaints as values change. Ctrl+S saves to FORM itself, or to --save\n"
+            "FILE (replaced whole; @demo needs --save). Closing either window ends kvride;\n"
+            "changes not saved are lost.\n",
             RunDesign};
 }
