@@ -16,9 +16,7 @@ protected:
     void SetUp() override { SetClock(&Clock); }
     void TearDown() override {
         Components.clear();
-        Forms.clear();
-        SetClock(nullptr);
-        kvr_detail::ResetWindowManager();
+        EndWindowTest(Forms);
     }
     TForm* NewForm(int clientWidth = 320, int clientHeight = 200) {
         TForm* form = NewOwnedForm(Forms, 40, 40, clientWidth, clientHeight, "Views");

@@ -20,6 +20,13 @@ inline TForm* NewOwnedForm(std::vector<TOwned<TForm>>& forms, int left, int top,
     return form;
 }
 
+// Ends a window test: its forms go, then the virtual clock and every window left.
+inline void EndWindowTest(std::vector<TOwned<TForm>>& forms) {
+    forms.clear();
+    SetClock(nullptr);
+    kvr_detail::ResetWindowManager();
+}
+
 // Runs the queued input, then paints what is pending.
 inline void SettleWindows() {
     TInputSim::Process();

@@ -135,9 +135,7 @@ void ControlsTest::SetUp() {
 
 void ControlsTest::TearDown() {
     SetModalDriver(nullptr);
-    Forms.clear();
-    SetClock(nullptr);
-    kvr_detail::ResetWindowManager();
+    EndWindowTest(Forms);
 }
 
 TForm* ControlsTest::NewForm(int clientWidth, int clientHeight) {

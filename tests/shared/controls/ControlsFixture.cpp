@@ -14,9 +14,7 @@ void EditorControlsTest::SetUp() {
 
 void EditorControlsTest::TearDown() {
     SetModalDriver(nullptr);
-    Forms.clear();
-    SetClock(nullptr);
-    kvr_detail::ResetWindowManager();
+    EndWindowTest(Forms);
 }
 
 TForm* EditorControlsTest::NewForm(int clientWidth, int clientHeight) {

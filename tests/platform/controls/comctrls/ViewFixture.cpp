@@ -7,9 +7,7 @@ void ViewTest::SetUp() {
 }
 
 void ViewTest::TearDown() {
-    Forms.clear();
-    SetClock(nullptr);
-    kvr_detail::ResetWindowManager();
+    EndWindowTest(Forms);
 }
 
 TForm* ViewTest::NewForm(int clientWidth, int clientHeight) {

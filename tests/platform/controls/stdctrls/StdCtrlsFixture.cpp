@@ -34,9 +34,7 @@ void StdCtrlsTest::SetUp() {
 
 void StdCtrlsTest::TearDown() {
     SetModalDriver(nullptr);
-    Forms.clear();
-    SetClock(nullptr);
-    kvr_detail::ResetWindowManager();
+    EndWindowTest(Forms);
 }
 
 TForm* StdCtrlsTest::NewForm(int clientWidth, int clientHeight) {
