@@ -86,6 +86,12 @@ std::string JoinNames(const std::vector<std::string>& names, const char* separat
 TJson PackagesJson(const TPackageManager& packages);
 TJson RegistrationsJson(const TRegistrationTable& table);
 void PrintPackagesText(std::ostream& out, const TPackageManager& packages);
+// Of the packages named, those not loaded: missing from the package folders or refused.
+std::vector<std::string> MissingPackages(const TPackageManager& packages,
+                                         const std::vector<std::string>& expected);
+// A warning on standard error for each expected package that is not loaded.
+void WarnMissingPackages(TCliContext& context, const TPackageManager& packages,
+                         const std::vector<std::string>& expected);
 
 // The whole command line; returns the exit code (0, 1 for a failure, 2 for a wrong command
 // line).

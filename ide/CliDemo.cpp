@@ -33,6 +33,15 @@ struct TDemo {
     std::vector<std::string> Skipped;
 
     std::string File(const std::string& name) { return (Folder / name).string(); }
+    // The plain editor served a row whose dialog was to be shown: without the editors' package
+    // that is why, otherwise the editor's switch is off.
+    void NoDialog(const std::string& shows, const std::string& editor) {
+        const std::string missing = JoinNames(MissingPackages(Session.Packages(), {"kvrshared"}));
+        Skipped.push_back("no picture of " + shows + ": " + editor +
+                          " serves it and has no dialog" +
+                          (missing.empty() ? std::string(" (is its switch off?)")
+                                           : " (the package " + missing + " is not loaded)"));
+    }
     void Wrote(const std::string& file, const std::string& what) {
         Files.push_back(file);
         Written.Add(TJson::Object({{"file", file}, {"shows", what}}));
@@ -119,8 +128,7 @@ void DemoSystemInformation(TDemo& demo) {
             if (SnapshotEditorDialog(demo.Session, d.Path, demo.File(d.File), editor))
                 demo.Wrote(demo.File(d.File), d.Shows);
             else
-                demo.Skipped.push_back(std::string("no picture of ") + d.Shows + ": " + editor +
-                                       " serves it and has no dialog (is its switch off?)");
+                demo.NoDialog(d.Shows, editor);
         });
     }
 }
@@ -140,6 +148,7 @@ int RunDefault(TCliContext& context) {
     if (ec || !fs::is_directory(folder))
         throw EFCreateError("Cannot create the folder \"" + folder.string() + "\"");
     TInspectorSession session(context, "@demo");
+    WarnMissingPackages(context, session.Packages(), {"kvrshared", "kvrsysdsgn"});
     TDemo demo{context, session, folder, TJson::Array(), {}, {}, {}};
     if (!context.Json) PrintPackagesText(context.Out, session.Packages());
 
@@ -230,8 +239,7 @@ int RunDefault(TCliContext& context) {
             if (SnapshotEditorDialog(session, d.Path, demo.File(d.File), editor))
                 demo.Wrote(demo.File(d.File), d.Shows);
             else
-                demo.Skipped.push_back(std::string("no picture of ") + d.Shows + ": " + editor +
-                                       " serves it and has no dialog (is its switch off?)");
+                demo.NoDialog(d.Shows, editor);
         });
     }
 

@@ -12,6 +12,7 @@ int RunInspect(TCliContext& context) {
     if (args.Positional.size() != 1) throw EUsageError("inspect needs one FORM");
     const std::string selectNames = args.Required("inspect", "--select");
     TInspectorSession session(context, args.Positional[0]);
+    WarnMissingPackages(context, session.Packages(), {"kvrshared"});
     TDesignerRef designer = session.Designer();
     TFormDesigner& form = session.Form();
     const std::vector<TComponent*> selection = SelectComponents(form, selectNames);

@@ -56,6 +56,30 @@ void PrintPackagesText(std::ostream& out, const TPackageManager& packages) {
     out << "platform packages (provided by the platform library): " << JoinNames(names) << "\n";
 }
 
+std::vector<std::string> MissingPackages(const TPackageManager& packages,
+                                         const std::vector<std::string>& expected) {
+    std::vector<std::string> missing;
+    for (const std::string& name : expected) {
+        const TPackageRecord* p = packages.Find(name);
+        if (!p || p->State != TPackageState::Loaded) missing.push_back(name);
+    }
+    return missing;
+}
+
+void WarnMissingPackages(TCliContext& context, const TPackageManager& packages,
+                         const std::vector<std::string>& expected) {
+    for (const std::string& name : MissingPackages(packages, expected)) {
+        const TPackageRecord* p = packages.Find(name);
+        context.Err << "kvride: warning: the package " << name << " was expected and ";
+        if (p)
+            context.Err << "was refused: " << p->Reason;
+        else
+            context.Err << "not found in the package folders (" << JoinNames(context.Folders())
+                        << ")";
+        context.Err << "; its editors and components are not available\n";
+    }
+}
+
 TCliCommand PackagesCommand() {
     return {"packages", "packages [--json]",
             "List the packages: make-up, version, and whether they were loaded or refused.",

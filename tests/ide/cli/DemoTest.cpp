@@ -90,6 +90,39 @@ TEST_F(CliTest, DemoWithoutTheSystemInformationPackageSaysSo) {
     EXPECT_TRUE(std::filesystem::exists(out + "/dialog-hint-editor.png"));
 }
 
+TEST_F(CliTest, AnEmptyPackageFolderIsWarnedAboutAndTheDemoSaysWhyDialogsAreMissing) {
+    const std::filesystem::path packages = Temp.Path / "no-packages";
+    std::filesystem::create_directory(packages);
+    const std::string out = (Temp.Path / "bare").string();
+    const std::string warned = "kvride: warning: the package kvrshared was expected and not "
+                               "found in the package folders (" +
+                               packages.string() + ")";
+    struct TCase {
+        std::vector<std::string> Args;
+        bool SysInfoWarned;
+    };
+    const TCase cases[] = {
+        {{"--packages", packages.string(), "inspect", "@demo", "--select", "Label1"}, false},
+        {{"--packages", packages.string(), "--out", out}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        TKvrideResult r = Kvride(c.Args);
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_NE(r.Err.find(warned), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("the package kvrsysdsgn was expected") != std::string::npos,
+                  c.SysInfoWarned)
+            << r.Err;
+    }
+    TKvrideResult r = Kvride({"--packages", packages.string(), "--out", out});
+    EXPECT_NE(r.Err.find("no picture of the string editor dialog of Label1.Caption: "
+                         "TCaptionProperty serves it and has no dialog (the package kvrshared "
+                         "is not loaded)"),
+              std::string::npos)
+        << r.Err;
+    EXPECT_EQ(r.Err.find("is its switch off"), std::string::npos) << r.Err;
+}
+
 TEST_F(CliTest, DemoFolderThatCannotBeMadeIsAnError) {
     const std::string file = (Temp.Path / "a-file").string();
     WriteFileText(file, "x");
