@@ -2,12 +2,24 @@
 #
 # The platform's areas in order, lowest first: a file of an area may include its own area and
 # the areas below it, named by area ("controls/Controls.h"); an include of a higher area, or
-# one that names no area, fails the check with the file and line.
-set(areas rtl rtti classes raster winapi graphics controls registry designintf)
+# one that names no area, fails the check with the file and line. A folder of the platform that
+# has no place in the order fails too, so a new area cannot slip past the check. The X11 back
+# end shows the window manager's windows, so it sits above everything it draws.
+cmake_policy(SET CMP0057 NEW)
+set(areas rtl rtti classes raster winapi graphics controls registry designintf x11)
 if(NOT ROOT)
     message(FATAL_ERROR "CheckLayers: ROOT is not set")
 endif()
 set(problems "")
+file(GLOB folders LIST_DIRECTORIES true ${ROOT}/platform/*)
+foreach(folder IN LISTS folders)
+    if(IS_DIRECTORY ${folder})
+        get_filename_component(name ${folder} NAME)
+        if(NOT name IN_LIST areas)
+            string(APPEND problems "platform/${name}: the folder has no place in the order\n")
+        endif()
+    endif()
+endforeach()
 list(LENGTH areas count)
 math(EXPR last "${count} - 1")
 foreach(rank RANGE ${last})

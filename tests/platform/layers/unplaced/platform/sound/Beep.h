@@ -1,0 +1,2 @@
+#pragma once
+#include "rtl/Base.h"
