@@ -18,7 +18,8 @@ TControl* FindControl(TCustomForm& dialog, const TAnswerStep& step) {
     TComponent* c = dialog.FindComponent(step.Target);
     auto* control = dynamic_cast<TControl*>(c);
     if (!control)
-        Fail(step, "the dialog " + DialogName(dialog) + " has no control named " + step.Target);
+        Fail(step, "the dialog " + DialogName(dialog) + " has no control named " + step.Target +
+                       "; " + DescribeDialogControls(dialog));
     if (!control->Showing() && !control->Visible())
         Fail(step, "the control " + step.Target + " is not visible");
     return control;
@@ -44,6 +45,17 @@ bool Open(TCustomForm& dialog) {
 }
 
 } // namespace
+
+std::string DescribeDialogControls(TCustomForm& dialog) {
+    std::string text;
+    for (int i = 0; i < dialog.ComponentCount(); ++i) {
+        auto* control = dynamic_cast<TControl*>(dialog.Components(i));
+        if (!control || control->Name().empty()) continue;
+        text += (text.empty() ? "" : ", ") + control->Name() + " (" + control->ClassName() +
+                ", \"" + control->Caption() + "\")";
+    }
+    return text.empty() ? "it has no named controls" : "its controls: " + text;
+}
 
 TAnswerRunner::TAnswerRunner(std::vector<TAnswerStep> steps, std::string snapshot)
     : FSteps(std::move(steps)), FSnapshot(std::move(snapshot)) {}

@@ -14,6 +14,10 @@
 #include "AnswerScript.h"
 #include "controls/Forms.h"
 
+// "its controls: NAME (CLASS, "CAPTION"), ..." for the named controls the dialog owns, so that a
+// script can be written against them.
+std::string DescribeDialogControls(TCustomForm& dialog);
+
 struct TAnswerDialog {
     std::string ClassName;
     std::string Name;

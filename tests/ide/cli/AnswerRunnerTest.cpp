@@ -88,12 +88,18 @@ TEST_F(AnswerRunnerTest, UnknownControlIsAClearError) {
     runner.Install();
     TForm* dialog = NewDialog("Named");
     dialog->SetName("SomeDlg");
+    TButton* ok = new TButton(dialog);
+    ok->SetName("OKBtn");
+    ok->SetParent(dialog);
+    ok->SetCaption("OK");
     try {
         dialog->ShowModal();
         FAIL() << "no error";
     } catch (const EAnswerScriptError& e) {
         EXPECT_NE(e.Message().find("'click nosuch'"), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("SomeDlg has no control named nosuch"), std::string::npos)
+        EXPECT_NE(e.Message().find("SomeDlg has no control named nosuch; its controls: "
+                                   "OKBtn (TButton, \"OK\")"),
+                  std::string::npos)
             << e.Message();
     }
 }
