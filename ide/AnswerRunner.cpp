@@ -79,7 +79,7 @@ bool TAnswerRunner::AnyAbandoned() const {
 void TAnswerRunner::Drive(TCustomForm& dialog) {
     const size_t index = FDialogs.size();
     FDialogs.push_back({dialog.ClassName(), dialog.Name(), dialog.Caption(), 0, false,
-                        static_cast<int>(FNext), 0});
+                        static_cast<int>(FNext), 0, DescribeDialogControls(dialog)});
     if (!FSnapshot.empty() && !FSnapshotTaken) {
         FSnapshotTaken = true;
         RenderControlToPNG(&dialog, FSnapshot);

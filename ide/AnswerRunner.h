@@ -26,6 +26,7 @@ struct TAnswerDialog {
     bool Abandoned = false; // the steps ran out with the dialog open
     int FirstStep = 0;      // index of the first step it received
     int StepCount = 0;      // steps it received itself (not those of dialogs it opened)
+    std::string Controls;   // DescribeDialogControls as it first showed
 };
 
 class TAnswerRunner {

@@ -20,7 +20,8 @@ const char* const AnswerScriptHelp =
     "  snapshot FILE            a PNG of the dialog as it is at this step\n"
     "Steps are separated by \";\"; --answer @FILE reads the script from a file. A\n"
     "dialog still open when the steps run out is closed with Cancel (2), and kvride\n"
-    "says so.\n";
+    "says so. --answer list (kvride edit) prints the controls of the first dialog,\n"
+    "name, class and caption, and closes it with Cancel without pressing anything.\n";
 
 namespace {
 

@@ -15,7 +15,10 @@ int RunEdit(TCliContext& context) {
     const std::string snapshot = args.Value("--snapshot");
     const std::string save = args.Value("--save");
     // A script that does not parse is a wrong command line: nothing is loaded or run.
-    const std::vector<TAnswerStep> steps = AnswerStepsOption(args.Value("--answer"));
+    // "list" shows what a script can name: the first dialog's controls, nothing pressed.
+    const bool listControls = args.Value("--answer") == "list";
+    const std::vector<TAnswerStep> steps =
+        listControls ? std::vector<TAnswerStep>() : AnswerStepsOption(args.Value("--answer"));
 
     TInspectorSession session(context, args.Positional[0]);
     TFormDesigner& form = session.Form();
@@ -30,6 +33,13 @@ int RunEdit(TCliContext& context) {
     const bool modified = form.ModifiedCount() != modifiedBefore;
     if (!save.empty()) form.SaveToFile(save);
 
+    if (listControls) {
+        if (runner.Dialogs().empty()) throw EPropertyError(editor + " opened no dialog");
+        const TAnswerDialog& d = runner.Dialogs()[0];
+        context.Out << "dialog " << d.ClassName << " \"" << d.Caption << "\": " << d.Controls
+                    << "\n";
+        return 0;
+    }
     const std::vector<std::string> problems = AnswerProblems(runner, snapshot);
     if (context.Json) {
         TJson json = TJson::Object({{"property", row.Path()},

@@ -123,6 +123,14 @@ TEST_F(CliTest, AnEmptyPackageFolderIsWarnedAboutAndTheDemoSaysWhyDialogsAreMiss
     EXPECT_EQ(r.Err.find("is its switch off"), std::string::npos) << r.Err;
 }
 
+TEST_F(CliTest, AnswerListPrintsTheFirstDialogsControls) {
+    TKvrideResult r = Kvride(
+        {"edit", "@demo", "--select", "Label1", "--property", "Caption", "--answer", "list"});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err;
+    EXPECT_NE(r.Out.find("str (TMemo, "), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("(TButton, \"OK\")"), std::string::npos) << r.Out;
+}
+
 TEST_F(CliTest, DemoFolderThatCannotBeMadeIsAnError) {
     const std::string file = (Temp.Path / "a-file").string();
     WriteFileText(file, "x");
