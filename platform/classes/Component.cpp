@@ -266,6 +266,16 @@ void UnRegisterModuleClasses(HMODULE module) {
         it = it->second->Module == module ? r.ByName.erase(it) : std::next(it);
 }
 
+std::vector<TClass> RegisteredClasses() {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.Lock);
+    std::vector<TClass> classes;
+    classes.reserve(r.ByName.size());
+    for (const auto& entry : r.ByName)
+        classes.push_back(entry.second);
+    return classes;
+}
+
 TClass GetClass(const std::string& name) {
     ClassRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.Lock);

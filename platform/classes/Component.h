@@ -111,6 +111,8 @@ void RegisterClasses(std::initializer_list<TClass> classes);
 void UnRegisterClass(TClass klass);
 // Removes every class that the given module declared (when a package unloads).
 void UnRegisterModuleClasses(HMODULE module);
-TClass GetClass(const std::string& name);  // nullptr when unknown
+TClass GetClass(const std::string& name); // nullptr when unknown
+// Every class registered for streaming, by name.
+std::vector<TClass> RegisteredClasses();
 TClass FindClass(const std::string& name); // EClassNotFound when unknown
 bool IsValidIdent(const std::string& name);

@@ -10,6 +10,7 @@
 #include "classes/Collection.h"
 #include "classes/Streams.h"
 #include "classes/Strings.h"
+#include "classes/Writer.h"
 
 // ---- Integer identifier maps
 
@@ -299,7 +300,11 @@ private:
     void KeepProperty(const TPlace& place, const std::string& why) {
         const TFormProperty& p = (*place.List)[place.Index];
         std::string after = place.Index ? (*place.List)[place.Index - 1].Name : std::string();
-        Options.Kept->Properties.push_back({OwnerName(place.Component), after, place.Index, p});
+        TFormKeptProperty& kept = Options.Kept->Properties.emplace_back();
+        kept.Owner = OwnerName(place.Component);
+        kept.After = after;
+        kept.Index = place.Index;
+        kept.Property = p;
         Warn(p.Line, why + "; kept as it is");
     }
 
@@ -783,7 +788,9 @@ TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNul
                               const TFormReadOptions& options) {
     (void)kStringsDefined;
     TFormReader reader(source, options);
-    return reader.Read(tree, rootOrNull, owner);
+    TComponent* root = reader.Read(tree, rootOrNull, owner);
+    if (options.Kept) NoteKeptAsWritten(*options.Kept, root);
+    return root;
 }
 
 TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNull,

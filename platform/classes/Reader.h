@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "classes/Component.h"
@@ -47,6 +48,10 @@ struct TFormKeptProperty {
     std::string After; // the property before it in the file, "" when it came first
     size_t Index = 0;  // its position among the component's properties
     TFormProperty Property;
+    // What the platform wrote for the same name right after the read, if anything: while that
+    // is still what it writes, the user has not changed the value and the kept one stands.
+    bool AsReadNoted = false;
+    std::optional<TFormValue> WrittenAsRead;
 };
 struct TFormKeptChild {
     std::string Parent; // as Owner above

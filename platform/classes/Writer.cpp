@@ -227,14 +227,48 @@ size_t InsertionPoint(const std::vector<T>& items, const std::string& after, siz
 
 } // namespace
 
-void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept) {
-    std::map<std::string, TNodeAt> nodes;
-    IndexNodes(tree, 0, nodes);
-    auto find = [&](const std::string& name) -> TNodeAt* {
+namespace {
+// Components of a written tree by upper-cased name, with their depth.
+class TNodeIndex {
+public:
+    explicit TNodeIndex(TFormObjectNode& tree) { IndexNodes(tree, 0, FNodes); }
+    TNodeAt* Find(const std::string& name) {
         if (name.empty()) return nullptr;
-        auto it = nodes.find(UpperCase(name));
-        return it == nodes.end() ? nullptr : &it->second;
-    };
+        auto it = FNodes.find(UpperCase(name));
+        return it == FNodes.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<std::string, TNodeAt> FNodes;
+};
+
+TFormProperty* FindWritten(std::vector<TFormProperty>& list, const std::string& name) {
+    for (TFormProperty& q : list)
+        if (SameText(q.Name, name)) return &q;
+    return nullptr;
+}
+} // namespace
+
+void NoteKeptAsWritten(TFormKeptParts& kept, TComponent* root) {
+    if (!root || std::all_of(kept.Properties.begin(), kept.Properties.end(),
+                             [](const TFormKeptProperty& p) { return p.AsReadNoted; }))
+        return;
+    TFormObjectNode tree = WriteComponentTree(root);
+    TNodeIndex nodes(tree);
+    for (TFormKeptProperty& p : kept.Properties) {
+        if (p.AsReadNoted) continue;
+        p.AsReadNoted = true;
+        TFormObjectNode* node = p.Owner.empty() ? &tree : nullptr;
+        if (TNodeAt* at = nodes.Find(p.Owner)) node = at->Node;
+        if (!node) continue;
+        if (TFormProperty* written = FindWritten(node->Properties, p.Property.Name))
+            p.WrittenAsRead = written->Value;
+    }
+}
+
+void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept) {
+    TNodeIndex nodes(tree);
+    auto find = [&](const std::string& name) { return nodes.Find(name); };
     for (const std::string& name : kept.Inherited)
         if (TNodeAt* at = find(name)) at->Node->Kind = TFormHeaderKind::Inherited;
 
@@ -252,9 +286,12 @@ void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept) {
         }
         auto& list = node->Properties;
         auto nameOf = [](const TFormProperty& q) -> const std::string& { return q.Name; };
-        if (std::any_of(list.begin(), list.end(),
-                        [&](const TFormProperty& q) { return SameText(q.Name, p->Property.Name); }))
+        if (TFormProperty* written = FindWritten(list, p->Property.Name)) {
+            if (p->WrittenAsRead &&
+                FormValueToText(*p->WrittenAsRead) == FormValueToText(written->Value))
+                *written = p->Property;
             continue;
+        }
         size_t at = InsertionPoint(list, p->After, p->Index, nameOf);
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), p->Property);
     }

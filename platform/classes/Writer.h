@@ -12,8 +12,13 @@ TFormObjectNode WriteComponentTree(TComponent* root);
 std::string WriteComponentToText(TComponent* root);
 
 struct TFormKeptParts;
+// Notes, for the kept properties of a read just done, what the platform writes under their
+// names now (the reader calls it).
+void NoteKeptAsWritten(TFormKeptParts& kept, TComponent* root);
 // Puts what a tolerant read kept back at its places in a written tree: a property after the
-// one it followed (the written one wins when both have the same name), an entry after its
+// one it followed (when the platform writes the same name too, the kept value stands while the
+// written one is as it was after the read, and the written one wins once the user changed
+// it), an entry after its
 // sibling, and `inherited` headers on the components read from them. What belonged to a
 // component that is gone goes with it; an entry whose parent is gone goes to the root.
 void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept);

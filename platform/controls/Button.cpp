@@ -329,7 +329,8 @@ KVR_IMPLEMENT_CLASS(TButton, TButtonControl) {
                           "OnClick",        "OnContextPopup", "OnDragDrop",     "OnDragOver",
                           "OnEndDock",      "OnEndDrag",      "OnEnter",        "OnExit",
                           "OnKeyDown",      "OnKeyPress",     "OnKeyUp",        "OnMouseDown",
-                          "OnMouseMove",    "OnMouseUp",      "OnStartDock",    "OnStartDrag"}));
+                          "OnMouseMove",    "OnMouseUp",      "OnStartDock",    "OnStartDrag"},
+                         kvr_detail::ButtonDefaults));
 }
 
 KVR_IMPLEMENT_CLASS(TCustomCheckBox, TButtonControl) {}
@@ -353,14 +354,16 @@ std::vector<TPropInfo> CheckProps(bool radio) {
                          .WithDefault(false)});
     AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
                              "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
-                             "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"}));
+                             "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"},
+                            kvr_detail::ButtonDefaults));
     if (!radio)
         AddProps(p, {Prop<&TCustomCheckBox::State, &TCustomCheckBox::SetState>("State").WithDefault(
                         cbUnchecked)});
     AddProps(p, CommonProps({"TabOrder", "TabStop", "Visible", "OnClick", "OnContextPopup",
                              "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter",
                              "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                             "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"}));
+                             "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"},
+                            kvr_detail::ButtonDefaults));
     return p;
 }
 } // namespace

@@ -507,7 +507,7 @@ KVR_IMPLEMENT_CLASS(TPageControl, TCustomControl) {
                  Prop<&TPageControl::TabPosition, &TPageControl::SetTabPosition>("TabPosition")
                      .WithDefault(tpTop),
              });
-    AddProps(info.Properties, CommonProps({"TabStop", "Visible"}));
+    AddProps(info.Properties, CommonProps({"TabStop", "Visible"}, kvr_detail::ButtonDefaults));
     AddProps(info.Properties,
              {
                  Prop<&TPageControl::ActivePage, &TPageControl::SetActivePage>("ActivePage"),

@@ -886,7 +886,8 @@ KVR_IMPLEMENT_CLASS(TCustomComboBox, TWinControl) {}
 KVR_IMPLEMENT_CLASS(TComboBox, TCustomComboBox) {
     info.Properties =
         CommonProps({"Anchors", "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BiDiMode",
-                     "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"});
+                     "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"},
+                    kvr_detail::InputDefaults);
     AddProps(info.Properties,
              {
                  Prop<&TComboBox::DropDownCount, &TComboBox::SetDropDownCount>("DropDownCount")
@@ -899,15 +900,16 @@ KVR_IMPLEMENT_CLASS(TComboBox, TCustomComboBox) {
                  Prop<&TComboBox::ItemIndex, &TComboBox::SetItemIndex>("ItemIndex").WithDefault(-1),
                  Prop<&TComboBox::MaxLength, &TComboBox::SetMaxLength>("MaxLength").WithDefault(0),
              });
-    AddProps(info.Properties,
-             CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                          "ParentShowHint", "PopupMenu", "ShowHint"}));
+    AddProps(info.Properties, CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D",
+                                           "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"},
+                                          kvr_detail::InputDefaults));
     AddProps(info.Properties,
              {
                  Prop<&TComboBox::Sorted, &TComboBox::SetSorted>("Sorted").WithDefault(false),
                  Prop<&TComboBox::Style, &TComboBox::SetStyle>("Style").WithDefault(csDropDown),
              });
-    AddProps(info.Properties, CommonProps({"TabOrder", "TabStop", "Text", "Visible"}));
+    AddProps(info.Properties,
+             CommonProps({"TabOrder", "TabStop", "Text", "Visible"}, kvr_detail::InputDefaults));
     AddProps(info.Properties, {Prop<&TComboBox::OnChange, &TComboBox::OnChange>("OnChange")});
     AddProps(info.Properties,
              CommonProps({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver"}));

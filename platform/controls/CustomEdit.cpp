@@ -899,14 +899,16 @@ std::vector<TPropInfo> EditProps(bool memo) {
         AddProps(p, {Prop<&TCustomEdit::CharCase, &TCustomEdit::SetCharCase>("CharCase")
                          .WithDefault(ecNormal)});
     AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                             "Enabled", "Font"}));
+                             "Enabled", "Font"},
+                            kvr_detail::InputDefaults));
     AddProps(p, {Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection")
                      .WithDefault(true)});
     AddProps(p, CommonProps({"ImeMode", "ImeName"}));
     AddProps(
         p, {Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength").WithDefault(0)});
     AddProps(p, CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                             "ParentShowHint"}));
+                             "ParentShowHint"},
+                            kvr_detail::InputDefaults));
     if (!memo)
         AddProps(p, {Prop<&TCustomEdit::PasswordChar, &TCustomEdit::SetPasswordChar>("PasswordChar")
                          .WithDefault(0)});
@@ -914,7 +916,7 @@ std::vector<TPropInfo> EditProps(bool memo) {
     AddProps(
         p,
         {Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly").WithDefault(false)});
-    AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop"}));
+    AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop"}, kvr_detail::InputDefaults));
     if (!memo) AddProps(p, CommonProps({"Text"}));
     AddProps(p, CommonProps({"Visible"}));
     AddProps(p, {Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange")});

@@ -336,6 +336,11 @@ KVR_IMPLEMENT_CLASS(TBevel, TGraphicControl) {
 }
 
 KVR_IMPLEMENT_CLASS(TCustomPanel, TCustomControl) {}
+namespace {
+// A panel is button-face coloured of its own and not a tab stop.
+constexpr kvr_detail::TCommonDefaults PanelDefaults{clBtnFace, false, false};
+} // namespace
+
 KVR_IMPLEMENT_CLASS(TPanel, TCustomPanel) {
     info.Properties = CommonProps({"Align"});
     AddProps(info.Properties,
@@ -353,7 +358,8 @@ KVR_IMPLEMENT_CLASS(TPanel, TCustomPanel) {
                 .WithDefault(bsNone),
         });
     AddProps(info.Properties, CommonProps({"Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
-                                           "DragKind", "DragMode", "Enabled", "Font"}));
+                                           "DragKind", "DragMode", "Enabled", "Font"},
+                                          PanelDefaults));
     AddProps(
         info.Properties,
         {Prop<&TPanel::FullRepaint, &TPanel::SetFullRepaint>("FullRepaint").WithDefault(true)});
@@ -364,7 +370,8 @@ KVR_IMPLEMENT_CLASS(TPanel, TCustomPanel) {
                           "OnDblClick",     "OnDragDrop",  "OnDragOver",  "OnEndDock",
                           "OnEndDrag",      "OnEnter",     "OnExit",      "OnMouseDown",
                           "OnMouseMove",    "OnMouseUp",   "OnResize",    "OnStartDock",
-                          "OnStartDrag"}));
+                          "OnStartDrag"},
+                         PanelDefaults));
 }
 
 KVR_IMPLEMENT_CLASS(TImage, TGraphicControl) {

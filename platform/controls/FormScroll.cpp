@@ -16,11 +16,32 @@ bool Scrolls(const TControl* control) {
 
 } // namespace
 
+namespace {
+bool Sizeable(TFormBorderStyle style) {
+    return style == bsSizeable || style == bsSizeToolWin;
+}
+} // namespace
+
 void TCustomForm::SetAutoScroll(bool value) {
+    if (ComponentState().Contains(csReading)) FAutoScrollRead = true;
     if (FAutoScroll == value) return;
     FAutoScroll = value;
     if (!value) SetScrollPos({0, 0});
     UpdateScrollRange();
+}
+
+bool TCustomForm::AutoScrollStored() const {
+    return FAutoScroll != Sizeable(FBorderStyle);
+}
+
+void TCustomForm::AdjustAutoScrollToBorder() {
+    if (ComponentState().Contains(csLoading)) return; // Loaded decides once the file is read
+    SetAutoScroll(Sizeable(FBorderStyle));
+}
+
+void TCustomForm::LoadedAutoScroll() {
+    if (!FAutoScrollRead) SetAutoScroll(Sizeable(FBorderStyle));
+    FAutoScrollRead = false;
 }
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {

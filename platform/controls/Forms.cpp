@@ -190,6 +190,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
     if (FBorderStyle == value) return;
     FBorderStyle = value;
+    AdjustAutoScrollToBorder();
     if (FHandle) {
         TCreateParams p;
         CreateParams(p);
@@ -244,6 +245,7 @@ void TCustomForm::Loaded() {
                       FLoadedClientHeight >= 0 ? FLoadedClientHeight : ClientHeight());
         FLoadedClientWidth = FLoadedClientHeight = -1;
     }
+    LoadedAutoScroll();
     TWinControl::Loaded();
     if (FScaled && FPixelsPerInch != Screen->PixelsPerInch()) {
         ScaleBy(Screen->PixelsPerInch(), FPixelsPerInch);
@@ -585,25 +587,39 @@ void TCustomForm::PaintWindow(HDC DC) {
 }
 
 // ---- TForm: the published face of a form.
+namespace {
+bool FormAutoScrollStored(const TObject* o) {
+    return static_cast<const TCustomForm*>(o)->AutoScrollStored();
+}
+bool FormOuterSizeStored(const TObject* o) {
+    return static_cast<const TCustomForm*>(o)->OuterSizeStored();
+}
+bool FormClientSizeStored(const TObject* o) {
+    return !static_cast<const TCustomForm*>(o)->OuterSizeStored();
+}
+} // namespace
+
 KVR_IMPLEMENT_CLASS(TForm, TCustomForm) {
     using F = TForm;
     info.Properties = {
         Prop<&F::ActiveControl, &F::SetActiveControl>("ActiveControl"),
         Prop<&F::Align, &F::SetAlign>("Align").WithDefault(alNone),
         Prop<&F::Anchors, &F::SetAnchors>("Anchors").WithDefault(TAnchors{akLeft, akTop}),
-        Prop<&F::AutoScroll, &F::SetAutoScroll>("AutoScroll").WithDefault(1),
+        Prop<&F::AutoScroll, &F::SetAutoScroll>("AutoScroll").Stored(&FormAutoScrollStored),
         Prop<&F::BiDiMode, &F::SetBiDiMode>("BiDiMode").WithDefault(bdLeftToRight),
         Prop<&F::BorderIcons, &F::SetBorderIcons>("BorderIcons")
             .WithDefault(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),
         Prop<&F::BorderStyle, &F::SetBorderStyle>("BorderStyle").WithDefault(bsSizeable),
         Prop<&F::BorderWidth, &F::SetBorderWidth>("BorderWidth").WithDefault(0),
         Prop<&F::Caption, &F::SetCaption>("Caption", TypeInfoTCaption()),
-        // A form file holds the client size; the outer size follows from the border style.
-        Prop<&F::Width, &F::SetWidth>("Width").Stored(false),
-        Prop<&F::Height, &F::SetHeight>("Height").Stored(false),
-        Prop<&F::FormClientHeight, &F::SetFormClientHeight>("ClientHeight"),
-        Prop<&F::FormClientWidth, &F::SetFormClientWidth>("ClientWidth"),
-        Prop<&F::Color, &F::SetColor>("Color", TypeInfoTColor()).WithDefault(clBtnFace),
+        Prop<&F::Width, &F::SetWidth>("Width").Stored(&FormOuterSizeStored),
+        Prop<&F::Height, &F::SetHeight>("Height").Stored(&FormOuterSizeStored),
+        Prop<&F::FormClientHeight, &F::SetFormClientHeight>("ClientHeight")
+            .Stored(&FormClientSizeStored),
+        Prop<&F::FormClientWidth, &F::SetFormClientWidth>("ClientWidth")
+            .Stored(&FormClientSizeStored),
+        // The default is a control's: a form's own button face is always written.
+        Prop<&F::Color, &F::SetColor>("Color", TypeInfoTColor()).WithDefault(clWindow),
         Prop<&F::Constraints, &F::SetConstraints>("Constraints"),
         Prop<&F::Ctl3D, &F::SetCtl3D>("Ctl3D").WithDefault(1),
         Prop<&F::ParentFont, &F::SetParentFont>("ParentFont").WithDefault(0),
@@ -620,7 +636,7 @@ KVR_IMPLEMENT_CLASS(TForm, TCustomForm) {
         Prop<&F::PopupMenu, &F::SetPopupMenu>("PopupMenu"),
         Prop<&F::Position, &F::SetPosition>("Position").WithDefault(poDesigned),
         Prop<&F::Scaled, &F::SetScaled>("Scaled").WithDefault(1),
-        Prop<&F::ShowHint, &F::SetShowHint>("ShowHint"),
+        Prop<&F::ShowHint, &F::SetShowHint>("ShowHint").WithDefault(false),
         Prop<&F::Visible, &F::SetVisible>("Visible").WithDefault(0),
         Prop<&F::WindowState, &F::SetWindowState>("WindowState").WithDefault(wsNormal),
         Prop<&F::OnActivate, &F::OnActivate>("OnActivate"),

@@ -115,11 +115,22 @@ public:
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int value) { FHelpContext = value; }
     void Center(); // on the screen
-    // With AutoScroll (the default) a form whose controls reach past its client area shows
-    // scroll bars and scrolls the controls; controls aligned to an edge or the client never
-    // count and never move. Switching it off scrolls back to the start and hides the bars.
+    // With AutoScroll a form whose controls reach past its client area shows scroll bars and
+    // scrolls the controls; controls aligned to an edge or the client never count and never
+    // move. Switching it off scrolls back to the start and hides the bars. A sizeable form
+    // scrolls unless told otherwise, a fixed one does not: setting the border style sets
+    // AutoScroll to match, and a form file states AutoScroll only where it differs.
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool value);
+    // A form that scrolls is stored by its outer size, one that does not by its client size.
+    bool AutoScrollStored() const;
+    bool OuterSizeStored() const { return FAutoScroll; }
+
+private:
+    void AdjustAutoScrollToBorder();
+    void LoadedAutoScroll();
+
+public:
     // How far the contents are scrolled, in pixels.
     TPoint ScrollPos() const { return FScrollPos; }
     void SetScrollPos(TPoint value);
@@ -199,6 +210,7 @@ protected:
     bool FReleasePending = false;
     TWinControl* FEntered = nullptr; // the innermost control that has had CM_ENTER
     bool FAutoScroll = true;
+    bool FAutoScrollRead = false; // while read: the file states AutoScroll
     TPoint FScrollPos{0, 0};
     bool FUpdatingScroll = false;
 };

@@ -775,7 +775,8 @@ std::vector<TPropInfo> ListProps(bool checkList) {
                 .WithDefault(bsSingle),
             Prop<&TCustomListBox::Columns, &TCustomListBox::SetColumns>("Columns").WithDefault(0)});
     AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                             "Enabled"}));
+                             "Enabled"},
+                            kvr_detail::InputDefaults));
     if (!checkList)
         AddProps(p, {Prop<&TCustomListBox::ExtendedSelect, &TCustomListBox::SetExtendedSelect>(
                          "ExtendedSelect")
@@ -797,14 +798,15 @@ std::vector<TPropInfo> ListProps(bool checkList) {
                  {Prop<&TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect>("MultiSelect")
                       .WithDefault(false)});
     AddProps(p, CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
-                             "ParentShowHint", "PopupMenu", "ShowHint"}));
+                             "ParentShowHint", "PopupMenu", "ShowHint"},
+                            kvr_detail::InputDefaults));
     AddProps(p, {
                     Prop<&TCustomListBox::Sorted, &TCustomListBox::SetSorted>("Sorted").WithDefault(
                         false),
                     Prop<&TCustomListBox::Style, &TCustomListBox::SetStyle>("Style").WithDefault(
                         lbStandard),
                 });
-    AddProps(p, CommonProps({"TabOrder", "TabStop"}));
+    AddProps(p, CommonProps({"TabOrder", "TabStop"}, kvr_detail::InputDefaults));
     AddProps(
         p,
         {Prop<&TCustomListBox::TopIndex, &TCustomListBox::SetTopIndex>("TopIndex").Stored(false)});

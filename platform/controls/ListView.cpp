@@ -7,7 +7,7 @@
 
 using kvr_detail::AddProps;
 using kvr_detail::CommonProps;
-using kvr_detail::RowViewProps;
+using kvr_detail::InputDefaults;
 
 // ---- Published tables.
 
@@ -30,8 +30,9 @@ KVR_IMPLEMENT_CLASS(TListView, TCustomListView) {
                                                                            TypeInfoTBorderStyle())
                      .WithDefault(bsSingle),
                  Prop<&TListView::Columns, &TListView::SetColumns>("Columns")});
-    AddProps(p, RowViewProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                              "Enabled", "Font"}));
+    AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                             "Enabled", "Font"},
+                            InputDefaults));
     AddProps(
         p,
         {
@@ -41,8 +42,9 @@ KVR_IMPLEMENT_CLASS(TListView, TCustomListView) {
             Prop<&TListView::MultiSelect, &TListView::SetMultiSelect>("MultiSelect")
                 .WithDefault(false),
         });
-    AddProps(p, RowViewProps({"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint",
-                              "PopupMenu"}));
+    AddProps(p, CommonProps(
+                    {"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"},
+                    InputDefaults));
     AddProps(
         p,
         {
@@ -52,7 +54,7 @@ KVR_IMPLEMENT_CLASS(TListView, TCustomListView) {
                 "ShowColumnHeaders")
                 .WithDefault(true),
         });
-    AddProps(p, RowViewProps({"ShowHint", "TabOrder", "TabStop"}));
+    AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop"}, InputDefaults));
     AddProps(
         p,
         {Prop<&TListView::ViewStyle, &TListView::SetViewStyle>("ViewStyle").WithDefault(vsIcon)});

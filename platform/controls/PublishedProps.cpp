@@ -97,12 +97,16 @@ const std::map<std::string, TPropInfo>& Table() {
 }
 } // namespace
 
-std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names) {
+std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names,
+                                   const TCommonDefaults& defaults) {
     std::vector<TPropInfo> props;
     for (const char* name : names) {
         auto it = Table().find(name);
         if (it == Table().end()) throw EPropertyError(std::string("no shared property ") + name);
-        props.push_back(it->second);
+        TPropInfo& p = props.emplace_back(it->second);
+        if (p.Name == "Color") p.WithDefault(defaults.Color);
+        if (p.Name == "ParentColor") p.WithDefault(defaults.ParentColor);
+        if (p.Name == "TabStop") p.WithDefault(defaults.TabStop);
     }
     return props;
 }

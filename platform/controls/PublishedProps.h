@@ -8,8 +8,21 @@
 
 namespace kvr_detail {
 
+// What a class's constructor gives the shared properties that differ between classes: a value
+// equal to it is not written to form files.
+struct TCommonDefaults {
+    TColor Color = clWindow;
+    bool ParentColor = true;
+    bool TabStop = false;
+};
+// Controls that take input in a window of their own colour: edits, lists, views.
+inline constexpr TCommonDefaults InputDefaults{clWindow, false, true};
+// Buttons and boxes: the parent's colour, reached by Tab.
+inline constexpr TCommonDefaults ButtonDefaults{clWindow, true, true};
+
 // Properties by name from the shared set below, in the order given.
-std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names);
+std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names,
+                                   const TCommonDefaults& defaults = {});
 // Appends props to list.
 void AddProps(std::vector<TPropInfo>& list, std::vector<TPropInfo> props);
 

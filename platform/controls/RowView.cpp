@@ -16,16 +16,6 @@ TShiftState ShiftKeysDown() {
     return KeyboardShiftState();
 }
 
-std::vector<TPropInfo> RowViewProps(std::initializer_list<const char*> names) {
-    std::vector<TPropInfo> props = CommonProps(names);
-    for (TPropInfo& p : props) {
-        if (p.Name == "Color") p.WithDefault(clWindow);
-        if (p.Name == "ParentColor") p.WithDefault(false);
-        if (p.Name == "TabStop") p.WithDefault(true);
-    }
-    return props;
-}
-
 } // namespace kvr_detail
 
 TCustomRowView::TCustomRowView(TComponent* AOwner) : TCustomControl(AOwner) {

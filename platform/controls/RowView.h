@@ -75,7 +75,4 @@ private:
 namespace kvr_detail {
 // The shift keys held now.
 TShiftState ShiftKeysDown();
-// Shared properties by name, with the defaults of a row view: it starts in the window colour
-// of its own and as a tab stop, so a fresh one stores none of Color, ParentColor, TabStop.
-std::vector<TPropInfo> RowViewProps(std::initializer_list<const char*> names);
 } // namespace kvr_detail

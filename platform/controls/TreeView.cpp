@@ -7,7 +7,7 @@
 
 using kvr_detail::AddProps;
 using kvr_detail::CommonProps;
-using kvr_detail::RowViewProps;
+using kvr_detail::InputDefaults;
 
 KVR_IMPLEMENT_CLASS(TTreeNode, TPersistent) {}
 KVR_IMPLEMENT_CLASS(TTreeNodes, TPersistent) {}
@@ -18,15 +18,17 @@ KVR_IMPLEMENT_CLASS(TTreeView, TCustomTreeView) {
     AddProps(p, {Prop<&TTreeView::BorderStyle, &TTreeView::SetBorderStyle>("BorderStyle",
                                                                            TypeInfoTBorderStyle())
                      .WithDefault(bsSingle)});
-    AddProps(p, RowViewProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
-                              "Enabled", "Font"}));
+    AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
+                             "Enabled", "Font"},
+                            InputDefaults));
     AddProps(p, {
                     Prop<&TTreeView::HideSelection, &TTreeView::SetHideSelection>("HideSelection")
                         .WithDefault(true),
                     Prop<&TTreeView::Indent, &TTreeView::SetIndent>("Indent").WithDefault(19),
                 });
-    AddProps(p, RowViewProps({"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint",
-                              "PopupMenu"}));
+    AddProps(p, CommonProps(
+                    {"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"},
+                    InputDefaults));
     AddProps(
         p, {
                Prop<&TTreeView::ReadOnly, &TTreeView::SetReadOnly>("ReadOnly").WithDefault(false),
@@ -35,7 +37,7 @@ KVR_IMPLEMENT_CLASS(TTreeView, TCustomTreeView) {
                Prop<&TTreeView::ShowLines, &TTreeView::SetShowLines>("ShowLines").WithDefault(true),
                Prop<&TTreeView::ShowRoot, &TTreeView::SetShowRoot>("ShowRoot").WithDefault(true),
            });
-    AddProps(p, RowViewProps({"ShowHint", "TabOrder", "TabStop", "Visible"}));
+    AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop", "Visible"}, InputDefaults));
     AddProps(p, {
                     Prop<&TTreeView::OnChange, &TTreeView::OnChange>("OnChange"),
                     Prop<&TTreeView::OnChanging, &TTreeView::OnChanging>("OnChanging"),

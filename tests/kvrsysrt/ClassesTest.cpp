@@ -246,16 +246,16 @@ namespace {
 const char* const kAllClassesForm = R"(object SysForm: TForm
   Left = 0
   Top = 0
+  Width = 400
+  Height = 300
   Caption = 'SysForm'
-  ClientHeight = 273
-  ClientWidth = 392
+  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
   OldCreateOrder = False
-  ShowHint = False
   PixelsPerInch = 96
   TextHeight = 13
   object SystemInfo1: TKVRSysSystemInfo

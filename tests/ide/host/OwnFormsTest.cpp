@@ -16,11 +16,11 @@ namespace {
 std::string Form(const std::string& rootExtra, const std::string& children,
                  const std::string& rootEvents = "",
                  const std::string& header = "object Form1: TForm1") {
-    return header + "\n  Left = 0\n  Top = 0\n  Caption = 'x'\n  ClientHeight = 213\n" +
-           "  ClientWidth = 312\n" + rootExtra +
+    return header + "\n  Left = 0\n  Top = 0\n  Width = 320\n  Height = 240\n  Caption = 'x'\n" +
+           "  Color = clBtnFace\n" + rootExtra +
            "  Font.Charset = DEFAULT_CHARSET\n  Font.Color = clWindowText\n"
            "  Font.Height = -11\n  Font.Name = 'MS Sans Serif'\n  Font.Style = []\n"
-           "  OldCreateOrder = False\n  ShowHint = False\n" +
+           "  OldCreateOrder = False\n" +
            rootEvents + "  PixelsPerInch = 96\n  TextHeight = 13\n" + children + "end\n";
 }
 
@@ -28,8 +28,7 @@ std::string Button(const std::string& name, int tabOrder, const std::string& ext
                    const std::string& events = "", const std::string& header = "object") {
     return "  " + header + " " + name + ": TButton\n    Left = 8\n    Top = 8\n" +
            "    Width = 75\n    Height = 25\n    Caption = 'OK'\n" + extra +
-           "    TabOrder = " + std::to_string(tabOrder) + "\n    TabStop = True\n" + events +
-           "  end\n";
+           "    TabOrder = " + std::to_string(tabOrder) + "\n" + events + "  end\n";
 }
 
 // The line of the first line holding `marker`.
@@ -170,8 +169,7 @@ TEST(OwnForms, AnInheritedFormReadOverItsAncestor) {
     const std::string text = "inherited Form1: TForm1\n  Caption = 'Derived'\n"
                              "  inherited Button1: TButton\n    Caption = 'Go'\n  end\n"
                              "  object Button3: TButton\n    Left = 8\n    Top = 8\n"
-                             "    Width = 75\n    Height = 25\n    TabOrder = 2\n"
-                             "    TabStop = True\n  end\nend\n";
+                             "    Width = 75\n    Height = 25\n    TabOrder = 2\n  end\nend\n";
     TFormLoadOptions options;
     options.AncestorFile = ancestorFile.string();
     TDesignerRef ref = TFormDesigner::LoadFromText(text, "derived.dfm", options);

@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include <sstream>
+
 #include "classes/Reader.h"
 #include "classes/Writer.h"
 #include "controls/ExtCtrls.h"
@@ -9,9 +11,15 @@ namespace {
 
 class AutoScrollTest : public ViewTest {
 protected:
+    // The fixture's forms are dialogs, which do not scroll unless told to.
+    TForm* NewAutoScrollForm(int clientWidth, int clientHeight) {
+        TForm* form = NewForm(clientWidth, clientHeight);
+        form->SetAutoScroll(true);
+        return form;
+    }
     // A 200 x 150 client with a button below it and an edit to its right.
     TForm* NewScrollingForm() {
-        TForm* form = NewForm(200, 150);
+        TForm* form = NewAutoScrollForm(200, 150);
         Button = TButton::Create(form);
         Button->SetBounds(20, 300, 75, 25);
         Button->SetParent(form);
@@ -79,7 +87,7 @@ TEST_F(AutoScrollTest, ControlsPastTheClientAreaBringScrollBarsThatMoveThem) {
 }
 
 TEST_F(AutoScrollTest, AlignedControlsNeitherCountNorMoveAndAGrownFormNeedsNoBars) {
-    TForm* form = NewForm(200, 150);
+    TForm* form = NewAutoScrollForm(200, 150);
     TPanel* top = TPanel::Create(form);
     top->SetAlign(alTop);
     top->SetHeight(400); // taller than the form, but aligned
@@ -113,20 +121,52 @@ TEST_F(AutoScrollTest, ScrollInViewBringsAControlIntoTheClientArea) {
     EXPECT_LE(Edit->Left() + Edit->Width(), form->ClientWidth());
 }
 
-TEST_F(AutoScrollTest, FormFilesStoreAutoScrollOnlyWhenOff) {
-    TForm* form = NewForm();
-    form->SetName("Form1");
-    EXPECT_EQ(WriteComponentToText(form).find("AutoScroll"), std::string::npos);
-    ReadComponentFromText("object Form1: TForm\n  AutoScroll = False\nend\n", form, nullptr,
-                          "f.dfm");
+TEST_F(AutoScrollTest, AFormScrollsWhenSizeableAndFilesStateOnlyWhatDiffers) {
+    // Form files of sizeable forms store the outer size, of fixed ones the client size.
+    struct Case {
+        const char* Text;    // after the header
+        bool AutoScroll;     // as read
+        const char* Written; // the lines about scrolling and size, as written back
+    } cases[] = {
+        {"  Width = 300\n  Height = 200\n", true, "  Width = 300\n  Height = 200\n"},
+        {"  BorderStyle = bsDialog\n  ClientHeight = 120\n  ClientWidth = 200\n", false,
+         "  BorderStyle = bsDialog\n  ClientHeight = 120\n  ClientWidth = 200\n"},
+        {"  AutoScroll = False\n  ClientHeight = 120\n  ClientWidth = 200\n", false,
+         "  AutoScroll = False\n  ClientHeight = 120\n  ClientWidth = 200\n"},
+        {"  Width = 300\n  Height = 200\n  AutoScroll = True\n  BorderStyle = bsDialog\n", true,
+         "  Width = 300\n  Height = 200\n  AutoScroll = True\n  BorderStyle = bsDialog\n"},
+        {"  BorderStyle = bsSizeToolWin\n  Width = 300\n  Height = 200\n", true,
+         "  Width = 300\n  Height = 200\n  BorderStyle = bsSizeToolWin\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+        form->SetName("Form1");
+        ReadComponentFromText(std::string("object Form1: TForm\n") + c.Text + "end\n", form.get(),
+                              nullptr, "f.dfm");
+        EXPECT_EQ(form->AutoScroll(), c.AutoScroll);
+        std::string lines;
+        std::istringstream written(WriteComponentToText(form.get()));
+        for (std::string line; std::getline(written, line);)
+            for (const char* key : {"  AutoScroll", "  BorderStyle", "  Width", "  Height",
+                                    "  ClientHeight", "  ClientWidth"})
+                if (line.rfind(std::string(key) + " ", 0) == 0) lines += line + "\n";
+        EXPECT_EQ(lines, c.Written);
+    }
+    // Set in code, the border style brings its own scrolling.
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    EXPECT_TRUE(form->AutoScroll());
+    form->SetBorderStyle(bsDialog);
     EXPECT_FALSE(form->AutoScroll());
-    EXPECT_NE(WriteComponentToText(form).find("  AutoScroll = False\n"), std::string::npos);
+    form->SetBorderStyle(bsSizeable);
+    EXPECT_TRUE(form->AutoScroll());
 }
 
 TEST_F(AutoScrollTest, AScrolledFormIsWrittenWithItsControlsWhereTheyWereRead) {
-    TForm* form = NewForm(200, 150);
+    TForm* form = NewAutoScrollForm(200, 150);
     form->SetName("Form1");
     ReadComponentFromText("object Form1: TForm\n"
+                          "  AutoScroll = True\n" // the fixture's dialogs do not scroll else
                           "  object Low: TButton\n    Left = 20\n    Top = 300\n"
                           "    Width = 75\n    Height = 25\n  end\n"
                           "  object Box: TPanel\n    Left = 250\n    Top = 20\n"
@@ -160,7 +200,7 @@ TEST_F(AutoScrollTest, AScrolledFormIsWrittenWithItsControlsWhereTheyWereRead) {
     EXPECT_EQ(form->ScrollPos().Y, 8);
 
     // Read back into a fresh form, the controls stand where they first stood.
-    TForm* again = NewForm(200, 150);
+    TForm* again = NewAutoScrollForm(200, 150);
     again->SetName("Form1");
     ReadComponentFromText(scrolled, again, nullptr, "f.dfm");
     Settle();
