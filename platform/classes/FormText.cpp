@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using kvr_detail::HexDigitValue;
@@ -588,9 +590,42 @@ std::vector<std::string> StringPieces(const std::string& s) {
     return pieces;
 }
 
+// The form files' own way: 16 significant digits in fixed notation with 18 decimals
+// ("37987.599376388890000000"). Values that way would change, too large or too small for it,
+// are written in the shortest form that reads back exactly.
+std::string FixedFloatText(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15e", v);
+    std::string sci(buf);
+    const size_t e = sci.find('e');
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int exponent = std::atoi(sci.c_str() + e + 1);
+    constexpr int kDecimals = 18;
+    if (exponent >= 16 || exponent < -kDecimals) return {};
+    std::string fixed;
+    if (exponent >= 0) {
+        digits.resize(std::max(digits.size(), static_cast<size_t>(exponent) + 1), '0');
+        fixed = digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
+                digits.substr(static_cast<size_t>(exponent) + 1);
+    } else {
+        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    const size_t decimals = fixed.size() - fixed.find('.') - 1;
+    if (decimals > kDecimals) return {};
+    fixed.append(kDecimals - decimals, '0');
+    if (negative) fixed.insert(0, "-");
+    return std::strtod(fixed.c_str(), nullptr) == v ? fixed : std::string();
+}
+
 std::string FloatText(double v) {
     if (!std::isfinite(v))
         throw EWriteError("Cannot write a floating-point value that is not finite");
+    if (std::string fixed = FixedFloatText(v); !fixed.empty()) return fixed;
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     std::string s(buf, r.ptr);

@@ -449,6 +449,16 @@ void TPageControl::WndProc(TMessage& Message) {
     inherited::WndProc(Message);
 }
 
+// Sheets are written in page order, whichever is in front.
+void TPageControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    for (TTabSheet* page : FPages)
+        if (page->Owner() == root) proc(page);
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (c->Owner() == root && !c->Is<TTabSheet>()) proc(c);
+    }
+}
+
 void TPageControl::SelectNextPage(bool goForward) {
     TTabSheet* next = FindNextPage(FActivePage, goForward, true);
     if (next) ChangeByUser(next);
@@ -459,7 +469,15 @@ using kvr_detail::AddProps;
 using kvr_detail::CommonProps;
 
 KVR_IMPLEMENT_CLASS(TTabSheet, TCustomControl) {
-    info.Properties = CommonProps({"BorderWidth", "Caption", "DragMode", "Enabled", "Font"});
+    // The page control places and shows its sheets: neither is the sheet's to store.
+    info.Properties = {
+        Prop<&TControl::StoredLeft, &TControl::SetLeft>("Left").Stored(false),
+        Prop<&TControl::StoredTop, &TControl::SetTop>("Top").Stored(false),
+        Prop<&TControl::Width, &TControl::SetWidth>("Width").Stored(false),
+        Prop<&TControl::Height, &TControl::SetHeight>("Height").Stored(false),
+    };
+    AddProps(info.Properties,
+             CommonProps({"BorderWidth", "Caption", "DragMode", "Enabled", "Font"}));
     AddProps(
         info.Properties,
         {
@@ -473,7 +491,9 @@ KVR_IMPLEMENT_CLASS(TTabSheet, TCustomControl) {
     AddProps(
         info.Properties,
         {Prop<&TTabSheet::TabVisible, &TTabSheet::SetTabVisible>("TabVisible").WithDefault(true)});
-    AddProps(info.Properties, CommonProps({"Visible", "OnContextPopup", "OnDragDrop", "OnDragOver",
+    AddProps(info.Properties, CommonProps({"Visible"}));
+    info.Properties.back().Stored(false);
+    AddProps(info.Properties, CommonProps({"OnContextPopup", "OnDragDrop", "OnDragOver",
                                            "OnEndDrag", "OnEnter", "OnExit"}));
     AddProps(info.Properties, {
                                   Prop<&TTabSheet::OnHide, &TTabSheet::OnHide>("OnHide"),
@@ -484,8 +504,10 @@ KVR_IMPLEMENT_CLASS(TTabSheet, TCustomControl) {
 }
 
 KVR_IMPLEMENT_CLASS(TPageControl, TCustomControl) {
-    info.Properties = CommonProps({"Align", "Anchors", "BiDiMode", "Constraints", "Ctl3D",
-                                   "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
+    info.Properties = {Prop<&TPageControl::ActivePage, &TPageControl::SetActivePage>("ActivePage")};
+    AddProps(info.Properties,
+             CommonProps({"Align", "Anchors", "BiDiMode", "Constraints", "Ctl3D", "DragCursor",
+                          "DragKind", "DragMode", "Enabled", "Font"}));
     AddProps(info.Properties,
              {
                  Prop<&TPageControl::HotTrack, &TPageControl::SetHotTrack>("HotTrack")
@@ -510,7 +532,6 @@ KVR_IMPLEMENT_CLASS(TPageControl, TCustomControl) {
     AddProps(info.Properties, CommonProps({"TabStop", "Visible"}, kvr_detail::ButtonDefaults));
     AddProps(info.Properties,
              {
-                 Prop<&TPageControl::ActivePage, &TPageControl::SetActivePage>("ActivePage"),
                  Prop<&TPageControl::OnChange, &TPageControl::OnChange>("OnChange"),
                  Prop<&TPageControl::OnChanging, &TPageControl::OnChanging>("OnChanging"),
              });

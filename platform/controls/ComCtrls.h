@@ -58,6 +58,7 @@ class TPageControl : public TCustomControl {
 public:
     explicit TPageControl(TComponent* AOwner);
     void BeforeDestruction() override;
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TTabSheet* Pages(int index) const;

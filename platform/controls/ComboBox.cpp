@@ -884,10 +884,13 @@ using kvr_detail::CommonProps;
 
 KVR_IMPLEMENT_CLASS(TCustomComboBox, TWinControl) {}
 KVR_IMPLEMENT_CLASS(TComboBox, TCustomComboBox) {
-    info.Properties =
-        CommonProps({"Anchors", "BevelEdges", "BevelInner", "BevelKind", "BevelOuter", "BiDiMode",
-                     "Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"},
-                    kvr_detail::InputDefaults);
+    // Style comes first: it decides how the items that follow are read.
+    info.Properties = {
+        Prop<&TComboBox::Style, &TComboBox::SetStyle>("Style").WithDefault(csDropDown)};
+    AddProps(info.Properties, CommonProps({"Anchors", "BevelEdges", "BevelInner", "BevelKind",
+                                           "BevelOuter", "BiDiMode", "Color", "Constraints",
+                                           "Ctl3D", "DragCursor", "DragKind", "DragMode"},
+                                          kvr_detail::InputDefaults));
     AddProps(info.Properties,
              {
                  Prop<&TComboBox::DropDownCount, &TComboBox::SetDropDownCount>("DropDownCount")
@@ -906,7 +909,6 @@ KVR_IMPLEMENT_CLASS(TComboBox, TCustomComboBox) {
     AddProps(info.Properties,
              {
                  Prop<&TComboBox::Sorted, &TComboBox::SetSorted>("Sorted").WithDefault(false),
-                 Prop<&TComboBox::Style, &TComboBox::SetStyle>("Style").WithDefault(csDropDown),
              });
     AddProps(info.Properties,
              CommonProps({"TabOrder", "TabStop", "Text", "Visible"}, kvr_detail::InputDefaults));

@@ -547,31 +547,32 @@ TPoint TControl::ScreenToClient(TPoint p) const {
     return {p.X - o.X, p.Y - o.Y};
 }
 
+TAnchors TControl::AlignAnchors(TAlign align) {
+    switch (align) {
+    case alTop:
+        return {akLeft, akTop, akRight};
+    case alBottom:
+        return {akLeft, akRight, akBottom};
+    case alLeft:
+        return {akLeft, akTop, akBottom};
+    case alRight:
+        return {akRight, akTop, akBottom};
+    case alClient:
+        return {akLeft, akTop, akRight, akBottom};
+    default:
+        return {akLeft, akTop};
+    }
+}
+
 void TControl::SetAlign(TAlign value) {
     if (FAlign == value) return;
     TAlign old = FAlign;
     FAlign = value;
-    FAnchors = (value == alNone || old == alNone) ? FAnchors : FAnchors;
-    switch (value) {
-    case alTop:
-        FAnchors = {akLeft, akTop, akRight};
-        break;
-    case alBottom:
-        FAnchors = {akLeft, akRight, akBottom};
-        break;
-    case alLeft:
-        FAnchors = {akLeft, akTop, akBottom};
-        break;
-    case alRight:
-        FAnchors = {akRight, akTop, akBottom};
-        break;
-    case alClient:
-        FAnchors = {akLeft, akTop, akRight, akBottom};
-        break;
-    default:
-        if (old != alNone) FAnchors = {akLeft, akTop};
-        break;
-    }
+    // Aligned, a control takes the anchors of its edge; back to none, the plain ones.
+    if (value != alNone)
+        FAnchors = AlignAnchors(value);
+    else if (old != alNone)
+        FAnchors = AlignAnchors(alNone);
     RequestAlign();
 }
 

@@ -225,6 +225,8 @@ public:
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign value);
+    // The anchors an alignment gives; a form file stores Anchors only where they differ.
+    static TAnchors AlignAnchors(TAlign align);
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors value);
     TSizeConstraints* Constraints() const { return FConstraints; }

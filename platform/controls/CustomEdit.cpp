@@ -883,7 +883,7 @@ using kvr_detail::CommonProps;
 KVR_IMPLEMENT_CLASS(TCustomEdit, TWinControl) {}
 
 namespace kvr_detail {
-std::vector<TPropInfo> EditProps(bool memo) {
+std::vector<TPropInfo> EditProps(const TMemoProps* memo) {
     std::vector<TPropInfo> p = CommonProps({"Anchors"});
     if (!memo) {
         AddProps(p,
@@ -904,6 +904,7 @@ std::vector<TPropInfo> EditProps(bool memo) {
     AddProps(p, {Prop<&TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection>("HideSelection")
                      .WithDefault(true)});
     AddProps(p, CommonProps({"ImeMode", "ImeName"}));
+    if (memo) AddProps(p, memo->Lines);
     AddProps(
         p, {Prop<&TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength>("MaxLength").WithDefault(0)});
     AddProps(p, CommonProps({"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont",
@@ -916,9 +917,11 @@ std::vector<TPropInfo> EditProps(bool memo) {
     AddProps(
         p,
         {Prop<&TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly>("ReadOnly").WithDefault(false)});
+    if (memo) AddProps(p, memo->ScrollBars);
     AddProps(p, CommonProps({"ShowHint", "TabOrder", "TabStop"}, kvr_detail::InputDefaults));
     if (!memo) AddProps(p, CommonProps({"Text"}));
     AddProps(p, CommonProps({"Visible"}));
+    if (memo) AddProps(p, memo->Rest);
     AddProps(p, {Prop<&TCustomEdit::OnChange, &TCustomEdit::OnChange>("OnChange")});
     AddProps(p, CommonProps({"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
                              "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
@@ -929,5 +932,5 @@ std::vector<TPropInfo> EditProps(bool memo) {
 } // namespace kvr_detail
 
 KVR_IMPLEMENT_CLASS(TEdit, TCustomEdit) {
-    info.Properties = kvr_detail::EditProps(false);
+    info.Properties = kvr_detail::EditProps(nullptr);
 }

@@ -237,13 +237,14 @@ KVR_IMPLEMENT_CLASS(TMemo, TCustomMemo) {
     AddProps(
         info.Properties,
         {Prop<&TMemo::Alignment, &TMemo::SetAlignment>("Alignment").WithDefault(taLeftJustify)});
-    AddProps(info.Properties, kvr_detail::EditProps(true));
-    AddProps(info.Properties,
-             {
-                 Prop<&TMemo::Lines, &TMemo::SetLines>("Lines"),
-                 Prop<&TMemo::ScrollBars, &TMemo::SetScrollBars>("ScrollBars").WithDefault(ssNone),
-                 Prop<&TMemo::WantReturns, &TMemo::SetWantReturns>("WantReturns").WithDefault(true),
-                 Prop<&TMemo::WantTabs, &TMemo::SetWantTabs>("WantTabs").WithDefault(false),
-                 Prop<&TMemo::WordWrap, &TMemo::SetWordWrap>("WordWrap").WithDefault(true),
-             });
+    kvr_detail::TMemoProps memo;
+    memo.Lines = {Prop<&TMemo::Lines, &TMemo::SetLines>("Lines")};
+    memo.ScrollBars = {
+        Prop<&TMemo::ScrollBars, &TMemo::SetScrollBars>("ScrollBars").WithDefault(ssNone)};
+    memo.Rest = {
+        Prop<&TMemo::WantReturns, &TMemo::SetWantReturns>("WantReturns").WithDefault(true),
+        Prop<&TMemo::WantTabs, &TMemo::SetWantTabs>("WantTabs").WithDefault(false),
+        Prop<&TMemo::WordWrap, &TMemo::SetWordWrap>("WordWrap").WithDefault(true),
+    };
+    AddProps(info.Properties, kvr_detail::EditProps(&memo));
 }

@@ -16,6 +16,10 @@ bool FontStored(const TObject* o) {
 bool ShowHintStored(const TObject* o) {
     return !static_cast<const TControl*>(o)->ParentShowHint();
 }
+bool AnchorsStored(const TObject* o) {
+    auto* c = static_cast<const TControl*>(o);
+    return c->Anchors() != TControl::AlignAnchors(c->Align());
+}
 bool Ctl3DStored(const TObject* o) {
     return !static_cast<const TWinControl*>(o)->ParentCtl3D();
 }
@@ -26,8 +30,7 @@ const std::map<std::string, TPropInfo>& Table() {
         auto add = [&t](TPropInfo p) { t[p.Name] = std::move(p); };
         add(Prop<&TControl::Action, &TControl::SetAction>("Action"));
         add(Prop<&TControl::Align, &TControl::SetAlign>("Align").WithDefault(alNone));
-        add(Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors").WithDefault(
-            TAnchors{akLeft, akTop}));
+        add(Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors").Stored(&AnchorsStored));
         add(Prop<&TControl::GetText, &TControl::SetCaption>("Caption", TypeInfoTCaption()));
         add(Prop<&TControl::GetText, &TControl::SetText>("Text", TypeInfoTCaption()));
         add(Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfoTColor())

@@ -28,7 +28,12 @@ void AddProps(std::vector<TPropInfo>& list, std::vector<TPropInfo> props);
 
 // The properties an edit shares with a memo (memo: the memo's cut of them), and a list box
 // with a check-list box (CustomEdit.cpp, ListBox.cpp).
-std::vector<TPropInfo> EditProps(bool memo);
+// A memo's own properties go at their places among an edit's: Lines after ImeName, ScrollBars
+// after ReadOnly, the rest after Visible.
+struct TMemoProps {
+    std::vector<TPropInfo> Lines, ScrollBars, Rest;
+};
+std::vector<TPropInfo> EditProps(const TMemoProps* memo);
 std::vector<TPropInfo> ListProps(bool checkList);
 
 } // namespace kvr_detail

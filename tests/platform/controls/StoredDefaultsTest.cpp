@@ -5,6 +5,7 @@
 #include <set>
 
 #include "classes/FormText.h"
+#include "classes/Reader.h"
 #include "classes/Writer.h"
 #include "controls/ComCtrls.h"
 
@@ -52,5 +53,56 @@ TEST_F(ControlsTest, AFreshControlOfEveryRegisteredClassWritesOnlyItsPlace) {
             if (!WrittenByNature(prop.Name))
                 extra.push_back(prop.Name + " = " + FormValueToText(prop.Value));
         EXPECT_EQ(extra, std::vector<std::string>{}) << PrintFormText(*written);
+    }
+}
+
+namespace {
+// A sizeable form as the original IDE writes it, around the children given.
+std::string FormText(const std::string& children) {
+    return "object Form1: TForm\n  Left = 192\n  Top = 114\n  Width = 400\n  Height = 300\n"
+           "  Caption = 'Form1'\n  Color = clBtnFace\n  Font.Charset = DEFAULT_CHARSET\n"
+           "  Font.Color = clWindowText\n  Font.Height = -11\n  Font.Name = 'MS Sans Serif'\n"
+           "  Font.Style = []\n  OldCreateOrder = False\n  PixelsPerInch = 96\n"
+           "  TextHeight = 13\n" +
+           children + "end\n";
+}
+} // namespace
+
+TEST_F(ControlsTest, FormsWrittenByTheOriginalIdeAreWrittenBackAsTheyAre) {
+    struct Case {
+        const char* Name;
+        std::string Children;
+    } cases[] = {
+        {"aligned controls take their edge's anchors and store none; changed ones are stored",
+         "  object Panel1: TPanel\n    Left = 0\n    Top = 0\n    Width = 392\n"
+         "    Height = 41\n    Align = alTop\n    TabOrder = 0\n  end\n"
+         "  object Panel2: TPanel\n    Left = 0\n    Top = 232\n    Width = 392\n"
+         "    Height = 41\n    Align = alBottom\n    Anchors = [akLeft, akBottom]\n"
+         "    TabOrder = 1\n  end\n"
+         "  object Button1: TButton\n    Left = 309\n    Top = 200\n    Width = 75\n"
+         "    Height = 25\n    Anchors = [akRight, akBottom]\n    Caption = 'Close'\n"
+         "    TabOrder = 2\n  end\n"},
+        {"a memo's lines, scroll bars and wishes at their places among an edit's properties",
+         "  object Memo1: TMemo\n    Left = 0\n    Top = 0\n    Width = 392\n"
+         "    Height = 273\n    Align = alClient\n    Lines.Strings = (\n      'one'\n"
+         "      'two')\n    ReadOnly = True\n    ScrollBars = ssVertical\n    TabOrder = 0\n"
+         "    WordWrap = False\n  end\n"},
+        {"sheets in page order whichever is in front, without places of their own",
+         "  object PageControl1: TPageControl\n    Left = 8\n    Top = 8\n    Width = 289\n"
+         "    Height = 193\n    ActivePage = TabSheet2\n    TabOrder = 0\n"
+         "    object TabSheet1: TTabSheet\n      Caption = 'General'\n    end\n"
+         "    object TabSheet2: TTabSheet\n      Caption = 'Advanced'\n      ImageIndex = 1\n"
+         "    end\n  end\n"},
+        {"a combo box's style before its items",
+         "  object ComboBox1: TComboBox\n    Left = 8\n    Top = 8\n    Width = 145\n"
+         "    Height = 21\n    Style = csDropDownList\n    ItemHeight = 13\n    TabOrder = 0\n"
+         "  end\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+        const std::string text = FormText(c.Children);
+        ReadComponentFromText(text, form.get(), nullptr, "form.dfm");
+        EXPECT_EQ(WriteComponentToText(form.get()), text);
     }
 }

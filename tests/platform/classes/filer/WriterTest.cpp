@@ -14,7 +14,7 @@ const char* const kSource = R"(object Dialog: TTestForm
     Left = 8
     Align = taClient
     Visible = False
-    Ratio = 1.5
+    Ratio = 1.500000000000000000
     Small = -3
     Accel = 'x'
     Lines.Strings = (
@@ -57,7 +57,7 @@ TEST_F(Writer, StoresWhatDiffersFromTheDefault) {
     Top = 0
     Align = taClient
     Visible = False
-    Ratio = 1.5
+    Ratio = 1.500000000000000000
     Small = -3
     Accel = 'x'
     Font.Name = 'MS Sans Serif'

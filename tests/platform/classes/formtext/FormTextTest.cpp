@@ -207,8 +207,8 @@ TEST(FormText, PrintIsCanonicalAndReReadable) {
     const std::string text = "object Form1: TForm1\n"
                              "  Caption = 'It''s'#13#10'here'\n"
                              "  Color = $8000000F\n"
-                             "  Ratio = 1.5\n"
-                             "  Whole = 2.0\n"
+                             "  Ratio = 1.500000000000000000\n"
+                             "  Whole = 2.000000000000000000\n"
                              "  Font.Style = [fsBold, fsItalic]\n"
                              "  Lines.Strings = (\n"
                              "    'a'\n"
@@ -262,6 +262,34 @@ TEST(FormText, QuotingAndSingleLineValues) {
     EXPECT_EQ(FormValueToText(ValueOf("('a' 1 [x])")), "('a' 1 [x])");
     EXPECT_EQ(FormValueToText(ValueOf("<item A = 1 end>")), "< item A = 1 end >");
     EXPECT_EQ(FormValueToText(ValueOf("{ 0102 }")), "{0102}");
+}
+
+TEST(FormText, FloatsAreWrittenAsFormFilesHaveThemAndReadBackExactly) {
+    struct Case {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {1.5, "1.500000000000000000"},
+        {37987.59937638889, "37987.599376388890000000"}, // a date and time
+        {0.1, "0.100000000000000000"},
+        {-2.25, "-2.250000000000000000"},
+        {0.001, "0.001000000000000000"},
+        {0.00025, "0.000250000000000000"},
+        {0.0, "0.000000000000000000"},
+        {1234567890123456.0, "1234567890123456.000000000000000000"},
+        // Too small, too large or too precise for 16 digits in 18 decimals: the shortest form.
+        {1e-5, "0.000010000000000000"},
+        {1e-19, "1e-19"},
+        {1.2345e-15, "1.2345e-15"},
+        {1e20, "1e+20"},
+        {0.1 + 0.2, "0.30000000000000004"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const std::string text = FormValueToText(TFormValue::MakeFloat(c.Value, 1));
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(ValueOf(text).Float, c.Value);
+    }
 }
 
 TEST(FormText, PrintingTheSeedFormsIsAFixedPoint) {
