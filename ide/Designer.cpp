@@ -174,7 +174,10 @@ std::string TFormDesigner::SaveToText() {
     TFormObjectNode tree = WriteComponentTree(FRoot);
     tree.ClassName = FRootClassName;
     RestoreKeptParts(tree, FKept);
-    if (FHasAncestor) OmitAncestorValues(tree, FAncestorTree);
+    if (FHasAncestor) {
+        const TFormObjectNode complete = WriteComponentTree(FRoot, TFormWriteOptions{true});
+        OmitAncestorValues(tree, FAncestorTree, &complete);
+    }
     if (FRootInherited) tree.Kind = TFormHeaderKind::Inherited;
     return PrintFormText(tree);
 }

@@ -17,7 +17,8 @@ constexpr int kMaxSubObjectDepth = 16;
 
 class TFormWriter {
 public:
-    explicit TFormWriter(TComponent* root) : Root(root) {}
+    TFormWriter(TComponent* root, const TFormWriteOptions& options)
+        : Root(root), Options(options) {}
 
     TFormObjectNode WriteRoot() { return WriteComponent(Root); }
 
@@ -68,7 +69,7 @@ private:
         case tkEnumeration: {
             if (!prop->GetOrd) return;
             int64_t value = prop->GetOrd(instance);
-            if (prop->HasDefault && value == prop->Default) return;
+            if (!Options.Defaults && prop->HasDefault && value == prop->Default) return;
             if (kind == tkEnumeration) {
                 std::string name = IsBooleanType(type) ? BooleanIdents[value != 0 ? 1 : 0]
                                                        : GetEnumName(type, static_cast<int>(value));
@@ -96,7 +97,7 @@ private:
                     static_cast<unsigned long long>(static_cast<uint32_t>(prop->GetOrd(instance))));
             else
                 return;
-            if (prop->HasDefault && (bits >> 32).none() &&
+            if (!Options.Defaults && prop->HasDefault && (bits >> 32).none() &&
                 bits.to_ullong() == static_cast<uint32_t>(prop->Default))
                 return;
             PTypeInfo element = GetTypeData(type)->CompType;
@@ -114,7 +115,7 @@ private:
         case tkFloat: {
             if (!prop->GetFloat) return;
             double value = prop->GetFloat(instance);
-            if (value == 0) return;
+            if (!Options.Defaults && value == 0) return;
             Add(out, path, TFormValue::MakeFloat(value));
             return;
         }
@@ -123,7 +124,7 @@ private:
         case tkWString: {
             if (!prop->GetStr) return;
             std::string value = prop->GetStr(instance);
-            if (value.empty()) return;
+            if (!Options.Defaults && value.empty()) return;
             Add(out, path, TFormValue::MakeString(std::move(value)));
             return;
         }
@@ -187,13 +188,14 @@ private:
     }
 
     TComponent* Root;
+    const TFormWriteOptions& Options;
     std::map<TClass, TClassTables> ClassTables;
 };
 
 } // namespace
 
-TFormObjectNode WriteComponentTree(TComponent* root) {
-    TFormWriter writer(root);
+TFormObjectNode WriteComponentTree(TComponent* root, const TFormWriteOptions& options) {
+    TFormWriter writer(root, options);
     return writer.WriteRoot();
 }
 
@@ -311,21 +313,51 @@ void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept) {
     }
 }
 
-void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor) {
+namespace {
+const TFormProperty* FindProperty(const std::vector<TFormProperty>& list, const std::string& name) {
+    for (const TFormProperty& p : list)
+        if (SameText(p.Name, name)) return &p;
+    return nullptr;
+}
+const TFormObjectNode* FindChild(const TFormObjectNode* node, const std::string& name) {
+    if (node && !name.empty())
+        for (const TFormObjectNode& child : node->Children)
+            if (SameText(child.Name, name)) return &child;
+    return nullptr;
+}
+bool SameValue(const TFormProperty& a, const TFormProperty& b) {
+    return FormValueToText(a.Value) == FormValueToText(b.Value);
+}
+} // namespace
+
+void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor,
+                        const TFormObjectNode* complete) {
     tree.Kind = TFormHeaderKind::Inherited;
-    std::erase_if(tree.Properties, [&](const TFormProperty& p) {
-        for (const TFormProperty& q : ancestor.Properties)
-            if (SameText(p.Name, q.Name))
-                return FormValueToText(p.Value) == FormValueToText(q.Value);
-        return false;
-    });
-    std::erase_if(tree.Children, [&](TFormObjectNode& child) {
-        if (child.Name.empty()) return false;
-        for (const TFormObjectNode& base : ancestor.Children)
-            if (SameText(base.Name, child.Name)) {
-                OmitAncestorValues(child, base);
-                return child.Properties.empty() && child.Children.empty();
+    std::vector<TFormProperty> own;
+    for (TFormProperty& p : tree.Properties) {
+        const TFormProperty* base = FindProperty(ancestor.Properties, p.Name);
+        if (!base || !SameValue(p, *base)) own.push_back(std::move(p));
+    }
+    // A value the ancestor sets that this form has back at the default is written all the same.
+    if (complete)
+        for (const TFormProperty& base : ancestor.Properties) {
+            if (FindProperty(own, base.Name) || FindProperty(tree.Properties, base.Name)) continue;
+            const TFormProperty* now = FindProperty(complete->Properties, base.Name);
+            if (!now || SameValue(*now, base)) continue;
+            // In the order the complete writing has it.
+            auto at = own.begin();
+            for (const TFormProperty& p : complete->Properties) {
+                if (SameText(p.Name, base.Name)) break;
+                if (at != own.end() && SameText(at->Name, p.Name)) ++at;
             }
+            own.insert(at, *now);
+        }
+    tree.Properties = std::move(own);
+    std::erase_if(tree.Children, [&](TFormObjectNode& child) {
+        if (const TFormObjectNode* base = FindChild(&ancestor, child.Name)) {
+            OmitAncestorValues(child, *base, FindChild(complete, child.Name));
+            return child.Properties.empty() && child.Children.empty();
+        }
         return false;
     });
 }

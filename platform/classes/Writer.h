@@ -7,8 +7,14 @@
 #include "classes/Component.h"
 #include "classes/FormText.h"
 
+struct TFormWriteOptions {
+    // Every stored property, default or not: what an inherited form compares with its
+    // ancestor's values.
+    bool Defaults = false;
+};
+
 // The tree of a root and the components below it, as the reader reads it back.
-TFormObjectNode WriteComponentTree(TComponent* root);
+TFormObjectNode WriteComponentTree(TComponent* root, const TFormWriteOptions& options = {});
 std::string WriteComponentToText(TComponent* root);
 
 struct TFormKeptParts;
@@ -24,5 +30,7 @@ void NoteKeptAsWritten(TFormKeptParts& kept, TComponent* root);
 void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept);
 // Leaves in a written tree only what differs from the ancestor form's tree: values equal to
 // the ancestor's go, components of the ancestor become `inherited` entries, and those with
-// nothing left of their own are left out.
-void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor);
+// nothing left of their own are left out. With `complete`, the same root written with its
+// defaults, a value the ancestor sets and the form has back at its default is written too.
+void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor,
+                        const TFormObjectNode* complete = nullptr);

@@ -198,6 +198,28 @@ TEST(OwnForms, AnInheritedFormReadOverItsAncestor) {
     }
 }
 
+TEST(OwnForms, AValueTheAncestorSetsIsWrittenWhenTheFormHasItBackAtTheDefault) {
+    TTempFolder temp;
+    const auto ancestorFile = temp.Path / "base.dfm";
+    WriteFileText(ancestorFile, Form("  Position = poScreenCenter\n",
+                                     Button("Button1", 0, "    Visible = False\n"), "",
+                                     "object BaseForm: TBaseForm"));
+    TFormLoadOptions options;
+    options.AncestorFile = ancestorFile.string();
+    // As read: the file sets the default again, and keeps it on save.
+    const std::string text = "inherited Form1: TForm1\n  Position = poDesigned\n"
+                             "  inherited Button1: TButton\n    Visible = True\n  end\nend\n";
+    TDesignerRef ref = TFormDesigner::LoadFromText(text, "derived.dfm", options);
+    EXPECT_EQ(Of(ref).SaveToText(), text);
+    // Changed in the designer: the same.
+    TDesignerRef plain =
+        TFormDesigner::LoadFromText("inherited Form1: TForm1\nend\n", "derived.dfm", options);
+    TComponent* root = plain->GetRoot();
+    static_cast<TButton*>(root->FindComponent("Button1"))->SetVisible(true);
+    static_cast<TForm*>(root)->SetPosition(poDesigned);
+    EXPECT_EQ(Of(plain).SaveToText(), text);
+}
+
 TEST(OwnForms, UnicodeTextWithAByteOrderMark) {
     // é is in the 8-bit code page, the arrow is not: it stays a character code.
     std::string form = Form("", Button("Button1", 0));
