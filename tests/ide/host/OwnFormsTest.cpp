@@ -8,6 +8,7 @@
 #include "HostFixture.h"
 #include "KvrideRun.h"
 #include "controls/Forms.h"
+#include "controls/Grids.h"
 #include "controls/StdCtrls.h"
 
 namespace {
@@ -304,6 +305,59 @@ TEST(OwnForms, EveryFormOfTheCollectionOpensAndKeepsWhatItCannotRead) {
         }
     }
     EXPECT_GE(forms, 30);
+}
+
+} // namespace
+
+namespace {
+
+// Grids of the collection: read whole, saved as written, painted by the designer.
+TEST(OwnForms, GridFormsOpenWholeAndPaintTheirCells) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
+    const std::pair<const char*, const char*> forms[] = {
+        {"grid.dfm", "StringGrid1"},
+        {"order_grid.dfm", "grdLines"},
+        {"month_drawgrid.dfm", "grdMonth"},
+    };
+    for (const auto& [file, gridName] : forms) {
+        SCOPED_TRACE(file);
+        const std::string name = gridName; // lambdas below capture it
+        const std::string text = ReadFileText(folder / file);
+        TDesignerRef ref = TFormDesigner::LoadFromFile((folder / file).string());
+        EXPECT_TRUE(Of(ref).Warnings().empty());
+        // The grid's own lines are saved as the file has them (its place, size and anchors
+        // follow its alignment, which is the control's and not the grid's).
+        auto block = [&](const std::string& form) {
+            const size_t start = form.find(std::string("  object ") + name + ":");
+            const size_t end = form.find("\n  end", start);
+            if (start == std::string::npos || end == std::string::npos) return std::string();
+            std::istringstream in(form.substr(start, end - start));
+            std::string out;
+            for (std::string line; std::getline(in, line);) {
+                const std::string key = line.substr(0, line.find(" = "));
+                if (key == "    Width" || key == "    Height" || key == "    Anchors") continue;
+                out += line + "\n";
+            }
+            return out;
+        };
+        std::string lf = text;
+        lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+        EXPECT_FALSE(block(lf).empty());
+        EXPECT_EQ(block(Of(ref).SaveToText()), block(lf));
+        auto* grid = Of(ref).GetRoot()->FindComponent(name)->As<TCustomGrid>();
+        ASSERT_NE(grid, nullptr);
+        // A fixed cell in the fixed colour, a scrolled one in the window colour.
+        TSurface s = RenderControlToSurface(grid);
+        const TRect fixed = grid->CellRect(1, 0), cell = grid->CellRect(1, 1);
+        ASSERT_GT(fixed.Right, fixed.Left);
+        auto at = [&](int x, int y) { return static_cast<TColor>(s.Row(y)[x] & 0xFFFFFF); };
+        const int edge = grid->BorderStyle() == bsSingle ? 2 : 0;
+        EXPECT_EQ(at(edge + fixed.Left + 10, edge + fixed.Top + 8),
+                  static_cast<TColor>(ColorToRGB(clBtnFace) & 0xFFFFFF));
+        EXPECT_NE(at(edge + cell.Left + 20, edge + cell.Top + 8),
+                  at(edge + fixed.Left + 10, edge + fixed.Top + 8));
+    }
 }
 
 } // namespace
