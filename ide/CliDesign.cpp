@@ -55,6 +55,7 @@ TCliCommand DesignCommand() {
             "click the ... button (or press Ctrl+Enter) to open the property's editor dialog.\n"
             "The form repaints as values change. Ctrl+S saves to FORM itself, or to --save\n"
             "FILE (replaced whole; @demo needs --save). Closing either window ends kvride;\n"
-            "changes not saved are lost.\n",
+            "with changes not saved it first asks \"Save changes to FILE?\": Yes saves, No\n"
+            "drops them, Cancel keeps the designer open.\n",
             RunDesign};
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "CliInspectForm.h"
+#include "controls/Dialogs.h"
 #include "controls/Messages.h"
 
 // The rows under the component list: the inspector painter's picture, clicked and keyed.
@@ -65,6 +66,7 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
     FWindow->SetCaption("Object Inspector");
     FWindow->SetKeyPreview(true);
     FWindow->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) { FormKey(key, shift); };
+    FWindow->OnCloseQuery = [this](TObject*, bool& canClose) { canClose = QueryClose(); };
     FList = new TListBox(FWindow);
     FList->SetParent(FWindow);
     FList->SetBounds(0, 0, width, ListHeight);
@@ -141,8 +143,22 @@ bool TDesignWindows::Open() const {
 bool TDesignWindows::CloseRequested(HWND window) {
     TCustomForm* root = FormWindow();
     if (!root || !root->HandleAllocated() || root->Handle() != window) return false;
-    ShowWindow(window, SW_HIDE);
+    if (QueryClose()) ShowWindow(window, SW_HIDE);
     return true;
+}
+
+bool TDesignWindows::QueryClose() {
+    if (FEdit->Visible()) CommitEdit(); // what was typed counts as a change
+    if (!FForm.IsModified()) return true;
+    const std::string file = FSavePath.empty() ? FForm.GetRoot()->Name() : FSavePath;
+    switch (MessageDlg("Save changes to " + file + "?", mtConfirmation, mbYesNoCancel, 0)) {
+    case mrYes:
+        return Save();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TDesignWindows::FillList() {
@@ -399,16 +415,19 @@ void TDesignWindows::FormKey(Word& key, TShiftState shift) {
 }
 
 bool TDesignWindows::Save() {
+    std::string problem;
     if (FSavePath.empty()) {
-        std::cerr << "kvride: the form was not read from a file; give --save FILE to save it\n";
-        MessageBeep(MB_ICONERROR);
-        return false;
+        problem = "The form was not read from a file; give --save FILE to save it.";
+    } else {
+        try {
+            FForm.SaveToFile(FSavePath);
+        } catch (const Exception& e) {
+            problem = "Cannot save " + FSavePath + ": " + e.Message();
+        }
     }
-    try {
-        FForm.SaveToFile(FSavePath);
-    } catch (const Exception& e) {
-        std::cerr << "kvride: cannot save " << FSavePath << ": " << e.Message() << "\n";
-        MessageBeep(MB_ICONERROR);
+    if (!problem.empty()) {
+        std::cerr << "kvride: " << problem << "\n";
+        MessageDlg(problem, mtError, {mbOK}, 0);
         return false;
     }
     std::cerr << "kvride: saved " << FSavePath << "\n";

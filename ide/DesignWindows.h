@@ -37,12 +37,17 @@ public:
     // Until either window is closed.
     bool Open() const;
     // The desktop asks a window to close: the designed form's window is hidden here (a form
-    // in design state ignores its close box); false for every other window.
+    // in design state ignores its close box), once unsaved changes are saved or given up;
+    // false for every other window.
     bool CloseRequested(HWND window);
+    // Before a window closes with unsaved changes: "Save changes to FILE?" Yes saves (and
+    // stays open when that fails), No gives them up, Cancel keeps the designer open. True
+    // when the designer may close.
+    bool QueryClose();
     // The row painted as selected ("" for none) and choosing one.
     const std::string& SelectedPath() const { return FOptions.SelectedPath; }
     void SelectRow(const std::string& path);
-    // Ctrl+S: writes the form (replaced whole); false with a message box when it cannot.
+    // Ctrl+S: writes the form (replaced whole); false with an error message when it cannot.
     bool Save();
     const std::string& SavePath() const { return FSavePath; }
 

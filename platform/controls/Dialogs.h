@@ -1,6 +1,6 @@
-// The platform's Dialogs unit: the common dialogs. The colour dialog is a real dialog of the
-// platform (a modal form with the classic basic and custom colours); the file and font dialogs
-// carry their settings only, and report a cancelled dialog when run.
+// The platform's Dialogs unit: the common dialogs and the message dialog. The colour dialog
+// is a real dialog of the platform (a modal form with the classic basic and custom colours);
+// the file and font dialogs carry their settings only, and report a cancelled dialog when run.
 #pragma once
 
 #include <string>
@@ -8,6 +8,32 @@
 #include "classes/Classes.h"
 #include "controls/DialogOptions.h"
 #include "graphics/Graphics.h"
+
+class TForm;
+
+// ---- Message dialogs: an icon, the text wrapped, a row of buttons centred under it.
+KVR_ENUM(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCustom)
+KVR_ENUM(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
+         mbYesToAll, mbHelp)
+KVR_SET(TMsgDlgButtons, TMsgDlgBtn)
+constexpr TMsgDlgButtons mbYesNo{mbYes, mbNo};
+constexpr TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+constexpr TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+
+// The dialog, not shown: its caption names the type ("Warning", "Error", "Information",
+// "Confirmation"; the application's title for mtCustom), the text is the control "Message",
+// the icon "Image", each button named after it ("Yes", "OK", "NoToAll", ...) in the order of
+// TMsgDlgBtn. OK (else Yes) is the default button; Cancel (else No, else OK) answers Escape
+// and the close box. The caller frees it.
+TForm* CreateMessageDialog(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons);
+// Shows it modally (with a beep of its type) and returns the modal result of the button
+// pressed: mrYes, mrNo, mrOk, mrCancel, ... With nobody to answer it (no modal driver) it
+// closes as the close box would.
+int MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgButtons buttons,
+               int helpContext);
+// An information message with an OK button and the application's title as caption.
+void ShowMessage(const std::string& message);
 
 class TCommonDialog : public TComponent {
     KVR_CLASS(TCommonDialog, TComponent)

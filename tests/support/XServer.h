@@ -27,8 +27,10 @@ inline bool WaitFor(const std::function<bool()>& ready, double seconds = 20) {
     return ready();
 }
 
+// Runs argv with extra environment, its output (stdout and stderr) in `out`, in the folder
+// `cwd` when one is given.
 inline pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extraEnv,
-                   const std::string& out) {
+                   const std::string& out, const std::string& cwd = "") {
     std::vector<char*> raw;
     for (std::string& a : argv)
         raw.push_back(a.data());
@@ -45,6 +47,7 @@ inline pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
     if (posix_spawnp(&pid, raw[0], &actions, nullptr, raw.data(), rawEnv.data()) != 0) pid = 0;
     posix_spawn_file_actions_destroy(&actions);

@@ -4,6 +4,7 @@
 #include "CliInspectForm.h"
 #include "DesignWindows.h"
 #include "HostFixture.h"
+#include "ModalDriverScope.h"
 #include "controls/InputSim.h"
 
 namespace {
@@ -139,6 +140,94 @@ TEST_F(DesignWindowsTest, TheComponentListChoosesTheSelection) {
     ASSERT_EQ(Session->Form().GetSelections().size(), 1u);
     TInputSim::Click(list, second.Left + 5, second.Top + 3, mbLeft, {ssCtrl});
     EXPECT_EQ(Session->Form().GetSelections().size(), 2u);
+}
+
+// Closing with unsaved changes asks first; each answer, from either window's close request.
+TEST_F(DesignWindowsTest, ClosingWithUnsavedChangesAsksWhetherToSaveThem) {
+    enum TWay { Inspector, Form };
+    struct TCase {
+        const char* Name;
+        TWay Closed;
+        const char* Answer; // the button pressed, "" for the prompt's close box
+        bool StaysOpen, Saved;
+    };
+    const TCase cases[] = {
+        {"Yes on the inspector", Inspector, "Yes", false, true},
+        {"No on the inspector", Inspector, "No", false, false},
+        {"Cancel on the inspector", Inspector, "Cancel", true, false},
+        {"the prompt's close box", Inspector, "", true, false},
+        {"Yes on the form", Form, "Yes", false, true},
+        {"No on the form", Form, "No", false, false},
+        {"Cancel on the form", Form, "Cancel", true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        std::filesystem::remove(SavePath);
+        TInputSim::Click(ValuePoint("Caption"));
+        TInputSim::TypeText("Not yet saved"); // typed, Enter not pressed
+        std::string caption, text;
+        TModalDriverScope answer([&](TCustomForm& prompt) {
+            caption = prompt.Caption();
+            if (auto* label = dynamic_cast<TLabel*>(prompt.FindComponent("Message")))
+                text = label->Caption();
+            if (*c.Answer)
+                TInputSim::Click(dynamic_cast<TControl*>(prompt.FindComponent(c.Answer)));
+            else
+                TInputSim::ClickCloseBox(&prompt);
+        });
+        if (c.Closed == Inspector)
+            TInputSim::ClickCloseBox(Windows->InspectorWindow());
+        else
+            EXPECT_TRUE(Windows->CloseRequested(Windows->FormWindow()->Handle()));
+        TInputSim::Process();
+        EXPECT_EQ(caption, "Confirmation");
+        EXPECT_EQ(text, "Save changes to " + SavePath + "?");
+        EXPECT_EQ(Windows->Open(), c.StaysOpen);
+        EXPECT_EQ(std::filesystem::exists(SavePath), c.Saved);
+        if (c.Saved) {
+            TDesignerRef back = TFormDesigner::LoadFromFile(SavePath);
+            EXPECT_EQ(dynamic_cast<TCustomForm*>(FormDesignerOf(back).GetRoot())->Caption(),
+                      "Not yet saved");
+        }
+        EXPECT_EQ(Session->Form().IsModified(), !c.Saved);
+    }
+}
+
+TEST_F(DesignWindowsTest, ClosingAsksNothingWithoutChangesAndAFailedSaveKeepsTheDesignerOpen) {
+    std::vector<std::string> shown;
+    TModalDriverScope answer([&](TCustomForm& dialog) {
+        shown.push_back(dialog.Caption());
+        TInputSim::PressKey(VK_RETURN); // Yes on the prompt, OK on the error
+    });
+    TInputSim::ClickCloseBox(Windows->InspectorWindow());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(Windows->Open());
+
+    // Saved changes are not asked about again.
+    TearDown();
+    SetUp();
+    TInputSim::Click(ValuePoint("Caption"));
+    TInputSim::TypeText("Kept");
+    TInputSim::PressKey('S', {ssCtrl});
+    EXPECT_TRUE(Windows->CloseRequested(Windows->FormWindow()->Handle()));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(Windows->Open());
+
+    // Where the file cannot be written, Yes reports it and nothing closes.
+    TearDown();
+    SetUp();
+    Windows.reset();
+    Windows = std::make_unique<TDesignWindows>(Session->Form(),
+                                               (Temp.Path / "missing" / "form.dfm").string());
+    TInputSim::Click(ValuePoint("Hint"));
+    TInputSim::TypeText("Lost?");
+    TInputSim::PressKey(VK_RETURN);
+    TInputSim::ClickCloseBox(Windows->InspectorWindow());
+    EXPECT_EQ(shown, (std::vector<std::string>{"Confirmation", "Error"}));
+    EXPECT_TRUE(Windows->Open());
+    EXPECT_TRUE(Session->Form().IsModified());
 }
 
 } // namespace

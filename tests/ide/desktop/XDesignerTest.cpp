@@ -17,6 +17,7 @@
 #include "ExpectedImage.h"
 #include "HostFixture.h"
 #include "XServer.h"
+#include "controls/Dialogs.h"
 #include "controls/InputSim.h"
 
 #define Screen XScreen
@@ -38,6 +39,8 @@ protected:
         if (Server->Name.empty())
             GTEST_SKIP() << "skipped: no X server (Xvfb could not be started)";
         Dpy = XOpenDisplay(Server->Name.c_str());
+        // A window may go between listing it and asking about it: not the test's failure.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         ASSERT_NE(Dpy, nullptr) << "cannot connect to " << Server->Name;
         int event, error, major, minor;
         if (!XTestQueryExtension(Dpy, &event, &error, &major, &minor))
@@ -50,27 +53,33 @@ protected:
         HostTest::TearDown();
     }
 
-    Window FindWindow(const std::string& name) {
-        Window found = 0;
-        WaitFor([&] {
-            XSync(Dpy, False);
-            Window root, parent, *children = nullptr;
-            unsigned count = 0;
-            XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count);
-            for (unsigned i = 0; i < count && !found; ++i) {
-                XWindowAttributes a;
-                char* text = nullptr;
-                if (XGetWindowAttributes(Dpy, children[i], &a) && a.map_state == IsViewable &&
-                    XFetchName(Dpy, children[i], &text) && text) {
-                    if (name == text) found = children[i];
-                    XFree(text);
-                }
+    // The viewable top-level window of that name, 0 when there is none now.
+    Window Viewable(const std::string& name) {
+        XSync(Dpy, False);
+        Window found = 0, root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes a;
+            char* text = nullptr;
+            if (XGetWindowAttributes(Dpy, children[i], &a) && a.map_state == IsViewable &&
+                XFetchName(Dpy, children[i], &text) && text) {
+                if (name == text) found = children[i];
+                XFree(text);
             }
-            if (children) XFree(children);
-            return found != 0;
-        });
+        }
+        if (children) XFree(children);
         return found;
     }
+    Window FindWindow(const std::string& name) {
+        Window found = 0;
+        WaitFor([&] { return (found = Viewable(name)) != 0; });
+        return found;
+    }
+    bool Gone(const std::string& name) {
+        return WaitFor([&] { return Viewable(name) == 0; }, 10);
+    }
+    bool Running() { return Pid && waitpid(Pid, nullptr, WNOHANG) == 0; }
 
     TSurface Shot(Window w) {
         XSync(Dpy, False);
@@ -144,10 +153,13 @@ protected:
 
     // kvride design on @demo, saving to `Save`; waits for both windows.
     void StartDesigner() {
+        // Saved by a name relative to its folder, so that the prompt naming it is the same
+        // on every run.
         Save = (Temp.Path / "designed.dfm").string();
         Log = (Temp.Path / "kvride.log").string();
-        Pid = Spawn({KVR_KVRIDE, "--packages", BinFolder(), "design", "@demo", "--save", Save},
-                    {"DISPLAY=" + Server->Name, "KVR_REGISTRY=" + RegistryFile}, Log);
+        Pid = Spawn(
+            {KVR_KVRIDE, "--packages", BinFolder(), "design", "@demo", "--save", "designed.dfm"},
+            {"DISPLAY=" + Server->Name, "KVR_REGISTRY=" + RegistryFile}, Log, Temp.Path.string());
         ASSERT_NE(Pid, 0) << "kvride did not start";
         Inspector = FindWindow("Object Inspector");
         ASSERT_NE(Inspector, 0u) << "no Object Inspector window appeared; kvride said: "
@@ -163,6 +175,10 @@ protected:
     }
     void StopDesigner(Window closed) {
         Close(closed);
+        EndDesigner();
+    }
+    // kvride ends by itself, with exit code 0.
+    void EndDesigner() {
         const int code = Reap(Pid, 20);
         Pid = 0;
         EXPECT_EQ(code, 0) << "kvride did not end cleanly after the close request; it said: "
@@ -267,6 +283,58 @@ TEST_F(XDesignerTest, TickingVisibleAndTheStringEditorOnACaption) {
     };
     EXPECT_TRUE(WaitFor(saved, 10)) << "the file holds:\n" << ReadFileText(Save);
     StopDesigner(Form);
+}
+
+TEST_F(XDesignerTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheDesignerOpenYesSaves) {
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    ClickInInspector(ValuePoint("Caption"));
+    Type("Unsaved");
+    Key(XK_Return);
+    EXPECT_TRUE(Shows(Form, "design-form-unsaved.png"));
+
+    // Cancel (Escape) on the prompt: nothing closes, nothing is written.
+    Close(Inspector);
+    Window prompt = FindWindow("Confirmation");
+    ASSERT_NE(prompt, 0u) << "no prompt; kvride said: " << ReadFileText(Log);
+    EXPECT_TRUE(Shows(prompt, "design-save-prompt.png"));
+    Key(XK_Escape);
+    EXPECT_TRUE(Gone("Confirmation"));
+    EXPECT_TRUE(Running());
+    EXPECT_NE(Viewable("Object Inspector"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(Save));
+
+    // Yes, clicked, on the prompt of the form's close request: saved, then kvride ends.
+    Close(Form);
+    prompt = FindWindow("Confirmation");
+    ASSERT_NE(prompt, 0u);
+    // The same prompt laid out here tells where its Yes button is.
+    TOwned<TForm> mirror(
+        CreateMessageDialog("Save changes to designed.dfm?", mtConfirmation, mbYesNoCancel));
+    mirror->Show();
+    TRect bounds;
+    GetWindowRect(mirror->Handle(), &bounds);
+    const TPoint yes = TInputSim::Center(dynamic_cast<TControl*>(mirror->FindComponent("Yes")));
+    Click(prompt, yes.X - bounds.Left, yes.Y - bounds.Top);
+    mirror->Hide();
+    EndDesigner();
+    EXPECT_NE(ReadFileText(Save).find("Caption = 'Unsaved'"), std::string::npos)
+        << "the file holds:\n"
+        << ReadFileText(Save);
+}
+
+TEST_F(XDesignerTest, NoOnThePromptEndsTheDesignerWithoutWriting) {
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    ClickInInspector(ValuePoint("Caption"));
+    Type("Dropped");
+    Key(XK_Return);
+    // Input waits behind the close request: the caption must have arrived first.
+    ASSERT_NE(FindWindow("Dropped"), 0u);
+    Close(Inspector);
+    ASSERT_NE(FindWindow("Confirmation"), 0u) << "no prompt; kvride said: " << ReadFileText(Log);
+    Key(XK_Tab); // from Yes to No
+    Key(XK_Return);
+    EndDesigner();
+    EXPECT_FALSE(std::filesystem::exists(Save));
 }
 
 } // namespace
