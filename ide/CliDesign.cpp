@@ -48,9 +48,11 @@ int RunDesign(TCliContext& context) {
 TCliCommand DesignCommand() {
     return {"design", "design FORM [--save FILE]",
             "Open FORM (or @demo) with an Object Inspector in windows on the X display.",
-            "Needs DISPLAY. The inspector window lists the components (Ctrl+click selects\n"
-            "several), shows their properties as the inspector paints them and edits them in\n"
-            "place: type a value and press Enter, pick one from the arrow button's list, click\n"
+            "Needs DISPLAY. Click a control on the form to select it (Ctrl+click adds or\n"
+            "removes; grab handles show the selection). The inspector window lists the\n"
+            "components (Ctrl+click selects several), shows their properties as the\n"
+            "inspector paints them and edits them in place: type a value and press Enter,\n"
+            "pick one from the arrow button's list, click\n"
             "or press Space on a True/False value to toggle it, click a row's + to expand it,\n"
             "click the ... button (or press Ctrl+Enter) to open the property's editor dialog.\n"
             "The form repaints as values change. Ctrl+S saves to FORM itself, or to --save\n"

@@ -115,15 +115,21 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
     FInspector.Refresh();
     // A form in design state stays hidden when told to show; its window is shown directly.
     root->HandleNeeded();
+    root->DesignHook = [this](TControl* sender, TMessage& m) { return DesignMessage(sender, m); };
     ShowWindow(root->Handle(), SW_SHOWNOACTIVATE);
     FWindow->Show();
+    FHandles.Show(root, FForm.GetSelections());
     SelectRow(PaintedRows(FInspector, FOptions).empty()
                   ? ""
                   : PaintedRows(FInspector, FOptions)[0]->Path());
 }
 
 TDesignWindows::~TDesignWindows() {
-    if (TCustomForm* root = FormWindow()) root->Hide();
+    FHandles.Clear();
+    if (TCustomForm* root = FormWindow()) {
+        root->DesignHook = nullptr;
+        root->Hide();
+    }
     delete FWindow;
 }
 
@@ -187,6 +193,58 @@ void TDesignWindows::ListClicked() {
     if (selection.empty()) return;
     FInspector.Select(selection);
     SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
+    FHandles.Show(FormWindow(), selection);
+}
+
+void TDesignWindows::Selected(const std::vector<TPersistent*>& selection) {
+    if (FEdit->Visible()) CommitEdit();
+    FValues->SetVisible(false);
+    FInspector.Select(selection);
+    FillList();
+    SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
+    FHandles.Show(FormWindow(), selection);
+}
+
+bool TDesignWindows::DesignMessage(TControl* sender, TMessage& m) {
+    switch (m.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        FormClicked(sender, (m.WParam & (MK_CONTROL | MK_SHIFT)) != 0);
+        return true;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+        return true; // designed controls neither press nor hover
+    default:
+        return false;
+    }
+}
+
+void TDesignWindows::FormClicked(TControl* sender, bool adding) {
+    TComponent* root = FForm.GetRoot();
+    // A part of a control (not a component of the form) stands for the control.
+    TControl* picked = sender;
+    while (picked && picked != root && picked->Owner() != root)
+        picked = picked->Parent();
+    if (!picked) return;
+    std::vector<TPersistent*> selection = FForm.GetSelections();
+    if (!adding || picked == root) {
+        selection = {picked};
+    } else {
+        // The form gives way to the controls added; the last one stays.
+        std::erase(selection, static_cast<TPersistent*>(root));
+        auto at = std::find(selection.begin(), selection.end(), picked);
+        if (at == selection.end())
+            selection.push_back(picked);
+        else if (selection.size() > 1)
+            selection.erase(at);
+    }
+    Selected(selection);
 }
 
 void TDesignWindows::SelectRow(const std::string& path) {
@@ -260,6 +318,7 @@ void TDesignWindows::CommitEdit() {
 
 void TDesignWindows::ValuesChanged() {
     FInspector.Refresh();
+    FHandles.Show(FormWindow(), FForm.GetSelections()); // a control may have moved
     if (TCustomForm* root = FormWindow())
         if (root->HandleAllocated())
             RedrawWindow(root->Handle(), nullptr, nullptr,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Designer.h"
+#include "GrabHandles.h"
 #include "Inspector.h"
 #include "InspectorPainter.h"
 #include "controls/Forms.h"
@@ -31,6 +32,7 @@ public:
     TListBox* ValueList() const { return FValues; }
     TObjectInspector& Inspector() { return FInspector; }
     const TInspectorPaintOptions& PaintOptions() const { return FOptions; }
+    const TGrabHandles& Handles() const { return FHandles; }
     // The top of the rows inside the inspector window's client area.
     TPoint RowsOrigin() const;
 
@@ -51,6 +53,10 @@ public:
     bool Save();
     const std::string& SavePath() const { return FSavePath; }
 
+    // A click on the designed form selects the component under it (with Ctrl or Shift it
+    // joins the selection, or leaves it); the form's controls themselves never see it.
+    void FormClicked(TControl* sender, bool adding);
+
     // What the inspector view does with the mouse and keys.
     void RowClicked(int x, int y);
     void RowKey(Word& key, TShiftState shift);
@@ -70,12 +76,16 @@ private:
     TInspectorView* FView = nullptr;
     TEdit* FEdit = nullptr;
     TListBox* FValues = nullptr;
+    TGrabHandles FHandles;
     bool FListing = false;
     int FTopRow = 0;
     std::string FEditShown; // the text the edit box was given
 
     void FillList();
     void ListClicked();
+    bool DesignMessage(TControl* sender, TMessage& message);
+    // The selection changed: the inspector, the list and the grab handles follow.
+    void Selected(const std::vector<TPersistent*>& selection);
     void ValuesChanged();
     void PlaceEdit();
     void CommitEdit();

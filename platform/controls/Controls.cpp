@@ -237,8 +237,29 @@ KVR_IMPLEMENT_CLASS(TControl, TComponent) {
     };
 }
 
+namespace {
+bool ForGraphicChild(TControl* control, const TMessage& m) {
+    auto* w = dynamic_cast<TWinControl*>(control);
+    if (!w || !IsMouseMsg(m.Msg) || m.Msg == WM_MOUSEWHEEL) return false;
+    if (w->HandleAllocated() && GetCapture() == w->Handle()) return false;
+    return w->ControlAtPos(
+               {static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam))},
+               false) != nullptr;
+}
+} // namespace
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
-    WindowProc = [this](TMessage& m) { WndProc(m); };
+    // The form designer comes before the control's own WndProc: controls that handle the
+    // mouse there (buttons, edits, lists) must not react to it at design time.
+    // The mouse over a graphic child is the child's: the window passes it on, and the
+    // designer sees it there.
+    WindowProc = [this](TMessage& m) {
+        if (ComponentState().Contains(csDesigning) && !ForGraphicChild(this, m)) {
+            TCustomForm* form = GetParentForm(this);
+            if (form && form->DesignHook && form->DesignHook(this, m)) return;
+        }
+        WndProc(m);
+    };
     FConstraints = TSizeConstraints::Create(this);
     FConstraints->OnChange = [this](TObject* s) { ConstraintsChanged(s); };
     FFont = TFont::Create();
@@ -291,10 +312,6 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
-    if (ComponentState().Contains(csDesigning)) {
-        TCustomForm* form = GetParentForm(this);
-        if (form && form->DesignHook && form->DesignHook(this, Message)) return;
-    }
     bool mouse = IsMouseMsg(Message.Msg);
     if ((mouse || ::IsKeyMsg(Message.Msg)) && !FEnabled) return; // the one place input stops
     if (mouse) {

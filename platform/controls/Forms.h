@@ -140,7 +140,8 @@ public:
     void AlignControls(TControl* AControl, TRect& Rect) override;
 
     // At design time (csDesigning) the form designer sees every message of the form and its
-    // controls first; true when it used the message, which the control then never sees.
+    // controls first (before their WndProc, through the default WindowProc); true when it
+    // used the message, which the control then never sees.
     std::function<bool(TControl* sender, TMessage& message)> DesignHook;
 
     TNotifyEvent OnCreate;

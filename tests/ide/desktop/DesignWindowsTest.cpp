@@ -5,6 +5,7 @@
 #include "DesignWindows.h"
 #include "HostFixture.h"
 #include "ModalDriverScope.h"
+#include "TestForms.h"
 #include "controls/InputSim.h"
 
 namespace {
@@ -228,6 +229,80 @@ TEST_F(DesignWindowsTest, ClosingAsksNothingWithoutChangesAndAFailedSaveKeepsThe
     EXPECT_EQ(shown, (std::vector<std::string>{"Confirmation", "Error"}));
     EXPECT_TRUE(Windows->Open());
     EXPECT_TRUE(Session->Form().IsModified());
+}
+
+TEST_F(DesignWindowsTest, ClicksOnTheFormSelectAndTheHandlesShowTheSelection) {
+    TCustomForm* form = Windows->FormWindow();
+    auto control = [&](const char* name) {
+        return dynamic_cast<TControl*>(form->FindComponent(name));
+    };
+    auto names = [&] {
+        std::string text;
+        for (TPersistent* p : Session->Form().GetSelections())
+            text += (text.empty() ? "" : ",") + dynamic_cast<TComponent*>(p)->Name();
+        return text;
+    };
+    auto listed = [&] {
+        std::string text;
+        for (int i = 0; i < Windows->ComponentList()->Count(); ++i)
+            if (Windows->ComponentList()->Selected(i))
+                text += (text.empty() ? "" : ",") + Windows->ComponentList()->Items()->Get(i);
+        return text;
+    };
+    // The handles' colour, as the form's surface shows them.
+    auto handleColours = [&] {
+        std::vector<TColor> colours;
+        for (const TRect& r : Windows->Handles().Bounds())
+            colours.push_back(ControlPixel(form, r.Left + 2, r.Top + 2));
+        return colours;
+    };
+    const std::vector<TColor> black(8, clBlack), grey(8, clGray);
+    struct TStep {
+        const char* Clicked; // "" for the form's empty part
+        TShiftState Shift;
+        const char* Selection;
+        std::vector<TColor> Handles;
+    };
+    const TStep steps[] = {
+        {"Label1", {}, "Label1", black},
+        {"Edit1", {ssCtrl}, "Label1,Edit1", grey},
+        {"Button1", {ssShift}, "Label1,Edit1,Button1", std::vector<TColor>(12, clGray)},
+        {"Label1", {ssCtrl}, "Edit1,Button1", grey},
+        {"Memo1", {}, "Memo1", black},
+        {"", {}, "DemoForm", {}},
+        {"Shape1", {ssCtrl}, "Shape1", black},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(std::string("clicked ") + step.Clicked);
+        const TPoint at = *step.Clicked ? TInputSim::Center(control(step.Clicked))
+                                        : TInputSim::ScreenPoint(form, 350, 200);
+        TInputSim::Click(at, mbLeft, step.Shift);
+        EXPECT_EQ(names(), step.Selection);
+        EXPECT_EQ(handleColours(), step.Handles);
+    }
+    EXPECT_EQ(listed(), "Shape1: TShape");
+    // The rows are the selected control's; one handle sits on each corner and edge middle.
+    EXPECT_EQ(Value("Name"), "Shape1");
+    const TRect shape = control("Shape1")->BoundsRect();
+    const std::vector<TRect> handles = Windows->Handles().Bounds();
+    ASSERT_EQ(handles.size(), 8u);
+    EXPECT_EQ(handles.front().Left, shape.Left - TGrabHandles::Size / 2);
+    EXPECT_EQ(handles.front().Top, shape.Top - TGrabHandles::Size / 2);
+    EXPECT_EQ(handles.back().Right, shape.Right + TGrabHandles::Size / 2);
+    EXPECT_EQ(handles.back().Bottom, shape.Bottom + TGrabHandles::Size / 2);
+
+    // A designed button is not pressed by the click, and a moved control takes its handles
+    // along; none of them is written into the form.
+    bool pressed = false;
+    dynamic_cast<TButton*>(control("Button1"))->OnClick = [&](TObject*) { pressed = true; };
+    TInputSim::Click(control("Button1"));
+    EXPECT_FALSE(pressed);
+    EXPECT_EQ(names(), "Button1");
+    TInputSim::Click(ValuePoint("Left"));
+    TInputSim::TypeText("100");
+    TInputSim::PressKey(VK_RETURN);
+    EXPECT_EQ(Windows->Handles().Bounds().front().Left, 100 - TGrabHandles::Size / 2);
+    EXPECT_EQ(Session->Form().SaveToText().find("Grab"), std::string::npos);
 }
 
 } // namespace

@@ -337,4 +337,32 @@ TEST_F(XDesignerTest, NoOnThePromptEndsTheDesignerWithoutWriting) {
     EXPECT_FALSE(std::filesystem::exists(Save));
 }
 
+TEST_F(XDesignerTest, ClickingControlsOnTheFormSelectsThemWithGrabHandles) {
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    // Where the controls are in the form's X window, from the form laid out here.
+    TCustomForm* form = Mirror->FormWindow();
+    TRect bounds;
+    GetWindowRect(form->Handle(), &bounds);
+    auto clickOn = [&](const char* name, bool ctrl) {
+        const TPoint p = TInputSim::Center(dynamic_cast<TControl*>(form->FindComponent(name)));
+        Window child;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(Dpy, Form, DefaultRootWindow(Dpy), p.X - bounds.Left,
+                              p.Y - bounds.Top, &rx, &ry, &child);
+        const KeyCode control = XKeysymToKeycode(Dpy, XK_Control_L);
+        if (ctrl) XTestFakeKeyEvent(Dpy, control, True, CurrentTime);
+        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
+        if (ctrl) XTestFakeKeyEvent(Dpy, control, False, CurrentTime);
+        XSync(Dpy, False);
+    };
+    clickOn("Label1", false);
+    EXPECT_TRUE(Shows(Form, "design-form-label-picked.png"));
+    EXPECT_TRUE(Shows(Inspector, "design-inspector-label-picked.png"));
+    clickOn("Button1", true);
+    EXPECT_TRUE(Shows(Form, "design-form-two-picked.png"));
+    StopDesigner(Inspector);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "ControlsFixtures.h"
+#include "controls/StdCtrls.h"
 
 class InputTest : public ControlsTest {
 protected:
@@ -239,6 +240,29 @@ TEST_F(InputTest, DesignerSeesMessagesOfDesignedControlsFirst) {
     EXPECT_FALSE(Log().Has("B:Down 5,5")); // the designer took the presses
     form->SetDesigning(false);
     form->DesignHook = nullptr;
+}
+
+TEST_F(InputTest, ADesignedButtonIsNotPressedWhenTheDesignerTakesTheMouse) {
+    TButton* button = TButton::Create(form);
+    button->SetName("Btn");
+    button->SetBounds(200, 100, 75, 25);
+    button->SetParent(form);
+    int clicks = 0;
+    button->OnClick = [&](TObject*) { ++clicks; };
+    std::vector<std::string> seen;
+    form->DesignHook = [&](TControl* sender, TMessage& m) {
+        if (m.Msg < WM_MOUSEFIRST || m.Msg > WM_MOUSELAST) return false;
+        if (m.Msg == WM_LBUTTONDOWN) seen.push_back(sender->Name());
+        return true;
+    };
+    form->SetDesigning(true);
+    TInputSim::Click(button);
+    EXPECT_EQ(seen, std::vector<std::string>{"Btn"});
+    EXPECT_EQ(clicks, 0);
+    form->SetDesigning(false);
+    form->DesignHook = nullptr;
+    TInputSim::Click(button);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(InputTest, ShiftStatesComeFromTheKeysHeldAndTheMessage) {
