@@ -49,6 +49,9 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
     auto* designer = new TFormDesigner(nullptr);
     TDesignerRef ref(designer);
     designer->FSourceName = sourceName;
+    const size_t firstLineEnd = text.find('\n');
+    designer->FCrLf =
+        firstLineEnd != std::string::npos && firstLineEnd > 0 && text[firstLineEnd - 1] == '\r';
     // The class a root node names: registered, designed, or the fallback.
     auto classFor = [&](const TFormObjectNode& node, const TFormSource& from,
                         TClass parent) -> TClass {
@@ -120,7 +123,10 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
         designer->FAncestorTree = WriteComponentTree(root.get());
         designer->FHasAncestor = true;
     }
+    if (!hasAncestor) designer->FStated = InheritedStatedValues(tree);
     read(tree, source, rootClass, designer->FKept);
+    if (!designer->FStated.empty())
+        designer->FAsRead = WriteComponentTree(root.get(), TFormWriteOptions{true});
     designer->FRoot = root.release();
     designer->FRoot->SetDesigning(true);
     designer->FRootClassName = formClassName;
@@ -173,6 +179,9 @@ void TFormDesigner::SelectByNames(const std::vector<std::string>& names) {
 std::string TFormDesigner::SaveToText() {
     TFormObjectNode tree = WriteComponentTree(FRoot);
     tree.ClassName = FRootClassName;
+    if (!FStated.empty())
+        LeaveInheritedAsStated(tree, WriteComponentTree(FRoot, TFormWriteOptions{true}), FAsRead,
+                               FStated);
     RestoreKeptParts(tree, FKept);
     if (FHasAncestor) {
         const TFormObjectNode complete = WriteComponentTree(FRoot, TFormWriteOptions{true});
@@ -183,7 +192,17 @@ std::string TFormDesigner::SaveToText() {
 }
 
 void TFormDesigner::SaveToFile(const std::string& path) {
-    ReplaceFileContents(path, SaveToText(), 0666, "form file");
+    std::string text = SaveToText();
+    if (FCrLf) {
+        std::string crlf;
+        crlf.reserve(text.size() + text.size() / 16);
+        for (char c : text) {
+            if (c == '\n') crlf += '\r';
+            crlf += c;
+        }
+        text = std::move(crlf);
+    }
+    ReplaceFileContents(path, text, 0666, "form file");
     FModified = false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classes/Reader.h"
+#include "classes/Writer.h"
 #include "designintf/DsgnIntf.h"
 
 class TDesignedClass;
@@ -59,7 +60,8 @@ public:
     void SelectByNames(const std::vector<std::string>& names);
 
     // The form as form text; saving writes it and clears the modified flag. The file is
-    // replaced whole (written beside it, then renamed), so a failure leaves the old one.
+    // replaced whole (written beside it, then renamed), so a failure leaves the old one; its
+    // lines end as those of the file read did.
     std::string SaveToText();
     void SaveToFile(const std::string& path);
 
@@ -70,7 +72,12 @@ private:
     bool FRootInherited = false;
     bool FHasAncestor = false;
     TFormObjectNode FAncestorTree; // the ancestor's part as written, before the file's own
+    // Inherited without its ancestor: what the file states of its inherited entries, and the
+    // form as read, defaults included.
+    TFormStatedValues FStated;
+    TFormObjectNode FAsRead;
     std::string FSourceName;
+    bool FCrLf = false; // the file's lines end as on Windows, and are saved so
     std::vector<std::string> FWarnings;
     TComponent* FRoot;
     std::string FRootClassName; // as the form file named it

@@ -361,3 +361,47 @@ void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor,
         return false;
     });
 }
+
+namespace {
+void CollectStated(const TFormObjectNode& node, const std::string& key, TFormStatedValues& out) {
+    if (node.Kind == TFormHeaderKind::Inherited) {
+        std::set<std::string>& names = out[key];
+        for (const TFormProperty& p : node.Properties)
+            names.insert(UpperCase(p.Name));
+    }
+    for (const TFormObjectNode& child : node.Children)
+        if (!child.Name.empty()) CollectStated(child, UpperCase(child.Name), out);
+}
+} // namespace
+
+TFormStatedValues InheritedStatedValues(const TFormObjectNode& file) {
+    TFormStatedValues stated;
+    CollectStated(file, "", stated);
+    return stated;
+}
+
+namespace {
+void LeaveAsStated(TFormObjectNode& tree, const TFormObjectNode& complete,
+                   const TFormObjectNode& asRead, const TFormStatedValues& stated,
+                   const std::string& key) {
+    if (auto it = stated.find(key); it != stated.end()) {
+        std::vector<TFormProperty> kept;
+        for (const TFormProperty& p : complete.Properties) {
+            const TFormProperty* before = FindProperty(asRead.Properties, p.Name);
+            if (it->second.count(UpperCase(p.Name)) || !before || !SameValue(p, *before))
+                kept.push_back(p);
+        }
+        tree.Properties = std::move(kept);
+    }
+    for (TFormObjectNode& child : tree.Children) {
+        const TFormObjectNode* now = FindChild(&complete, child.Name);
+        const TFormObjectNode* before = FindChild(&asRead, child.Name);
+        if (now && before) LeaveAsStated(child, *now, *before, stated, UpperCase(child.Name));
+    }
+}
+} // namespace
+
+void LeaveInheritedAsStated(TFormObjectNode& tree, const TFormObjectNode& complete,
+                            const TFormObjectNode& asRead, const TFormStatedValues& stated) {
+    LeaveAsStated(tree, complete, asRead, stated, "");
+}

@@ -2,6 +2,8 @@
 // property's stored rule says otherwise; children follow GetChildren in order.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "classes/Component.h"
@@ -34,3 +36,13 @@ void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept);
 // defaults, a value the ancestor sets and the form has back at its default is written too.
 void OmitAncestorValues(TFormObjectNode& tree, const TFormObjectNode& ancestor,
                         const TFormObjectNode* complete = nullptr);
+
+// The properties a form file states of its `inherited` entries, by upper-cased component name
+// ("" for the root), upper-cased.
+using TFormStatedValues = std::map<std::string, std::set<std::string>>;
+TFormStatedValues InheritedStatedValues(const TFormObjectNode& file);
+// An inherited form read without its ancestor does not know the rest of its inherited values:
+// of those entries it writes only what its file stated and what changed since the read (given
+// as complete writings, defaults included, now and right after the read).
+void LeaveInheritedAsStated(TFormObjectNode& tree, const TFormObjectNode& complete,
+                            const TFormObjectNode& asRead, const TFormStatedValues& stated);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "Designer.h"
 #include "HostFixture.h"
@@ -221,6 +222,26 @@ TEST(OwnForms, AValueTheAncestorSetsIsWrittenWhenTheFormHasItBackAtTheDefault) {
     EXPECT_EQ(Of(plain).SaveToText(), text);
 }
 
+TEST(OwnForms, AnInheritedFormWithoutItsAncestorWritesBackOnlyWhatItStatedAndWhatChanged) {
+    // The ancestor's values are unknown here: writing the platform's defaults for them would
+    // move and restyle the inherited components once the form is opened with its ancestor.
+    const std::string text = "inherited Form2: TForm2\n  Caption = 'Child'\n"
+                             "  inherited Panel1: TPanel\n    Caption = 'Inner'\n  end\n"
+                             "  object Button9: TButton\n    Left = 8\n    Top = 240\n"
+                             "    Width = 75\n    Height = 25\n    Caption = 'Extra'\n"
+                             "    TabOrder = 1\n  end\nend\n";
+    TDesignerRef ref = TFormDesigner::LoadFromText(text, "child.dfm");
+    EXPECT_EQ(Of(ref).SaveToText(), text);
+    auto* panel = static_cast<TControl*>(ref->GetRoot()->FindComponent("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    panel->SetLeft(50);
+    panel->SetCaption("");
+    const std::string changed = Of(ref).SaveToText();
+    EXPECT_NE(changed.find("  inherited Panel1: TPanel\n    Left = 50\n    Caption = ''\n  end\n"),
+              std::string::npos)
+        << changed;
+}
+
 TEST(OwnForms, UnicodeTextWithAByteOrderMark) {
     // é is in the 8-bit code page, the arrow is not: it stays a character code.
     std::string form = Form("", Button("Button1", 0));
@@ -305,6 +326,31 @@ TEST(OwnForms, EveryFormOfTheCollectionOpensAndKeepsWhatItCannotRead) {
         }
     }
     EXPECT_GE(forms, 30);
+}
+
+TEST(OwnForms, TheFormsOfTheCollectionAreSavedByteForByte) {
+    // Files the original IDE did not write as they stand: what the platform writes instead.
+    const std::map<std::string, std::string> differing{
+        {"tiny.dfm", "written by hand: the values the IDE always writes are added"},
+        {"about.dfm", "UTF-8 with a mark: saved in the forms' code page"},
+        {"memo_lines.dfm", "UTF-8 with a mark: saved in the forms' code page"},
+        {"main_menu.dfm", "menus"},
+        {"groupbox.dfm", "group boxes"},
+        {"datamodule.dfm", "data modules"},
+        {"frame.dfm", "frames"},
+    };
+    TTempFolder temp;
+    const std::filesystem::path folder =
+        std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".dfm" || differing.count(name)) continue;
+        SCOPED_TRACE(name);
+        TDesignerRef ref = TFormDesigner::LoadFromFile(entry.path().string());
+        const auto saved = temp.Path / name;
+        Of(ref).SaveToFile(saved.string());
+        EXPECT_EQ(ReadFileText(saved), ReadFileText(entry.path()));
+    }
 }
 
 } // namespace

@@ -18,8 +18,8 @@ object Form1: TForm1
     Top = 160
     Width = 75
     Height = 25
-    Caption = 'Close'
     Anchors = [akRight, akBottom]
+    Caption = 'Close'
     TabOrder = 0
     OnClick = Button1Click
   end
@@ -30,6 +30,5 @@ object Form1: TForm1
     Height = 21
     Anchors = [akLeft, akTop, akRight]
     TabOrder = 1
-    Text = ''
   end
 end

@@ -31,7 +31,7 @@ object Form1: TForm1
     Width = 75
     Height = 25
     Caption = 'Stop'
-    TabOrder = 0
+    TabOrder = 2
     OnClick = Button1Click
   end
   object Edit1: TEdit
@@ -40,6 +40,5 @@ object Form1: TForm1
     Width = 121
     Height = 21
     TabOrder = 1
-    Text = ''
   end
 end

@@ -35,6 +35,5 @@ object Form2: TForm2
     Height = 21
     TextHint = 'Search'
     TabOrder = 1
-    Text = ''
   end
 end

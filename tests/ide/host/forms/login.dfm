@@ -16,9 +16,16 @@ object LoginDlg: TLoginDlg
   object Label1: TLabel
     Left = 8
     Top = 12
-    Width = 60
+    Width = 23
     Height = 13
     Caption = 'User'
+  end
+  object Label2: TLabel
+    Left = 8
+    Top = 44
+    Width = 50
+    Height = 13
+    Caption = 'Password'
   end
   object UserEdit: TEdit
     Left = 64
@@ -26,14 +33,6 @@ object LoginDlg: TLoginDlg
     Width = 121
     Height = 21
     TabOrder = 1
-    Text = ''
-  end
-  object Label2: TLabel
-    Left = 8
-    Top = 44
-    Width = 60
-    Height = 13
-    Caption = 'Password'
   end
   object PassEdit: TEdit
     Left = 64
@@ -41,8 +40,7 @@ object LoginDlg: TLoginDlg
     Width = 121
     Height = 21
     PasswordChar = '*'
-    TabOrder = 1
-    Text = ''
+    TabOrder = 2
   end
   object OKBtn: TButton
     Left = 160
@@ -59,9 +57,9 @@ object LoginDlg: TLoginDlg
     Top = 200
     Width = 75
     Height = 25
-    Caption = 'Cancel'
     Cancel = True
+    Caption = 'Cancel'
     ModalResult = 2
-    TabOrder = 0
+    TabOrder = 3
   end
 end

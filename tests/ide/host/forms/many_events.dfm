@@ -23,9 +23,8 @@ object Form1: TForm1
     Top = 8
     Width = 121
     Height = 21
+    TabOrder = 0
     OnChange = Edit1Change
     OnKeyPress = Edit1KeyPress
-    TabOrder = 1
-    Text = ''
   end
 end

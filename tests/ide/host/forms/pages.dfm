@@ -27,8 +27,7 @@ object OptionsDlg: TOptionsDlg
         Top = 8
         Width = 121
         Height = 21
-        TabOrder = 1
-        Text = ''
+        TabOrder = 0
       end
     end
     object TabSheet2: TTabSheet
@@ -44,16 +43,16 @@ object OptionsDlg: TOptionsDlg
     Caption = 'OK'
     Default = True
     ModalResult = 1
-    TabOrder = 0
+    TabOrder = 1
   end
   object CancelBtn: TButton
     Left = 240
     Top = 200
     Width = 75
     Height = 25
-    Caption = 'Cancel'
     Cancel = True
+    Caption = 'Cancel'
     ModalResult = 2
-    TabOrder = 0
+    TabOrder = 2
   end
 end

@@ -16,7 +16,7 @@ object Form1: TForm1
   object Panel1: TPanel
     Left = 0
     Top = 0
-    Width = 400
+    Width = 392
     Height = 41
     Align = alTop
     BevelOuter = bvNone
@@ -34,7 +34,7 @@ object Form1: TForm1
   object Panel2: TPanel
     Left = 0
     Top = 41
-    Width = 400
+    Width = 392
     Height = 232
     Align = alClient
     Caption = 'Panel2'

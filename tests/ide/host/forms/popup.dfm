@@ -10,8 +10,8 @@ object Form1: TForm1
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
-  PopupMenu = PopupMenu1
   OldCreateOrder = False
+  PopupMenu = PopupMenu1
   PixelsPerInch = 96
   TextHeight = 13
   object PopupMenu1: TPopupMenu

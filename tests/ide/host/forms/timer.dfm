@@ -22,7 +22,7 @@ object Form1: TForm1
   object TimeLabel: TLabel
     Left = 16
     Top = 16
-    Width = 60
+    Width = 27
     Height = 13
     Caption = '00:00'
   end

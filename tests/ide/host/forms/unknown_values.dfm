@@ -4,14 +4,13 @@ object Form1: TForm1
   Width = 300
   Height = 200
   Caption = 'Values'
-  Color = clBtnFace
+  Color = clGradientInactiveCaption
+  PopupMode = pmAuto
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = []
-  Color = clGradientInactiveCaption
-  PopupMode = pmAuto
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
@@ -21,7 +20,12 @@ object Form1: TForm1
     Width = 75
     Height = 25
     Caption = 'OK'
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -11
+    Font.Name = 'MS Sans Serif'
     Font.Style = [fsBold]
+    ParentFont = False
     TabOrder = 0
   end
 end
