@@ -16,8 +16,8 @@ object Form1: TForm1
   object StringGrid1: TStringGrid
     Left = 0
     Top = 0
-    Width = 400
-    Height = 250
+    Width = 392
+    Height = 273
     Align = alClient
     ColCount = 3
     FixedCols = 0

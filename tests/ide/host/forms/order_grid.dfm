@@ -19,7 +19,7 @@ object frmOrder: TfrmOrder
   object lblLines: TLabel
     Left = 8
     Top = 8
-    Width = 57
+    Width = 56
     Height = 13
     Caption = '&Order lines:'
     FocusControl = grdLines
