@@ -41,8 +41,7 @@ void DrawControlText(TCanvas* canvas, const std::string& text, TRect rect, UINT 
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
 }
 
-void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& caption, bool pressed,
-                    bool isDefault, bool focused, bool enabled) {
+TRect DrawPushButtonFace(TCanvas* canvas, const TRect& rect, bool pressed, bool isDefault) {
     TRect r = rect;
     HDC dc = canvas->Handle();
     canvas->Brush()->SetColor(clBtnFace);
@@ -61,6 +60,12 @@ void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& capti
         TRect edge = r;
         DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT | BF_SOFT);
     }
+    return r;
+}
+
+void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& caption, bool pressed,
+                    bool isDefault, bool focused, bool enabled) {
+    TRect r = DrawPushButtonFace(canvas, rect, pressed, isDefault);
     TRect text = r;
     if (pressed) OffsetRect(&text, 1, 1);
     canvas->Font()->SetColor(clBtnText);

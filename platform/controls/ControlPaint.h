@@ -11,6 +11,9 @@ namespace kvr_detail {
 // shrinking rect by what was drawn.
 void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width);
 
+// The classic push button's frame and face without caption: the default button's black
+// frame, the raised edge (a shadow frame when pressed). The rectangle inside is returned.
+TRect DrawPushButtonFace(TCanvas* canvas, const TRect& rect, bool pressed, bool isDefault);
 // The classic push button face: raised edge (sunken when pressed), the default button's
 // black frame, caption centred with its accelerator, focus rectangle.
 void DrawPushButton(TCanvas* canvas, const TRect& rect, const std::string& caption, bool pressed,

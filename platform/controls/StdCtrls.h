@@ -296,10 +296,11 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& Message) override;
     void PaintButton(TCanvas* canvas) override;
+    // Whether the button shows the default frame with focus on that control.
+    bool ActiveFor(TWinControl* focused) const;
 
 private:
     void UpdateActive(TWinControl* focused);
-    bool ActiveFor(TWinControl* focused) const;
     bool FDefault = false;
     bool FCancel = false;
     bool FActive = false;

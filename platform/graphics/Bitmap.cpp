@@ -273,6 +273,9 @@ void TBitmap::Assign(TPersistent* source) {
         if (b == this) return;
         FreeContext();
         Surface() = b->Surface();
+        FReadBytes = b->FReadBytes;
+        FReadPixels = b->FReadPixels;
+        FReadWidth = b->FReadWidth;
         FTransparentColor = b->FTransparentColor;
         FTransparentMode = b->FTransparentMode;
         FPixelFormat = b->FPixelFormat;
@@ -312,6 +315,9 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
 void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
     TDecodedImage image = DecodeBmp(data, size, true);
     FreeContext();
+    FReadBytes.assign(data, data + size);
+    FReadPixels = image.Pixels.Pixels;
+    FReadWidth = image.Pixels.Width;
     Surface() = std::move(image.Pixels);
     switch (image.BitsPerPixel) {
     case 1:
@@ -337,7 +343,9 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> TBitmap::SaveToBytes() {
-    return EncodeBmp(Surface());
+    const TSurface& s = Surface();
+    if (!FReadBytes.empty() && s.Width == FReadWidth && s.Pixels == FReadPixels) return FReadBytes;
+    return EncodeBmp(s);
 }
 
 namespace kvr_detail {

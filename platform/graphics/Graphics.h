@@ -317,7 +317,8 @@ public:
     void SetSize(int width, int height);
     bool Empty() const override;
     void Draw(TCanvas* canvas, const TRect& r) override;
-    // BMP files (1 to 32 bits per pixel, RLE and bit-field ones too) in, 24-bit BMP out.
+    // BMP files (1 to 32 bits per pixel, RLE and bit-field ones too) in; out, the file as it was
+    // read while the pixels are unchanged (a form's glyph saves back as it was), else 24-bit BMP.
     void LoadFromBytes(const uint8_t* data, size_t size) override;
     std::vector<uint8_t> SaveToBytes() override;
     void ReadData(const uint8_t* data, size_t size) override;
@@ -356,6 +357,10 @@ private:
     TColor FTransparentColor = clDefault;
     TTransparentMode FTransparentMode = tmAuto;
     TPixelFormat FPixelFormat = pf32bit;
+    // The file last read and the pixels it decoded to.
+    std::vector<uint8_t> FReadBytes;
+    std::vector<TPixel> FReadPixels;
+    int FReadWidth = 0;
 };
 
 class TIcon : public TGraphic {
