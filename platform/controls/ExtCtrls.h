@@ -86,6 +86,16 @@ private:
     bool FTransparent = false;
 };
 
+// A windowless area the application paints in OnPaint on its Canvas. The designer shows it
+// by a dashed frame.
+class TPaintBox : public TGraphicControl {
+    KVR_CLASS(TPaintBox, TGraphicControl)
+public:
+    explicit TPaintBox(TComponent* AOwner);
+    void Paint() override;
+    TNotifyEvent OnPaint;
+};
+
 class TShape : public TGraphicControl {
     KVR_CLASS(TShape, TGraphicControl)
 public:

@@ -21,6 +21,7 @@ KVR_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter)
 using TLeftRight = TAlignment;
 PTypeInfo TypeInfoTLeftRight();
 using TModalResult = int32_t;
+KVR_ENUM(TStaticBorderStyle, sbsNone, sbsSingle, sbsSunken)
 KVR_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed,
          csOwnerDrawVariable)
 KVR_ENUM(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable)
@@ -82,6 +83,49 @@ class TLabel : public TCustomLabel {
     KVR_CLASS(TLabel, TCustomLabel)
 public:
     using TCustomLabel::TCustomLabel;
+};
+
+// ---- Static text: a label with a window of its own (it can have a border and take part in
+// the tab order of a form's windows).
+class TCustomStaticText : public TWinControl {
+    KVR_CLASS(TCustomStaticText, TWinControl)
+public:
+    explicit TCustomStaticText(TComponent* AOwner);
+
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    void SetAutoSize(bool value) override;
+    TStaticBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TStaticBorderStyle value);
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value);
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* value);
+    void Loaded() override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& Message) override;
+    void WMPaint(TWMPaint& Message) override;
+    void PaintWindow(HDC DC) override;
+    void Notification(TComponent* component, TOperation operation) override;
+    // Fits the bounds to the caption (AutoSize), keeping the side the alignment holds.
+    void AdjustBounds();
+
+private:
+    UINT TextFlags() const;
+    TWinControl* FFocusControl = nullptr;
+    TAlignment FAlignment = taLeftJustify;
+    TStaticBorderStyle FBorderStyle = sbsNone;
+    bool FShowAccelChar = true;
+    bool FFinishingLoad = false;
+    TOwned<TCanvas> FCanvas;
+};
+
+class TStaticText : public TCustomStaticText {
+    KVR_CLASS(TStaticText, TCustomStaticText)
+public:
+    using TCustomStaticText::TCustomStaticText;
 };
 
 // ---- Edits.
