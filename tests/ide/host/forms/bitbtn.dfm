@@ -13,14 +13,6 @@ object Form1: TForm1
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
-  object BitBtn1: TBitBtn
-    Left = 8
-    Top = 8
-    Width = 75
-    Height = 25
-    TabOrder = 0
-    Kind = bkOK
-  end
   object SpeedButton1: TSpeedButton
     Left = 96
     Top = 8
@@ -29,5 +21,13 @@ object Form1: TForm1
     GroupIndex = 1
     Down = True
     Flat = True
+  end
+  object BitBtn1: TBitBtn
+    Left = 8
+    Top = 8
+    Width = 75
+    Height = 25
+    TabOrder = 0
+    Kind = bkOK
   end
 end
