@@ -8,6 +8,10 @@
 
 using kvr_detail::TGridAxis;
 
+namespace {
+constexpr UINT_PTR kAutoScrollTimer = 1;
+} // namespace
+
 // ---- The current cell and the selection.
 
 TGridRect TCustomGrid::Selection() const {
@@ -198,15 +202,9 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     auto alive = AliveToken();
     switch (FState) {
-    case TGridState::Selecting: {
-        // Outside the cells the range follows the nearest one shown.
-        const int x = std::clamp(X, FixedExtent(FCols, true), std::max(0, ClientWidth() - 1));
-        const int y = std::clamp(Y, FixedExtent(FRows, false), std::max(0, ClientHeight() - 1));
-        TGridCoord cell = MouseCoord(x, y);
-        if (cell.X >= FCols.Fixed && cell.Y >= FRows.Fixed && !(cell == FCurrent))
-            MoveCurrent(cell.X, cell.Y, true);
+    case TGridState::Selecting:
+        SelectingAt(X, Y);
         break;
-    }
     case TGridState::ColSizing:
     case TGridState::RowSizing: {
         const bool columns = FState == TGridState::ColSizing;
@@ -237,6 +235,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     auto alive = AliveToken();
     const TGridState state = FState;
     FState = TGridState::Normal;
+    StopAutoScroll();
     switch (state) {
     case TGridState::ColSizing:
     case TGridState::RowSizing: {
@@ -287,6 +286,44 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
         break;
     }
     if (*alive) inherited::MouseUp(Button, Shift, X, Y);
+}
+
+// The range follows the cell under the mouse; beyond the cells shown it follows the nearest
+// one, and the timer scrolls on towards the mouse.
+void TCustomGrid::SelectingAt(int X, int Y) {
+    FDragPoint = {X, Y};
+    const int left = FixedExtent(FCols, true), top = FixedExtent(FRows, false);
+    const int x = std::clamp(X, left, std::max(left, ClientWidth() - 1));
+    const int y = std::clamp(Y, top, std::max(top, ClientHeight() - 1));
+    TGridCoord cell = MouseCoord(x, y);
+    if (cell.X < 0) cell.X = FCurrent.X;
+    if (cell.Y < 0) cell.Y = FCurrent.Y;
+    cell = ClampCell(cell.X, cell.Y);
+    if (!(cell == FCurrent) && !MoveCurrent(cell.X, cell.Y, true)) return;
+    const bool outside = X < left || X >= ClientWidth() || Y < top || Y >= ClientHeight();
+    if (outside && !FAutoScrolling && HandleAllocated()) {
+        FAutoScrolling = SetTimer(Handle(), kAutoScrollTimer, 60, nullptr) != 0;
+    } else if (!outside) {
+        StopAutoScroll();
+    }
+}
+
+void TCustomGrid::AutoScroll() {
+    if (FState != TGridState::Selecting) {
+        StopAutoScroll();
+        return;
+    }
+    const int left = FixedExtent(FCols, true), top = FixedExtent(FRows, false);
+    const int dCol = FDragPoint.X < left ? -1 : FDragPoint.X >= ClientWidth() ? 1 : 0;
+    const int dRow = FDragPoint.Y < top ? -1 : FDragPoint.Y >= ClientHeight() ? 1 : 0;
+    TGridCoord target = ClampCell(FCurrent.X + dCol, FCurrent.Y + dRow);
+    if (!(target == FCurrent)) MoveCurrent(target.X, target.Y, true);
+}
+
+void TCustomGrid::StopAutoScroll() {
+    if (!FAutoScrolling) return;
+    FAutoScrolling = false;
+    if (HandleAllocated()) KillTimer(Handle(), kAutoScrollTimer);
 }
 
 void TCustomGrid::ColumnMoved(int /*from*/, int /*to*/) {}
@@ -350,7 +387,15 @@ void TCustomGrid::WndProc(TMessage& Message) {
         inherited::WndProc(Message);
         Invalidate();
         return;
+    case WM_TIMER:
+        if (Message.WParam == kAutoScrollTimer) {
+            AutoScroll();
+            Message.Result = 0;
+            return;
+        }
+        break;
     case WM_CANCELMODE:
+        StopAutoScroll();
         if (FState != TGridState::Normal) {
             FState = TGridState::Normal;
             Invalidate();

@@ -223,6 +223,10 @@ private:
     void HideEditor(bool keep);
     void PlaceEditor();
     void EditorKey(Word key, TShiftState shift);
+    // While a range is dragged beyond the cells shown, a timer scrolls it on.
+    void SelectingAt(int X, int Y);
+    void AutoScroll();
+    void StopAutoScroll();
 
     // ---- Painting (GridPaint).
     void PaintCell(TCanvas* canvas, int col, int row, const TRect& r, bool focused);
@@ -243,6 +247,8 @@ private:
     int FSizingIndex = -1; // the column (row) being sized or moved
     int FSizingPos = 0;    // where the line is dragged to, or the moved cell's target
     int FSizingOffset = 0; // from the press to the line
+    TPoint FDragPoint;     // the mouse while a range is dragged
+    bool FAutoScrolling = false;
     bool FEditorMode = false;
     TGridCoord FEditCell;  // the cell the editor shows
     std::string FEditText; // what it held when the edit began

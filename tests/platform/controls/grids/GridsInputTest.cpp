@@ -324,3 +324,33 @@ TEST_F(GridTest, ScrollBarsFollowTheCellsAndScrollByCells) {
     SettleWindows();
     EXPECT_EQ(Style(grid) & (WS_VSCROLL | WS_HSCROLL), 0u);
 }
+
+TEST_F(GridTest, ARangeDraggedBeyondTheGridScrollsOnByTheClock) {
+    TStringGrid* grid = NewGrid();
+    grid->SetRowCount(30);
+    SettleWindows();
+    TPoint a = In(grid, 2, 1);
+    TInputSim::MouseDown(grid, mbLeft, a.X, a.Y);
+    TInputSim::MouseMove(grid, a.X, grid->ClientHeight() + 20, {ssLeft});
+    // At once the range reaches the last row shown, brought whole into view.
+    const int shown = grid->Row(), top = grid->TopRow();
+    EXPECT_LE(grid->CellRect(2, shown).Bottom, grid->ClientHeight());
+    // Each tick a row further, the view with it.
+    Clock.Advance(60 * 5);
+    SettleWindows();
+    EXPECT_EQ(grid->Row(), shown + 5);
+    EXPECT_EQ(grid->TopRow(), top + 5);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 1, 2, shown + 5}));
+    // Back inside the scrolling stops; let go, it stays where it is.
+    TInputSim::MouseMove(grid, a.X, In(grid, 2, top + 5).Y, {ssLeft});
+    Clock.Advance(60 * 5);
+    SettleWindows();
+    EXPECT_EQ(grid->Row(), top + 5);
+    TInputSim::MouseMove(grid, a.X, grid->ClientHeight() + 20, {ssLeft});
+    TInputSim::MouseUp(grid, mbLeft, a.X, grid->ClientHeight() + 20);
+    const int last = grid->Row();
+    Clock.Advance(60 * 5);
+    SettleWindows();
+    EXPECT_EQ(grid->Row(), last);
+    EXPECT_EQ(grid->Selection().Top, 1);
+}
