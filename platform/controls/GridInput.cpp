@@ -45,7 +45,7 @@ bool TCustomGrid::SelectCell(int /*col*/, int /*row*/) {
     return true;
 }
 
-bool TCustomGrid::MoveCurrent(int col, int row, bool extend) {
+bool TCustomGrid::MoveCurrent(int col, int row, bool extend, bool click) {
     if (col < FCols.Fixed || col >= FCols.Count || row < FRows.Fixed || row >= FRows.Count)
         throw EInvalidGridOperation("Grid index out of range");
     auto alive = AliveToken();
@@ -59,7 +59,7 @@ bool TCustomGrid::MoveCurrent(int col, int row, bool extend) {
     Invalidate();
     ClampInView();
     if (FOptions.Contains(goAlwaysShowEditor)) ShowEditor();
-    if (moved) Click();
+    if (moved && click && *alive) Click();
     return *alive;
 }
 
@@ -161,6 +161,11 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             if (*alive) SetFocus();
             if (!*alive) return;
         }
+        if (Shift.Contains(ssDouble)) {
+            DblClick();
+            if (*alive) inherited::MouseDown(Button, Shift, X, Y);
+            return;
+        }
         const bool inFixedRows = Y < FixedExtent(FRows, false);
         const bool inFixedCols = X < FixedExtent(FCols, true);
         int sizing = -1;
@@ -189,10 +194,20 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
             } else if (FOptions.Contains(goRowMoving) && !scrolledCol && scrolledRow) {
                 FState = TGridState::RowMoving;
                 FSizingIndex = FSizingPos = cell.Y;
+            } else if (scrolledCol && scrolledRow && FOptions.Contains(goEditing)) {
+                // An editing grid: a click on the current cell edits it, elsewhere moves.
+                if (cell == FCurrent)
+                    ShowEditor();
+                else if (!MoveCurrent(cell.X, cell.Y, false, false))
+                    return;
+                if (!*alive) return;
+                Click();
             } else if (scrolledCol && scrolledRow) {
-                if (!MoveCurrent(cell.X, cell.Y, Shift.Contains(ssShift))) return;
+                if (!MoveCurrent(cell.X, cell.Y, Shift.Contains(ssShift), false)) return;
                 if (FOptions.Contains(goRangeSelect) && !FOptions.Contains(goRowSelect))
                     FState = TGridState::Selecting;
+                else
+                    FState = TGridState::Clicking;
             }
         }
     }
@@ -226,6 +241,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
         break;
     }
     case TGridState::Normal:
+    case TGridState::Clicking:
         break;
     }
     if (*alive) inherited::MouseMove(Shift, X, Y);
@@ -237,6 +253,10 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     FState = TGridState::Normal;
     StopAutoScroll();
     switch (state) {
+    case TGridState::Selecting:
+    case TGridState::Clicking:
+        Click(); // after the range is chosen
+        break;
     case TGridState::ColSizing:
     case TGridState::RowSizing: {
         const bool columns = state == TGridState::ColSizing;
@@ -299,7 +319,7 @@ void TCustomGrid::SelectingAt(int X, int Y) {
     if (cell.X < 0) cell.X = FCurrent.X;
     if (cell.Y < 0) cell.Y = FCurrent.Y;
     cell = ClampCell(cell.X, cell.Y);
-    if (!(cell == FCurrent) && !MoveCurrent(cell.X, cell.Y, true)) return;
+    if (!(cell == FCurrent) && !MoveCurrent(cell.X, cell.Y, true, false)) return;
     const bool outside = X < left || X >= ClientWidth() || Y < top || Y >= ClientHeight();
     if (outside && !FAutoScrolling && HandleAllocated()) {
         FAutoScrolling = SetTimer(Handle(), kAutoScrollTimer, 60, nullptr) != 0;
@@ -317,7 +337,7 @@ void TCustomGrid::AutoScroll() {
     const int dCol = FDragPoint.X < left ? -1 : FDragPoint.X >= ClientWidth() ? 1 : 0;
     const int dRow = FDragPoint.Y < top ? -1 : FDragPoint.Y >= ClientHeight() ? 1 : 0;
     TGridCoord target = ClampCell(FCurrent.X + dCol, FCurrent.Y + dRow);
-    if (!(target == FCurrent)) MoveCurrent(target.X, target.Y, true);
+    if (!(target == FCurrent)) MoveCurrent(target.X, target.Y, true, false);
 }
 
 void TCustomGrid::StopAutoScroll() {

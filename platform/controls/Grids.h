@@ -191,7 +191,15 @@ protected:
 
 private:
     friend class TInplaceEdit;
-    enum class TGridState { Normal, Selecting, ColSizing, RowSizing, ColMoving, RowMoving };
+    enum class TGridState {
+        Normal,
+        Clicking, // pressed on a cell, no range to drag
+        Selecting,
+        ColSizing,
+        RowSizing,
+        ColMoving,
+        RowMoving
+    };
 
     // ---- Geometry (GridLayout): positions along one axis, client pixels.
     int LineWidth(bool columns) const;
@@ -214,8 +222,9 @@ private:
 
     // ---- Selection and editing (GridInput).
     // Moves the current cell as the user does: SelectCell first, the anchor with it unless
-    // the range is extended; false when refused (or the grid went).
-    bool MoveCurrent(int col, int row, bool extend);
+    // the range is extended, then a click when it moved (the mouse reports its own); false
+    // when refused (or the grid went).
+    bool MoveCurrent(int col, int row, bool extend, bool click = true);
     void MoveBy(int dCol, int dRow, TShiftState shift);
     TGridCoord ClampCell(int col, int row) const;
     void ShowEditor(const std::string* firstText = nullptr);

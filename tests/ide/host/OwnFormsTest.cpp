@@ -357,7 +357,8 @@ TEST(OwnForms, TheFormsOfTheCollectionAreSavedByteForByte) {
 
 namespace {
 
-// Grids of the collection: read whole, saved as written, painted by the designer.
+// Grids of the collection: read whole (the collection's test saves them byte for byte) and
+// painted by the designer.
 TEST(OwnForms, GridFormsOpenWholeAndPaintTheirCells) {
     const std::filesystem::path folder =
         std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
@@ -369,28 +370,8 @@ TEST(OwnForms, GridFormsOpenWholeAndPaintTheirCells) {
     for (const auto& [file, gridName] : forms) {
         SCOPED_TRACE(file);
         const std::string name = gridName; // lambdas below capture it
-        const std::string text = ReadFileText(folder / file);
         TDesignerRef ref = TFormDesigner::LoadFromFile((folder / file).string());
         EXPECT_TRUE(Of(ref).Warnings().empty());
-        // The grid's own lines are saved as the file has them (its place, size and anchors
-        // follow its alignment, which is the control's and not the grid's).
-        auto block = [&](const std::string& form) {
-            const size_t start = form.find(std::string("  object ") + name + ":");
-            const size_t end = form.find("\n  end", start);
-            if (start == std::string::npos || end == std::string::npos) return std::string();
-            std::istringstream in(form.substr(start, end - start));
-            std::string out;
-            for (std::string line; std::getline(in, line);) {
-                const std::string key = line.substr(0, line.find(" = "));
-                if (key == "    Width" || key == "    Height" || key == "    Anchors") continue;
-                out += line + "\n";
-            }
-            return out;
-        };
-        std::string lf = text;
-        lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
-        EXPECT_FALSE(block(lf).empty());
-        EXPECT_EQ(block(Of(ref).SaveToText()), block(lf));
         auto* grid = Of(ref).GetRoot()->FindComponent(name)->As<TCustomGrid>();
         ASSERT_NE(grid, nullptr);
         // A fixed cell in the fixed colour, a scrolled one in the window colour.

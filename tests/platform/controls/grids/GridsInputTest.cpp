@@ -120,13 +120,21 @@ TEST_F(GridTest, ClicksSelectAndTheProgramMayRefuse) {
     EXPECT_TRUE(grid->Focused());
     EXPECT_EQ(Cell(grid), "2,3");
     EXPECT_EQ(clicks, 1);
-    // A fixed cell, or the current one again, does not move it.
+    // A fixed cell, or the current one again, does not move it; a cell clicked is a click.
     ClickCell(grid, 0, 2);
     ClickCell(grid, 2, 0);
+    EXPECT_EQ(clicks, 1);
     ClickCell(grid, 2, 3);
     EXPECT_EQ(Cell(grid), "2,3");
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(Log, (Strings{"select 2,3", "select 2,3"}));
+    EXPECT_EQ(clicks, 2);
+    // A double click is the program's, not a second click.
+    int doubles = 0;
+    grid->OnDblClick = [&](TObject*) { ++doubles; };
+    TPoint p = In(grid, 2, 3);
+    TInputSim::DoubleClick(grid, p.X, p.Y);
+    EXPECT_EQ(doubles, 1);
+    // (the double click's first press was a click on the cell too)
+    EXPECT_EQ(Log, (Strings{"select 2,3", "select 2,3", "select 2,3"}));
     // OnSelectCell says no: nothing moves, by mouse or keys.
     RefusedCol = 3;
     RefusedRow = 3;
@@ -266,11 +274,15 @@ TEST_F(GridTest, EditingInPlace) {
     EXPECT_EQ(Cell(grid), "1,2");
     EXPECT_EQ(grid->Cells(1, 1), "new");
     TInputSim::TypeText("z");
-    ClickCell(grid, 3, 3);
+    ClickCell(grid, 3, 3); // (an editing grid has no ranges to drag: a click moves at once)
     EXPECT_EQ(grid->Cells(1, 2), "z");
     // The click ends the edit before it moves.
     EXPECT_EQ(Log, (Strings{"select 1,2", "set 1,1 'new'", "set 1,2 'z'", "select 3,3"}));
     EXPECT_FALSE(grid->EditorMode());
+    // A click on the current cell edits it.
+    ClickCell(grid, 3, 3);
+    EXPECT_TRUE(grid->EditorMode());
+    TInputSim::PressKey(VK_ESCAPE);
     // Unchanged text sets nothing.
     Log.clear();
     TInputSim::PressKey(VK_F2);
