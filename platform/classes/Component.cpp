@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 KVR_IMPLEMENT_CLASS(TComponent, TPersistent) {
     info.Properties = {
@@ -67,20 +67,21 @@ int TComponent::ComponentIndex() const {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+std::string_view kvr_detail::ComponentNameKey(const TComponent* component) {
+    return component->Name();
+}
+
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
-    auto it = FNameIndex.find(UpperCase(name));
-    return it == FNameIndex.end() ? nullptr : it->second;
+    return FNameIndex.Find(name);
 }
 
 void TComponent::IndexName(TComponent* component) {
-    if (!component->FName.empty()) FNameIndex[UpperCase(component->FName)] = component;
+    if (!component->FName.empty()) FNameIndex.Add(component, true);
 }
 
 void TComponent::UnindexName(TComponent* component) {
-    if (component->FName.empty()) return;
-    auto it = FNameIndex.find(UpperCase(component->FName));
-    if (it != FNameIndex.end() && it->second == component) FNameIndex.erase(it);
+    if (!component->FName.empty()) FNameIndex.Remove(component);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -228,7 +229,7 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 namespace {
 struct ClassRegistry {
     std::mutex Lock;
-    std::map<std::string, TClass> ByName; // upper-cased names
+    std::unordered_map<std::string, TClass, kvr_detail::TTextHash, kvr_detail::TTextEqual> ByName;
 };
 ClassRegistry& Registry() {
     static ClassRegistry* registry =
@@ -241,7 +242,7 @@ void RegisterClass(TClass klass) {
     if (!klass) return;
     ClassRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.Lock);
-    auto [it, inserted] = r.ByName.emplace(UpperCase(klass->Name), klass);
+    auto [it, inserted] = r.ByName.emplace(klass->Name, klass);
     if (!inserted && it->second != klass)
         throw EFilerError(std::string("A class named ") + klass->Name + " already exists");
 }
@@ -255,7 +256,7 @@ void UnRegisterClass(TClass klass) {
     if (!klass) return;
     ClassRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.Lock);
-    auto it = r.ByName.find(UpperCase(klass->Name));
+    auto it = r.ByName.find(std::string_view(klass->Name));
     if (it != r.ByName.end() && it->second == klass) r.ByName.erase(it);
 }
 
@@ -279,7 +280,7 @@ std::vector<TClass> RegisteredClasses() {
 TClass GetClass(const std::string& name) {
     ClassRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.Lock);
-    auto it = r.ByName.find(UpperCase(name));
+    auto it = r.ByName.find(name);
     return it == r.ByName.end() ? nullptr : it->second;
 }
 

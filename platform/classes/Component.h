@@ -4,15 +4,20 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "classes/Persistent.h"
+#include "rtl/TextIndex.h"
 
 KVR_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning,
          csAncestor, csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance)
 KVR_SET(TComponentState, TComponentStateItem)
 KVR_ENUM(TOperation, opInsert, opRemove)
+
+class TComponent;
+namespace kvr_detail {
+std::string_view ComponentNameKey(const TComponent* component);
+}
 
 class TComponent : public TPersistent {
     KVR_CLASS(TComponent, TPersistent)
@@ -94,8 +99,8 @@ private:
     int32_t FDesignInfo = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
-    // Owned components by upper-cased name, for FindComponent and ValidateRename.
-    std::unordered_map<std::string, TComponent*> FNameIndex;
+    // Owned components by name, case ignored, for FindComponent and ValidateRename.
+    kvr_detail::TTextIndex<TComponent, &kvr_detail::ComponentNameKey> FNameIndex;
     TComponentState FComponentState;
     bool FReleased = false;
 };

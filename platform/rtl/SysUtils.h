@@ -75,6 +75,29 @@ constexpr int HexDigitValue(char c) {
            : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                   : -1;
 }
+constexpr char AsciiUpperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Hashing and equality of names that ignore ASCII case, for hashed lookups that need no
+// upper-cased copy of the name looked up. Transparent: std::string_view keys find.
+struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const {
+        uint64_t h = 14695981039346656037ull; // FNV-1a
+        for (char c : text)
+            h = (h ^ static_cast<unsigned char>(AsciiUpperChar(c))) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+struct TTextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && AsciiUpperChar(a[i]) != AsciiUpperChar(b[i])) return false;
+        return true;
+    }
+};
 } // namespace kvr_detail
 
 // printf-like: %s, %d, %u, %x, %X with width, precision and "-" as the platform's Format takes

@@ -6,6 +6,7 @@
 // static Create of every class (from KVR_CLASS) does both.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,7 +33,16 @@ struct TMethodEntry {
     void* Code;          // a thunk taking (TObject* self, args...)
 };
 
+namespace kvr_detail {
+struct TPropertyTable;
+}
+
 struct TClassInfo {
+    TClassInfo() = default;
+    TClassInfo(const TClassInfo&) = delete;
+    TClassInfo& operator=(const TClassInfo&) = delete;
+    ~TClassInfo();
+
     const char* Name = "";
     TClass Parent = nullptr;
     HMODULE Module = 0;
@@ -50,10 +60,15 @@ struct TClassInfo {
     }
     // Every published property, inherited ones first.
     std::vector<const TPropInfo*> AllProperties() const;
-    const TPropInfo* FindProperty(const std::string& name) const;  // case-insensitive
+    // Case-insensitive; hashed through a table of every property, made on first use (the
+    // published tables do not change once the metaclass is made).
+    const TPropInfo* FindProperty(std::string_view name) const;
     const TMethodEntry* FindMethod(const std::string& name) const; // case-insensitive
     // Runs the factory; EAbstractError when the class has none.
     TObject* NewInstance(TComponent* owner) const;
+
+private:
+    mutable std::atomic<const kvr_detail::TPropertyTable*> FPropertyTable{nullptr};
 };
 
 class TObject {

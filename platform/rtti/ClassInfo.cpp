@@ -1,5 +1,6 @@
 // The parts of the metaclass that need the type information: TObject's own metaclass and the
 // published-property lookups.
+#include "rtl/TextIndex.h"
 #include "rtti/TypInfo.h"
 
 static const kvr_detail::TClassEntry KvrClassEntry_TObject(&TObject::StaticClass);
@@ -28,9 +29,37 @@ std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
     return result;
 }
 
-const TPropInfo* TClassInfo::FindProperty(const std::string& name) const {
-    for (TClass c = this; c; c = c->Parent)
-        for (const TPropInfo& p : c->Properties)
-            if (SameText(p.Name, name)) return &p;
-    return nullptr;
+namespace {
+std::string_view PropertyKey(const TPropInfo* p) {
+    return p->Name;
+}
+} // namespace
+
+// Every published property of a class by name, its own hiding its ancestors' of that name.
+struct kvr_detail::TPropertyTable {
+    TTextIndex<const TPropInfo, &PropertyKey> Index;
+
+    explicit TPropertyTable(TClass klass) {
+        // Nearest class first, declaration order within a class: the first entered stays.
+        for (TClass c = klass; c; c = c->Parent)
+            for (const TPropInfo& p : c->Properties)
+                Index.Add(&p);
+    }
+};
+
+TClassInfo::~TClassInfo() {
+    delete FPropertyTable.load(std::memory_order_acquire);
+}
+
+const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
+    const kvr_detail::TPropertyTable* table = FPropertyTable.load(std::memory_order_acquire);
+    if (!table) {
+        auto* made = new kvr_detail::TPropertyTable(this);
+        if (FPropertyTable.compare_exchange_strong(table, made, std::memory_order_acq_rel)) {
+            table = made;
+        } else {
+            delete made; // another thread made it first
+        }
+    }
+    return table->Index.Find(name);
 }

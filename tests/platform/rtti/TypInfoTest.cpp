@@ -78,3 +78,50 @@ TEST(TypInfo, PublishedPropertiesAndMethods) {
     EXPECT_THROW(GetOrdProp(t.get(), "Missing"), EPropertyError);
     EXPECT_NO_THROW(t->As<TTestThing>());
 }
+
+// A descendant that publishes a property of an inherited name again, and many of its own.
+class TTestRepublisher : public TTestThing {
+    KVR_CLASS(TTestRepublisher, TTestThing)
+public:
+    int FOtherCount = 0;
+};
+
+KVR_IMPLEMENT_CLASS(TTestRepublisher, TTestThing) {
+    info.Properties = {
+        Prop<&TTestRepublisher::FOtherCount, &TTestRepublisher::FOtherCount>("COUNT")};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Extra" + IntToStr(i);
+        info.Properties.push_back(
+            Prop<&TTestRepublisher::FOtherCount, &TTestRepublisher::FOtherCount>(name.c_str()));
+    }
+}
+
+TEST(TypInfo, FindPropertyTakesTheNearestClassesPropertyInAnyCase) {
+    TClass thing = TTestThing::StaticClass(), republisher = TTestRepublisher::StaticClass();
+    struct Case {
+        TClass klass;
+        const char* name;
+        const TPropInfo* expected;
+    };
+    const TPropInfo* ownCount = &republisher->Properties[0];
+    const Case cases[] = {
+        {thing, "count", &thing->Properties[0]},
+        {thing, "COLOURS", &thing->Properties[3]},
+        {thing, "Colour", &thing->Properties[2]}, // a prefix of another is its own
+        {thing, "Colou", nullptr},
+        {thing, "", nullptr},
+        {thing, "Extra1", nullptr},
+        {republisher, "Count", ownCount}, // its own hides the inherited one
+        {republisher, "Title", &thing->Properties[1]},
+        {republisher, "extra39", &republisher->Properties[40]},
+        {republisher, "Extra40", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.klass->Name) + "." + c.name);
+        EXPECT_EQ(c.klass->FindProperty(c.name), c.expected);
+    }
+    TOwned<TTestRepublisher> r(TTestRepublisher::Create());
+    SetOrdProp(r.get(), "count", 5);
+    EXPECT_EQ(r->FOtherCount, 5);
+    EXPECT_EQ(r->FCount, 0);
+}
