@@ -163,27 +163,14 @@ const bool kStringsDefined = [] {
 }();
 
 const TDefinedProperty* FindDefined(const std::vector<TDefinedProperty>& list,
-                                    const std::string& name) {
+                                    std::string_view name) {
     for (const TDefinedProperty& d : list)
-        if (SameText(d.Name, name)) return &d;
+        if (kvr_detail::TTextEqual()(d.Name, name)) return &d;
     return nullptr;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x != y && std::toupper(x) != std::toupper(y)) return false;
-    }
-    return true;
-}
-
-// GetPropInfo without building upper-case copies: reading looks up every property by name.
-const TPropInfo* FindProp(const TObject* instance, const std::string& name) {
-    for (TClass c = instance->ClassType(); c; c = c->Parent)
-        for (const TPropInfo& p : c->Properties)
-            if (SameName(p.Name, name)) return &p;
-    return nullptr;
+const TPropInfo* FindProp(const TObject* instance, std::string_view name) {
+    return instance->ClassType()->FindProperty(name);
 }
 
 std::string KindText(TFormValueKind kind) {
@@ -232,7 +219,7 @@ public:
                 CheckRootClass(tree, root);
             }
             Root = root;
-            BeginLoading(root);
+            BeginLoading(root, false);
             if (!tree.Name.empty() && !SameText(root->Name(), tree.Name))
                 Guard(tree.Line, [&] { root->SetName(UniqueRootName(root, tree.Name)); });
             ReadComponentProperties(root, tree.Properties);
@@ -387,8 +374,15 @@ private:
         }
     }
 
-    void BeginLoading(TComponent* c) {
-        if (!LoadedSet.insert(c).second) return;
+    // Enters a component in the list once. A component this read has just created cannot be
+    // there yet: the set that tells is made only when one it found (an inherited or inline
+    // entry) comes after others.
+    void BeginLoading(TComponent* c, bool created) {
+        if (!created && !LoadedList.empty() && !LoadedIndexed) {
+            LoadedSet.insert(LoadedList.begin(), LoadedList.end());
+            LoadedIndexed = true;
+        }
+        if (LoadedIndexed && !LoadedSet.insert(c).second) return;
         c->IncludeState(csLoading);
         c->IncludeState(csReading);
         LoadedList.push_back(c);
@@ -431,14 +425,14 @@ private:
                 !InheritsFromName(child, node.ClassName))
                 Fail(node.Line, "Ancestor component '" + node.Name + "' is a " +
                                     child->ClassName() + ", not a " + node.ClassName);
-            BeginLoading(child);
+            BeginLoading(child, false);
             return child;
         }
         TClass klass = LookUpClass(node);
         Guard(node.Line, [&] { child = static_cast<TComponent*>(klass->NewInstance(Root)); });
         if (!child) Fail(node.Line, "Class " + node.ClassName + " cannot be created");
         Created.push_back(child);
-        BeginLoading(child);
+        BeginLoading(child, true);
         if (Root->ComponentState().Contains(csDesigning)) child->SetDesigning(true);
         try {
             Guard(node.Line, [&] {
@@ -453,6 +447,7 @@ private:
             std::erase_if(FieldsSet, [&](const auto& f) { return f.second == child; });
             std::erase(Created, child);
             std::erase(LoadedList, child);
+            LoadedSet.erase(child);
             child->Free();
             throw;
         }
@@ -487,10 +482,11 @@ private:
     void ReadProperty(TObject* instance, const TFormProperty& p) {
         TObject* target = instance;
         size_t start = 0;
+        const std::string_view path = p.Name;
         for (;;) {
-            size_t dot = p.Name.find('.', start);
-            std::string segment =
-                p.Name.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+            size_t dot = path.find('.', start);
+            std::string_view segment =
+                path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
             if (dot == std::string::npos) {
                 SetValue(target, segment, p);
                 return;
@@ -508,7 +504,7 @@ private:
         }
     }
 
-    void SetValue(TObject* target, const std::string& name, const TFormProperty& p) {
+    void SetValue(TObject* target, std::string_view name, const TFormProperty& p) {
         const TPropInfo* prop = FindProp(target, name);
         const TFormValue& v = p.Value;
         if (!prop) {
@@ -769,8 +765,9 @@ private:
     std::string LastFault;
     TPlace Current;
     TComponent* Root = nullptr;
-    std::vector<TComponent*> LoadedList; // creation order, the root first
-    std::unordered_set<TComponent*> LoadedSet;
+    std::vector<TComponent*> LoadedList;       // creation order, the root first
+    std::unordered_set<TComponent*> LoadedSet; // made on need, see BeginLoading
+    bool LoadedIndexed = false;
     std::vector<TComponent*> Created; // children this read created
     std::vector<std::pair<const TPropInfo*, TComponent*>> FieldsSet;
     std::vector<TFixup> Fixups;
