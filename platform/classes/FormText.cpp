@@ -71,9 +71,11 @@ namespace {
 
 enum class TTok : uint8_t { End, Ident, Integer, Float, String, Symbol };
 
+// Identifiers and numbers refer into the text; a string refers into it too when it is one
+// quoted piece without doubled quotes, and else into the lexer's buffer, until the next token.
 struct TToken {
     TTok Kind = TTok::End;
-    std::string Text; // identifier or string contents; the spelling of numbers
+    std::string_view Text; // identifier or string contents; the spelling of numbers
     int64_t Int = 0;
     bool Hex = false;
     double Float = 0;
@@ -91,7 +93,7 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 // ASCII case-insensitive equality with a lower-case word, without building copies.
-bool IsKeyword(const std::string& text, const char* word) {
+bool IsKeyword(std::string_view text, const char* word) {
     size_t i = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
@@ -147,7 +149,7 @@ public:
             while (P < S.size() && IsIdentChar(S[P]))
                 ++P;
             Cur.Kind = TTok::Ident;
-            Cur.Text = S.substr(start, P - start);
+            Cur.Text = std::string_view(S).substr(start, P - start);
         } else if (c == '\'' || c == '#') {
             ReadString();
         } else if (IsDigit(c) || c == '$' ||
@@ -217,7 +219,19 @@ private:
     }
 
     void ReadString() {
-        std::string out;
+        Cur.Kind = TTok::String;
+        // The common case: one quoted piece with nothing to undo, taken as it stands.
+        if (S[P] == '\'') {
+            size_t end = S.find_first_of("'\r\n", P + 1);
+            if (end != std::string::npos && S[end] == '\'' &&
+                (end + 1 >= S.size() || (S[end + 1] != '\'' && S[end + 1] != '#'))) {
+                Cur.Text = std::string_view(S).substr(P + 1, end - P - 1);
+                P = end + 1;
+                return;
+            }
+        }
+        std::string& out = Buffer;
+        out.clear();
         while (P < S.size()) {
             if (S[P] == '\'') {
                 ++P;
@@ -257,8 +271,7 @@ private:
                 break;
             }
         }
-        Cur.Kind = TTok::String;
-        Cur.Text = std::move(out);
+        Cur.Text = out;
     }
 
     void ReadNumber() {
@@ -282,7 +295,7 @@ private:
             Cur.Kind = TTok::Integer;
             Cur.Hex = true;
             Cur.Int = negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
-            Cur.Text = S.substr(start, P - start);
+            Cur.Text = std::string_view(S).substr(start, P - start);
             return;
         }
         while (P < S.size() && IsDigit(S[P]))
@@ -306,21 +319,21 @@ private:
         }
         if (P < S.size() && IsIdentChar(S[P]))
             Fail(FLine, "invalid number " + S.substr(start, P + 1 - start));
-        Cur.Text = S.substr(start, P - start);
+        Cur.Text = std::string_view(S).substr(start, P - start);
         const char* first = Cur.Text.data();
         const char* last = first + Cur.Text.size();
         if (isFloat) {
             double value = 0;
             auto r = std::from_chars(first, last, value);
             if (r.ec != std::errc() || r.ptr != last || !std::isfinite(value))
-                Fail(FLine, "floating-point number " + Cur.Text + " out of range");
+                Fail(FLine, "floating-point number " + std::string(Cur.Text) + " out of range");
             Cur.Kind = TTok::Float;
             Cur.Float = value;
         } else {
             int64_t value = 0;
             auto r = std::from_chars(first, last, value);
             if (r.ec != std::errc() || r.ptr != last)
-                Fail(FLine, "integer " + Cur.Text + " out of range");
+                Fail(FLine, "integer " + std::string(Cur.Text) + " out of range");
             Cur.Kind = TTok::Integer;
             Cur.Int = value;
         }
@@ -331,11 +344,13 @@ private:
     size_t P = 0;
     int FLine = 1;
     TToken Cur;
+    std::string Buffer; // the contents of a string that had to be undone
 };
 
 class TParser {
 public:
-    TParser(const std::string& text, const TFormSource& source) : Lex(text, source) {}
+    TParser(const std::string& text, const TFormSource& source)
+        : Levels(static_cast<size_t>(kMaxFormNesting) + 2), Lex(text, source) {}
 
     TFormObjectNode ParseRoot() {
         Lex.Advance();
@@ -367,10 +382,10 @@ private:
         case TTok::End:
             return "end of text";
         case TTok::Ident:
-            return "'" + t.Text + "'";
+            return "'" + std::string(t.Text) + "'";
         case TTok::Integer:
         case TTok::Float:
-            return "number " + t.Text;
+            return "number " + std::string(t.Text);
         case TTok::String:
             return "a string";
         case TTok::Symbol:
@@ -395,19 +410,19 @@ private:
         node.Kind = IsWord("object")      ? TFormHeaderKind::Object
                     : IsWord("inherited") ? TFormHeaderKind::Inherited
                                           : TFormHeaderKind::Inline;
-        std::string word = Tok().Text;
+        std::string word(Tok().Text);
         Lex.Advance();
         if (!IsName()) Expected("a component name or class name after '" + word + "'");
-        std::string first = Tok().Text;
+        std::string first(Tok().Text);
         Lex.Advance();
         if (IsSym(':')) {
             Lex.Advance();
             if (!IsName()) Expected("a class name after '" + first + ":'");
-            node.Name = first;
+            node.Name = std::move(first);
             node.ClassName = Tok().Text;
             Lex.Advance();
         } else {
-            node.ClassName = first;
+            node.ClassName = std::move(first);
         }
         if (IsSym('[')) {
             Lex.Advance();
@@ -418,16 +433,21 @@ private:
             if (!IsSym(']')) Expected("']' after the position");
             Lex.Advance();
         }
-        std::string what = node.Name.empty() ? node.ClassName : node.Name;
+        const std::string& what = node.Name.empty() ? node.ClassName : node.Name;
+        // Gathered per nesting level and moved into vectors of their exact size: one
+        // allocation each rather than one per doubling.
+        TLevel& level = Levels[static_cast<size_t>(depth)];
+        const size_t firstProperty = level.Properties.size();
+        const size_t firstChild = level.Children.size();
         for (;;) {
             if (IsWord("end")) {
                 Lex.Advance();
                 break;
             }
             if (IsHeaderWord()) {
-                node.Children.push_back(ParseObject(depth + 1));
+                level.Children.push_back(ParseObject(depth + 1));
             } else if (Tok().Kind == TTok::Ident) {
-                node.Properties.push_back(ParseProperty(depth));
+                level.Properties.push_back(ParseProperty(depth));
             } else if (Tok().Kind == TTok::End) {
                 Lex.Fail(Tok().Line, "expected 'end' of object '" + what + "' begun at line " +
                                          IntToStr(node.Line) + ", found end of text");
@@ -435,6 +455,8 @@ private:
                 Expected("a property name, 'object' or 'end' in object '" + what + "'");
             }
         }
+        MoveTail(level.Properties, firstProperty, node.Properties);
+        MoveTail(level.Children, firstChild, node.Children);
         return node;
     }
 
@@ -518,7 +540,8 @@ private:
             }
             for (;;) {
                 if (Tok().Kind == TTok::Ident || (Tok().Kind == TTok::Integer && !Tok().Hex))
-                    v.Names.push_back(Tok().Kind == TTok::Ident ? Tok().Text : IntToStr(Tok().Int));
+                    v.Names.push_back(Tok().Kind == TTok::Ident ? std::string(Tok().Text)
+                                                                : IntToStr(Tok().Int));
                 else
                     Expected("a set element name");
                 Lex.Advance();
@@ -567,10 +590,43 @@ private:
         }
     }
 
+    struct TLevel {
+        std::vector<TFormProperty> Properties;
+        std::vector<TFormObjectNode> Children;
+    };
+    template <class T>
+    static void MoveTail(std::vector<T>& from, size_t first, std::vector<T>& to) {
+        to.reserve(from.size() - first);
+        for (size_t i = first; i < from.size(); ++i)
+            to.push_back(std::move(from[i]));
+        from.resize(first);
+    }
+
+    std::vector<TLevel> Levels; // indexed by nesting depth, kept from node to node
     TLexer Lex;
 };
 
 // ---- Printing
+
+bool HasUtf8Mark(const std::string& text) {
+    return text.rfind("\xEF\xBB\xBF", 0) == 0;
+}
+
+// The code point of the UTF-8 sequence at `at` and its length; 0 length when it is none.
+uint32_t DecodeUtf8(const std::string& text, size_t at, size_t& length) {
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    length = lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return length = 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return length = 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF) return length = 0;
+    return code;
+}
 
 constexpr size_t kPieceLength = 64;
 constexpr size_t kHexPerLine = 64;
@@ -579,14 +635,35 @@ std::string Indent(int n) {
     return std::string(static_cast<size_t>(n), ' ');
 }
 
+// The length of the UTF-8 sequence of a character above 255 at `at`, or 0. The lexer holds
+// such characters (#8594, or one a UTF-8 file has that the code page lacks) so.
+size_t WideCharAt(const std::string& text, size_t at, uint32_t& code) {
+    size_t length = 0;
+    if (static_cast<unsigned char>(text[at]) < 0xC4) return 0; // lead bytes of 256 and above
+    code = DecodeUtf8(text, at, length);
+    return code > 255 ? length : 0;
+}
+
 std::vector<std::string> StringPieces(const std::string& s) {
     std::vector<std::string> pieces;
     if (s.size() <= kPieceLength) {
         pieces.push_back(QuoteFormString(s));
         return pieces;
     }
-    for (size_t i = 0; i < s.size(); i += kPieceLength)
-        pieces.push_back(QuoteFormString(s.substr(i, kPieceLength)));
+    for (size_t i = 0; i < s.size();) {
+        size_t end = std::min(i + kPieceLength, s.size());
+        // A piece does not end inside a character written as #nnnn.
+        uint32_t code = 0;
+        for (size_t back = 1; back < 4 && end < s.size() && end >= i + back; ++back) {
+            size_t length = WideCharAt(s, end - back, code);
+            if (length > back) {
+                end = end - back + length;
+                break;
+            }
+        }
+        pieces.push_back(QuoteFormString(s.substr(i, end - i)));
+        i = end;
+    }
     return pieces;
 }
 
@@ -738,26 +815,6 @@ void PrintObject(std::string& out, const TFormObjectNode& node, int indent) {
 
 namespace {
 
-bool HasUtf8Mark(const std::string& text) {
-    return text.rfind("\xEF\xBB\xBF", 0) == 0;
-}
-
-// The code point of the UTF-8 sequence at `at` and its length; 0 length when it is none.
-uint32_t DecodeUtf8(const std::string& text, size_t at, size_t& length) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(at);
-    length = lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-    if (length == 0 || at + length > text.size()) return length = 0;
-    uint32_t code = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return length = 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF) return length = 0;
-    return code;
-}
-
 int Cp1252Byte(uint32_t code) {
     if (code < 0x80) return static_cast<int>(code);
     for (int b = 0x80; b <= 0xFF; ++b)
@@ -819,11 +876,15 @@ std::string PrintFormText(const TFormObjectNode& root) {
 std::string QuoteFormString(const std::string& text) {
     std::string out;
     bool open = false;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < ' ') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        uint32_t code = 0;
+        size_t wide = static_cast<unsigned char>(c) >= 0x80 ? WideCharAt(text, i, code) : 0;
+        if (static_cast<unsigned char>(c) < ' ' || wide) {
             if (open) out += '\'';
             open = false;
-            out += '#' + IntToStr(static_cast<unsigned char>(c));
+            out += '#' + IntToStr(wide ? code : static_cast<unsigned char>(c));
+            if (wide) i += wide - 1;
         } else {
             if (!open) out += '\'';
             open = true;

@@ -313,3 +313,52 @@ TEST(FormText, PrintingTheSeedFormsIsAFixedPoint) {
     }
     EXPECT_GE(parsed, 3);
 }
+
+// Characters above 255 (held as UTF-8 bytes) are written back as #nnnn codes, also where a
+// long string is split; everything else stays as it was, and reading the print gives the
+// same bytes.
+TEST(FormText, CharactersAbove255AreWrittenAsCodes) {
+    struct Case {
+        const char* read;    // the value as a form file writes it
+        const char* printed; // as the printer writes it back
+    };
+    const Case cases[] = {
+        {"#8594", "#8594"},
+        {"'a'#8594'b'", "'a'#8594'b'"},
+        {"#8364#8364", "#8364#8364"},
+        {"#128512", "#128512"}, // four bytes of UTF-8
+        {"#$100", "#256"},      // the first code above the code page
+        {"#255'x'", "'\xFF"
+                    "x'"},            // the code page's own stay bytes
+        {"'\xC3\xA9'", "'\xC3\xA9'"}, // two code-page bytes that spell U+00E9 in UTF-8
+        {"'\xE2\x86'", "'\xE2\x86'"}, // a cut sequence is no character
+        {"'\xE2\x86\x92'", "#8594"},  // what #8594 is held as, however it was written
+        {"'a'#13#10#8594", "'a'#13#10#8594"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        TFormValue v = ValueOf(c.read);
+        EXPECT_EQ(FormValueToText(v), c.printed);
+        EXPECT_EQ(ValueOf(c.printed).Str, v.Str);
+    }
+    // A UTF-8 file's arrow reads as the code would and prints as it.
+    TFormObjectNode fromUtf8 =
+        Parse("\xEF\xBB\xBFobject A: TA\n  P = '\xE2\x86\x92 \xC3\xA9'\nend\n");
+    EXPECT_EQ(FormValueToText(fromUtf8.Properties.at(0).Value), "#8594' \xE9'");
+
+    // Long strings split around the characters, never inside one.
+    for (size_t at = 60; at < 68; ++at) {
+        SCOPED_TRACE(at);
+        std::string text(at, 'x');
+        text += "\xE2\x86\x92";
+        text += std::string(70, 'y');
+        TFormObjectNode root;
+        root.Name = "A";
+        root.ClassName = "TA";
+        root.Properties.push_back({"Caption", TFormValue::MakeString(text), 0});
+        std::string printed = PrintFormText(root);
+        EXPECT_NE(printed.find("#8594"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find('\xE2'), std::string::npos) << printed;
+        EXPECT_EQ(Parse(printed).Properties.at(0).Value.Str, text);
+    }
+}
