@@ -1007,7 +1007,9 @@ void TControl::CMParentFontChanged(TMessage& m) {
     if (!FParentFont) return;
     TFont* source =
         m.WParam ? reinterpret_cast<TFont*>(m.LParam) : (FParent ? FParent->Font() : nullptr);
-    if (!source) return;
+    // Already the same (a control's Loaded after its parent's passed the font on): assigning
+    // would only measure and repaint again, and tell every child once more.
+    if (!source || FFont->SameAs(*source)) return;
     FApplyingParentFont = true;
     auto restore = ScopeExit([&] { FApplyingParentFont = false; });
     FFont->Assign(source);

@@ -61,6 +61,8 @@ public:
     TFont() = default;
     ~TFont() override;
     void Assign(TPersistent* source) override;
+    // True when assigning `source` would change nothing.
+    bool SameAs(const TFont& source) const;
 
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name);

@@ -57,6 +57,13 @@ void TFont::Assign(TPersistent* source) {
     inherited::Assign(source);
 }
 
+bool TFont::SameAs(const TFont& source) const {
+    return FName == source.FName &&
+           FHeight == MulDiv(source.FHeight, FPixelsPerInch, source.FPixelsPerInch) &&
+           FStyle == source.FStyle && FColor == source.FColor && FCharset == source.FCharset &&
+           FPitch == source.FPitch;
+}
+
 void TFont::SetName(const std::string& name) {
     if (name.empty() || name == FName) return;
     FName = name;

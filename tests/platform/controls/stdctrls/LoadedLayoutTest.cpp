@@ -243,3 +243,77 @@ TEST_F(StdCtrlsTest, MemoLinesReadFromAFormAreThoseStored) {
     ASSERT_EQ(memo->Lines()->Count(), 3);
     EXPECT_EQ(memo->Lines()->Strings(2), "three");
 }
+
+// Fonts as a form file gives them: a control with its own font passes it on to the controls
+// inside that take their parent's, however deep; auto-sized labels are measured with the font
+// they end up with; a later change of the form's font reaches every control that takes it.
+TEST_F(StdCtrlsTest, FontsReadFromAFormReachTheControlsThatTakeTheirParents) {
+    const char* text = R"(object Form1: TForm
+  Width = 400
+  Height = 300
+  Font.Name = 'Arial'
+  Font.Height = -16
+  object Outer: TPanel
+    Width = 300
+    Height = 200
+    object Inner: TPanel
+      Width = 200
+      Height = 100
+      object Deep: TLabel
+        Caption = 'Deep text'
+      end
+    end
+    object Own: TPanel
+      Top = 120
+      Width = 200
+      Height = 60
+      Font.Name = 'Courier New'
+      Font.Height = -20
+      ParentFont = False
+      object UnderOwn: TLabel
+        Caption = 'Deep text'
+      end
+    end
+  end
+end
+)";
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    ReadComponentFromText(text, form.get(), nullptr, "fonts");
+    auto control = [&](const char* name) {
+        return static_cast<TControl*>(form->FindComponent(name));
+    };
+    struct Expect {
+        const char* name;
+        const char* font;
+        int height;
+    };
+    auto check = [&](std::initializer_list<Expect> expected, const char* when) {
+        for (const Expect& e : expected) {
+            SCOPED_TRACE(std::string(e.name) + " " + when);
+            EXPECT_EQ(control(e.name)->Font()->Name(), e.font);
+            EXPECT_EQ(control(e.name)->Font()->Height(), e.height);
+        }
+    };
+    check({{"Outer", "Arial", -16},
+           {"Inner", "Arial", -16},
+           {"Deep", "Arial", -16},
+           {"Own", "Courier New", -20},
+           {"UnderOwn", "Courier New", -20}},
+          "as read");
+    // Measured with their own fonts: the larger font gives the larger label.
+    EXPECT_GT(control("UnderOwn")->Height(), control("Deep")->Height());
+    TLabel* twin = TLabel::Create(form.get());
+    twin->Font()->SetName("Arial");
+    twin->Font()->SetHeight(-16);
+    twin->SetCaption("Deep text");
+    EXPECT_EQ(control("Deep")->Width(), twin->Width());
+    EXPECT_EQ(control("Deep")->Height(), twin->Height());
+
+    form->Font()->SetName("Times New Roman");
+    check({{"Outer", "Times New Roman", -16},
+           {"Inner", "Times New Roman", -16},
+           {"Deep", "Times New Roman", -16},
+           {"Own", "Courier New", -20},
+           {"UnderOwn", "Courier New", -20}},
+          "after the form's font changed");
+}
