@@ -218,10 +218,19 @@ void TWinControl::UpdateTabOrder(TTabOrder value) {
 void TWinControl::FixupTabList() {
     size_t count = FTabList.size();
     std::vector<TWinControl*> order(count, nullptr);
+    size_t placed = 0;
     for (TWinControl* c : FTabList)
         if (c->FTabOrder >= 0 && static_cast<size_t>(c->FTabOrder) < count &&
-            !order[static_cast<size_t>(c->FTabOrder)])
+            !order[static_cast<size_t>(c->FTabOrder)]) {
             order[static_cast<size_t>(c->FTabOrder)] = c;
+            ++placed;
+        }
+    // Each control with a place of its own, as form files write them: moving every one to its
+    // place in turn ends in just that order, so it is taken at once.
+    if (placed == count) {
+        FTabList = std::move(order);
+        return;
+    }
     for (size_t i = 0; i < count; ++i)
         if (order[i]) order[i]->UpdateTabOrder(static_cast<TTabOrder>(i));
 }

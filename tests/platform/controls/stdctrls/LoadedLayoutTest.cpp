@@ -317,3 +317,36 @@ end
            {"UnderOwn", "Courier New", -20}},
           "after the form's font changed");
 }
+
+// The tab order of controls read from a form: the places the file gives, also when they are
+// not one each (missing, repeated or past the end, where the controls move to them in turn).
+TEST_F(StdCtrlsTest, TabOrderReadFromAFormIsThePlacesTheFileGives) {
+    struct Case {
+        std::vector<int> orders; // per edit in file order; -1 writes none
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {{2, 0, 1}, {"E2", "E3", "E1"}},   {{4, 3, 2, 1, 0}, {"E5", "E4", "E3", "E2", "E1"}},
+        {{0, 1, 2}, {"E1", "E2", "E3"}},   {{0, 0, 1}, {"E1", "E3", "E2"}},
+        {{-1, 0, -1}, {"E2", "E1", "E3"}}, {{5, 1, 0}, {"E3", "E2", "E1"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = "object Form1: TForm\n";
+        for (size_t i = 0; i < c.orders.size(); ++i) {
+            text += "  object E" + IntToStr(static_cast<int>(i + 1)) + ": TEdit\n";
+            if (c.orders[i] >= 0) text += "    TabOrder = " + IntToStr(c.orders[i]) + "\n";
+            text += "  end\n";
+        }
+        text += "end\n";
+        SCOPED_TRACE(text);
+        TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+        ReadComponentFromText(text, form.get(), nullptr, "tabs");
+        std::vector<std::string> names;
+        for (TWinControl* w : form->TabList())
+            names.push_back(w->Name());
+        EXPECT_EQ(names, std::vector<std::string>(c.expected.begin(), c.expected.end()));
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(static_cast<TWinControl*>(form->FindComponent(names[i]))->TabOrder(),
+                      static_cast<int>(i));
+    }
+}
