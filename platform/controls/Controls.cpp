@@ -239,8 +239,9 @@ KVR_IMPLEMENT_CLASS(TControl, TComponent) {
 
 namespace {
 bool ForGraphicChild(TControl* control, const TMessage& m) {
+    if (!IsMouseMsg(m.Msg) || m.Msg == WM_MOUSEWHEEL) return false;
     auto* w = dynamic_cast<TWinControl*>(control);
-    if (!w || !IsMouseMsg(m.Msg) || m.Msg == WM_MOUSEWHEEL) return false;
+    if (!w) return false;
     if (w->HandleAllocated() && GetCapture() == w->Handle()) return false;
     return w->ControlAtPos(
                {static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam))},

@@ -59,7 +59,8 @@ TCustomForm* GetParentForm(TControl* control) {
     if (!control) return nullptr;
     while (control->Parent())
         control = control->Parent();
-    return dynamic_cast<TCustomForm*>(control);
+    // Asked of every message at design time: the metaclass answers cheaper than the C++ cast.
+    return control->Is<TCustomForm>() ? static_cast<TCustomForm*>(control) : nullptr;
 }
 
 namespace kvr_detail {
