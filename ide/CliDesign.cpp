@@ -49,15 +49,15 @@ TCliCommand DesignCommand() {
     return {"design", "design FORM [--save FILE]",
             "Open FORM (or @demo) with an Object Inspector in windows on the X display.",
             "Needs DISPLAY. Click a control on the form to select it (Ctrl+click adds or\n"
-            "removes; grab handles show the selection). The inspector window lists the\n"
-            "components (Ctrl+click selects several), shows their properties as the\n"
-            "inspector paints them and edits them in place: type a value and press Enter,\n"
-            "pick one from the arrow button's list, click\n"
-            "or press Space on a True/False value to toggle it, click a row's + to expand it,\n"
-            "click the ... button (or press Ctrl+Enter) to open the property's editor dialog.\n"
-            "The form repaints as values change. Ctrl+S saves to FORM itself, or to --save\n"
-            "FILE (replaced whole; @demo needs --save). Closing either window ends kvride;\n"
-            "with changes not saved it first asks \"Save changes to FILE?\": Yes saves, No\n"
-            "drops them, Cancel keeps the designer open.\n",
+            "removes; grab handles show the selection). Right-click a component, on the form or\n"
+            "in the list, for its editor's verbs. The inspector window lists the components\n"
+            "(Ctrl+click selects several), shows their properties as the inspector paints them\n"
+            "and edits them in place: type a value and press Enter, pick one from the arrow\n"
+            "button's list, click or press Space on a value painted with a check box to toggle\n"
+            "it, click a row's + to expand it, click the ... button (or press Ctrl+Enter) to\n"
+            "open the property's editor dialog. The form repaints as values change. Ctrl+S\n"
+            "saves to FORM itself, or to --save FILE (replaced whole; @demo needs --save).\n"
+            "Closing either window ends kvride; with changes not saved it first asks \"Save\n"
+            "changes to FILE?\": Yes saves, No drops them, Cancel keeps the designer open.\n",
             RunDesign};
 }

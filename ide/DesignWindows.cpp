@@ -46,11 +46,15 @@ namespace {
 
 constexpr int ListHeight = 86;
 
-bool IsBooleanRow(TInspectorRow& row) {
+// A False/True row whose editor paints a check box: a click or Space toggles it, and it
+// gets no edit box. Other False/True rows are edited as any value list.
+bool IsCheckBoxRow(TInspectorRow& row, const TInspectorPaintOptions& options) {
+    if (!row.Attributes().Contains(paValueList) || row.Attributes().Contains(paReadOnly))
+        return false;
     std::vector<std::string> values;
     row.Editor()->GetValues([&](const std::string& v) { values.push_back(v); });
-    return row.Attributes().Contains(paValueList) && values.size() == 2 && values[0] == "False" &&
-           values[1] == "True";
+    return values.size() == 2 && values[0] == "False" && values[1] == "True" &&
+           PaintsCheckBox(row, options);
 }
 
 } // namespace
@@ -283,7 +287,7 @@ void TDesignWindows::PlaceEdit() {
     TInspectorRow* row = index < 0 ? nullptr : rows[static_cast<size_t>(index)];
     // Values of several lines are edited in their dialog: the edit box would cut them.
     const std::string value = row ? row->Value() : std::string();
-    if (!row || row->Attributes().Contains(paReadOnly) || IsBooleanRow(*row) ||
+    if (!row || row->Attributes().Contains(paReadOnly) || IsCheckBoxRow(*row, FOptions) ||
         value.find_first_of("\r\n") != std::string::npos) {
         FEdit->SetVisible(false);
         return;
@@ -401,7 +405,7 @@ void TDesignWindows::RowClicked(int x, int y) {
         OpenEditor(*current);
     } else if (current->Attributes().Contains(paValueList) && x >= button.Right) {
         DropDown(*current, index - FTopRow);
-    } else if (IsBooleanRow(*current)) {
+    } else if (IsCheckBoxRow(*current, FOptions)) {
         Toggle(*current);
     } else if (FEdit->Visible()) {
         FEdit->SetFocus();
@@ -440,7 +444,7 @@ void TDesignWindows::RowKey(Word& key, TShiftState shift) {
         key = 0;
         break;
     case VK_SPACE:
-        if (row && IsBooleanRow(*row)) Toggle(*row);
+        if (row && IsCheckBoxRow(*row, FOptions)) Toggle(*row);
         key = 0;
         break;
     case VK_RETURN:

@@ -60,3 +60,8 @@ TBitmap* RenderWholeInspector(TObjectInspector& inspector, const TInspectorPaint
 // With a trace, the drawing calls of PropDrawValue (and only those) are recorded in it.
 TBitmap* RenderValueCell(TInspectorRow& row, int width, int height, bool selected = false,
                          TDrawTrace* trace = nullptr);
+
+// True when the row's editor paints a check box into its value cell, as the enhanced editors
+// of boolean values and set elements do: the host learns it from the cell's drawing calls,
+// the one thing every editor shows it.
+bool PaintsCheckBox(TInspectorRow& row, const TInspectorPaintOptions& options);

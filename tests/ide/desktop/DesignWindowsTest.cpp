@@ -1,6 +1,9 @@
 // The designer's windows driven as a user drives them, without a display.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "Cli.h"
 #include "CliInspectForm.h"
 #include "DesignWindows.h"
 #include "HostFixture.h"
@@ -24,6 +27,19 @@ protected:
         Windows.reset();
         Session.reset();
         HostTest::TearDown();
+    }
+    // The designer again, its packages registered under the editor switches `mask`.
+    void ReopenWithOptions(int mask) {
+        Windows.reset();
+        Session.reset();
+        std::ostringstream out, err;
+        ASSERT_EQ(RunKvride({"--packages", BinFolder(), "options", "set", std::to_string(mask)},
+                            out, err),
+                  0)
+            << err.str();
+        Session = std::make_unique<TInspectorSession>(Context, "@demo");
+        Windows = std::make_unique<TDesignWindows>(Session->Form(), SavePath);
+        TInputSim::Process();
     }
 
     int RowIndex(const std::string& path) {
@@ -303,6 +319,44 @@ TEST_F(DesignWindowsTest, ClicksOnTheFormSelectAndTheHandlesShowTheSelection) {
     TInputSim::PressKey(VK_RETURN);
     EXPECT_EQ(Windows->Handles().Bounds().front().Left, 100 - TGrabHandles::Size / 2);
     EXPECT_EQ(Session->Form().SaveToText().find("Grab"), std::string::npos);
+}
+
+// Only rows whose editor paints a check box toggle; other False/True rows are values to
+// type or pick, whatever the editor switches say.
+TEST_F(DesignWindowsTest, OnlyRowsPaintingCheckBoxesToggle) {
+    constexpr int booleanBit = 1 << 5, setBit = 1 << 6;
+    struct TCase {
+        const char* Name;
+        int Mask;
+        bool BooleanToggles, ElementToggles;
+    };
+    const TCase cases[] = {
+        {"all switches on", 127, true, true},
+        {"boolean check boxes off", 127 & ~booleanBit, false, true},
+        {"set check boxes off", 127 & ~setBit, true, false},
+        {"both off", 127 & ~booleanBit & ~setBit, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_NO_FATAL_FAILURE(ReopenWithOptions(c.Mask));
+        const std::string before = Value("KeyPreview");
+        TInputSim::Click(ValuePoint("KeyPreview"));
+        EXPECT_EQ(Value("KeyPreview") != before, c.BooleanToggles);
+        // A row that does not toggle is typed into instead.
+        EXPECT_EQ(Windows->ValueEdit()->Visible(), !c.BooleanToggles);
+        if (c.BooleanToggles) {
+            TInputSim::PressKey(VK_SPACE);
+            EXPECT_EQ(Value("KeyPreview"), before) << "Space did not toggle it back";
+        } else {
+            TInputSim::PressKey(VK_ESCAPE);
+        }
+
+        Windows->Inspector().Expand("BorderIcons");
+        Windows->SelectRow("BorderIcons");
+        const std::string element = Value("BorderIcons.biHelp");
+        TInputSim::Click(ValuePoint("BorderIcons.biHelp"));
+        EXPECT_EQ(Value("BorderIcons.biHelp") != element, c.ElementToggles);
+    }
 }
 
 } // namespace
