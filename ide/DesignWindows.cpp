@@ -95,16 +95,15 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
             RowKey(key, shift);
         }
     };
-    FValues = new TListBox(FWindow);
-    FValues->SetParent(FWindow);
-    FValues->SetVisible(false);
-    FValues->OnClick = [this](TObject*) { ValueChosen(); };
+    FValues = new TPopupList(FWindow);
+    FValues->OnChoose = [this](TObject*) { ValueChosen(); };
     FValues->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
         if (key == VK_RETURN) {
             ValueChosen();
             key = 0;
         } else if (key == VK_ESCAPE) {
-            FValues->SetVisible(false);
+            FValues->CloseUp();
+            FocusRows();
             key = 0;
         }
     };
@@ -121,6 +120,7 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
     root->HandleNeeded();
     root->DesignHook = [this](TControl* sender, TMessage& m) { return DesignMessage(sender, m); };
     ShowWindow(root->Handle(), SW_SHOWNOACTIVATE);
+    FFormShown = true;
     FWindow->Show();
     FHandles.Show(root, FForm.GetSelections());
     SelectRow(PaintedRows(FInspector, FOptions).empty()
@@ -146,14 +146,16 @@ TPoint TDesignWindows::RowsOrigin() const {
 }
 
 bool TDesignWindows::Open() const {
-    TCustomForm* root = FormWindow();
-    return FWindow->Visible() && root && root->HandleAllocated() && IsWindowVisible(root->Handle());
+    return FWindow->Visible() && FFormShown;
 }
 
 bool TDesignWindows::CloseRequested(HWND window) {
     TCustomForm* root = FormWindow();
     if (!root || !root->HandleAllocated() || root->Handle() != window) return false;
-    if (QueryClose()) ShowWindow(window, SW_HIDE);
+    if (QueryClose()) {
+        FFormShown = false;
+        ShowWindow(window, SW_HIDE);
+    }
     return true;
 }
 
@@ -202,7 +204,7 @@ void TDesignWindows::ListClicked() {
 
 void TDesignWindows::Selected(const std::vector<TPersistent*>& selection) {
     if (FEdit->Visible()) CommitEdit();
-    FValues->SetVisible(false);
+    FValues->CloseUp();
     FInspector.Select(selection);
     FillList();
     SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
@@ -321,6 +323,12 @@ void TDesignWindows::CommitEdit() {
 }
 
 void TDesignWindows::ValuesChanged() {
+    // A change may make a new window of the form (its border style, say), which a form in
+    // design state keeps hidden: it is shown again where the old one was.
+    if (TCustomForm* root = FormWindow(); root && FFormShown) {
+        root->HandleNeeded();
+        if (!IsWindowVisible(root->Handle())) ShowWindow(root->Handle(), SW_SHOWNOACTIVATE);
+    }
     FInspector.Refresh();
     FHandles.Show(FormWindow(), FForm.GetSelections()); // a control may have moved
     if (TCustomForm* root = FormWindow())
@@ -355,19 +363,22 @@ void TDesignWindows::DropDown(TInspectorRow& row, int visibleIndex) {
     for (int i = 0; i < FValues->Count(); ++i)
         if (FValues->Items()->Get(i) == value) FValues->SetItemIndex(i);
     const int pitch = FOptions.RowHeight + 1;
-    const int itemHeight = FValues->ItemHeight() > 0 ? FValues->ItemHeight() : FOptions.RowHeight;
-    const int shown = std::min(FValues->Count(), 8);
-    TRect cell = InspectorValueRect(FOptions, visibleIndex, false);
-    FValues->SetBounds(FView->Left() + cell.Left, FView->Top() + cell.Top + pitch, cell.Width(),
-                       shown * itemHeight + 4);
-    FValues->SetVisible(true);
-    FValues->BringToFront();
-    FValues->SetFocus();
+    const TRect cell = InspectorValueRect(FOptions, visibleIndex, false);
+    FValues->Popup(FView->ClientToScreen({cell.Left, cell.Top + pitch}), cell.Width());
+}
+
+bool TDesignWindows::RowsFocused() const {
+    return FView->Focused();
+}
+
+void TDesignWindows::FocusRows() {
+    if (FWindow->Visible() && FView->CanFocus()) FView->SetFocus();
 }
 
 void TDesignWindows::ValueChosen() {
     const int index = FValues->ItemIndex();
-    FValues->SetVisible(false);
+    FValues->CloseUp();
+    FocusRows();
     if (index < 0 || SelectedPath().empty()) return;
     try {
         FInspector.SetValue(SelectedPath(), FValues->Items()->Get(index));
@@ -379,7 +390,7 @@ void TDesignWindows::ValueChosen() {
 }
 
 void TDesignWindows::RowClicked(int x, int y) {
-    FValues->SetVisible(false);
+    FValues->CloseUp();
     const std::vector<TInspectorRow*> rows = PaintedRows(FInspector, FOptions);
     const TInspectorGeometry geometry = InspectorGeometry(FOptions, static_cast<int>(rows.size()));
     const int index = y / geometry.Pitch + FTopRow;
@@ -398,7 +409,7 @@ void TDesignWindows::RowClicked(int x, int y) {
         return;
     }
     SelectRow(path);
-    if (FWindow->Visible() && FView->CanFocus()) FView->SetFocus();
+    FocusRows();
     if (x < geometry.ValueLeft) return;
     const TRect button = InspectorValueRect(FOptions, index - FTopRow, true);
     if (current->Attributes().Contains(paDialog) && x >= button.Right) {

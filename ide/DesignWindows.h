@@ -11,6 +11,7 @@
 #include "GrabHandles.h"
 #include "Inspector.h"
 #include "InspectorPainter.h"
+#include "PopupList.h"
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
 
@@ -28,8 +29,9 @@ public:
     TForm* InspectorWindow() const { return FWindow; }
     TListBox* ComponentList() const { return FList; }
     TEdit* ValueEdit() const { return FEdit; }
-    // The values of the selected row, dropped down under it by its arrow button.
-    TListBox* ValueList() const { return FValues; }
+    // The values of the selected row, dropped down under it by its arrow button: a window
+    // of its own, closed when the focus leaves it.
+    TPopupList* ValueList() const { return FValues; }
     TObjectInspector& Inspector() { return FInspector; }
     const TInspectorPaintOptions& PaintOptions() const { return FOptions; }
     const TGrabHandles& Handles() const { return FHandles; }
@@ -65,6 +67,7 @@ public:
     void ScrollRows(int delta);
     int TopRow() const { return FTopRow; }
     int VisibleRowCount() const;
+    bool RowsFocused() const;
 
 private:
     TFormDesigner& FForm;
@@ -75,9 +78,10 @@ private:
     TListBox* FList = nullptr;
     TInspectorView* FView = nullptr;
     TEdit* FEdit = nullptr;
-    TListBox* FValues = nullptr;
+    TPopupList* FValues = nullptr;
     TGrabHandles FHandles;
     bool FListing = false;
+    bool FFormShown = false; // until the desktop closes the form's window
     int FTopRow = 0;
     std::string FEditShown; // the text the edit box was given
 
@@ -93,5 +97,6 @@ private:
     void OpenEditor(TInspectorRow& row);
     void DropDown(TInspectorRow& row, int index);
     void ValueChosen();
+    void FocusRows();
     void FormKey(Word& key, TShiftState shift);
 };

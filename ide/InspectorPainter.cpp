@@ -172,7 +172,8 @@ TBitmap* RenderValueCell(TInspectorRow& row, int width, int height, bool selecte
 
 bool PaintsCheckBox(TInspectorRow& row, const TInspectorPaintOptions& options) {
     TDrawTrace trace;
-    TOwned<TBitmap> cell(RenderValueCell(row, options.ValueWidth, options.RowHeight, false, &trace));
+    TOwned<TBitmap> cell(
+        RenderValueCell(row, options.ValueWidth, options.RowHeight, false, &trace));
     return std::any_of(trace.Lines.begin(), trace.Lines.end(), [](const std::string& line) {
         return line.rfind("DrawFrameControl(", 0) == 0 &&
                line.find(",DFC_BUTTON,DFCS_BUTTONCHECK") != std::string::npos;

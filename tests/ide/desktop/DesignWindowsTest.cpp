@@ -121,6 +121,11 @@ TEST_F(DesignWindowsTest, TheArrowButtonDropsTheValuesDownAndAClickChoosesOne) {
     TListBox* values = Windows->ValueList();
     ASSERT_TRUE(values->Visible());
     ASSERT_GT(values->Count(), 2);
+    // A window of its own, on top, holding the keyboard.
+    ASSERT_TRUE(values->HandleAllocated());
+    EXPECT_EQ(GetParent(values->Handle()), nullptr);
+    EXPECT_EQ(GetTopLevelWindows().front(), values->Handle());
+    EXPECT_TRUE(values->Focused());
     EXPECT_EQ(values->Items()->Get(values->ItemIndex()), "bsSizeable");
     int dialog = -1;
     for (int i = 0; i < values->Count(); ++i)
@@ -130,6 +135,10 @@ TEST_F(DesignWindowsTest, TheArrowButtonDropsTheValuesDownAndAClickChoosesOne) {
     TInputSim::Click(values, item.Left + 5, item.Top + item.Height() / 2);
     EXPECT_FALSE(values->Visible());
     EXPECT_EQ(Value("BorderStyle"), "bsDialog");
+    // The form's new window (another border style) is shown as the old one was.
+    EXPECT_TRUE(Windows->Open());
+    EXPECT_TRUE(IsWindowVisible(Windows->FormWindow()->Handle()));
+    EXPECT_TRUE(Windows->RowsFocused());
 
     // Escape closes the list and leaves the value.
     TInputSim::Click(RowPoint("BorderStyle", o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2));
@@ -137,6 +146,44 @@ TEST_F(DesignWindowsTest, TheArrowButtonDropsTheValuesDownAndAClickChoosesOne) {
     TInputSim::PressKey(VK_ESCAPE);
     EXPECT_FALSE(values->Visible());
     EXPECT_EQ(Value("BorderStyle"), "bsDialog");
+
+    // Down and Enter choose the next one.
+    TInputSim::Click(RowPoint("BorderStyle", o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2));
+    const std::string next = values->Items()->Get(values->ItemIndex() + 1);
+    TInputSim::PressKey(VK_DOWN);
+    EXPECT_TRUE(values->Visible());
+    TInputSim::PressKey(VK_RETURN);
+    EXPECT_FALSE(values->Visible());
+    EXPECT_EQ(Value("BorderStyle"), next);
+
+    // The focus going to another window closes the list and leaves the value.
+    TInputSim::Click(RowPoint("BorderStyle", o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2));
+    ASSERT_TRUE(values->Visible());
+    const TRect form = Windows->ComponentList()->ItemRect(0);
+    TInputSim::Click(Windows->ComponentList(), form.Left + 5, form.Top + 3);
+    EXPECT_FALSE(values->Visible());
+    EXPECT_EQ(Value("BorderStyle"), next);
+}
+
+// A list near the inspector's bottom edge is not cut by it.
+TEST_F(DesignWindowsTest, AValueListMayReachBeyondTheInspectorWindow) {
+    const TInspectorPaintOptions& o = Windows->PaintOptions();
+    Windows->InspectorWindow()->SetTop(0); // room below it on the screen
+    const auto rows = PaintedRows(Windows->Inspector(), Windows->PaintOptions());
+    std::string last;
+    for (int i = std::min(static_cast<int>(rows.size()), Windows->VisibleRowCount()) - 1;
+         i >= 0 && last.empty(); --i)
+        if (rows[static_cast<size_t>(i)]->Attributes().Contains(paValueList) &&
+            !rows[static_cast<size_t>(i)]->Attributes().Contains(paDialog))
+            last = rows[static_cast<size_t>(i)]->Path();
+    ASSERT_FALSE(last.empty());
+    TInputSim::Click(RowPoint(last, o.NameWidth + 2 + o.ValueWidth - o.RowHeight / 2));
+    TListBox* values = Windows->ValueList();
+    ASSERT_TRUE(values->Visible());
+    TRect list, inspector;
+    GetWindowRect(values->Handle(), &list);
+    GetWindowRect(Windows->InspectorWindow()->Handle(), &inspector);
+    EXPECT_GT(list.Bottom, inspector.Bottom) << last;
 }
 
 TEST_F(DesignWindowsTest, ExpandBoxesOpenAndCloseSubRows) {

@@ -71,6 +71,27 @@ protected:
         if (children) XFree(children);
         return found;
     }
+    // The viewable top-level window covering exactly `r` on the screen, 0 when none.
+    Window ViewableAt(const TRect& r) {
+        XSync(Dpy, False);
+        Window found = 0, root, parent, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(Dpy, DefaultRootWindow(Dpy), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(Dpy, children[i], &a) && a.map_state == IsViewable &&
+                a.x == r.Left && a.y == r.Top && a.width == r.Width() && a.height == r.Height())
+                found = children[i];
+        }
+        if (children) XFree(children);
+        return found;
+    }
+    void ClickAtScreen(TPoint p) {
+        XTestFakeMotionEvent(Dpy, -1, p.X, p.Y, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
+        XSync(Dpy, False);
+    }
     Window FindWindow(const std::string& name) {
         Window found = 0;
         WaitFor([&] { return (found = Viewable(name)) != 0; });
@@ -362,6 +383,32 @@ TEST_F(XDesignerTest, ClickingControlsOnTheFormSelectsThemWithGrabHandles) {
     EXPECT_TRUE(Shows(Inspector, "design-inspector-label-picked.png"));
     clickOn("Button1", true);
     EXPECT_TRUE(Shows(Form, "design-form-two-picked.png"));
+    StopDesigner(Inspector);
+}
+
+TEST_F(XDesignerTest, TheValueListIsAWindowOfItsOwnAndAClickInItChooses) {
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    ClickBoth(ButtonPoint("BorderStyle"));
+    TPopupList* values = Mirror->ValueList();
+    ASSERT_TRUE(values->Open());
+    TRect r;
+    GetWindowRect(values->Handle(), &r);
+    Window list = 0;
+    WaitFor([&] { return (list = ViewableAt(r)) != 0; }, 10);
+    ASSERT_NE(list, 0u) << "no X window for the value list";
+    EXPECT_TRUE(Shows(list, "design-value-list.png"));
+    int dialog = -1;
+    for (int i = 0; i < values->Count(); ++i)
+        if (values->Items()->Get(i) == "bsDialog") dialog = i;
+    ASSERT_GE(dialog, 0);
+    const TRect item = values->ItemRect(dialog);
+    ClickAtScreen(values->ClientToScreen({item.Left + 5, item.Top + item.Height() / 2}));
+    EXPECT_TRUE(WaitFor([&] { return ViewableAt(r) == 0; }, 10)) << "the list did not close";
+    Key(XK_s, true);
+    EXPECT_TRUE(WaitFor(
+        [&] { return ReadFileText(Save).find("BorderStyle = bsDialog") != std::string::npos; }, 10))
+        << "the file holds:\n"
+        << ReadFileText(Save) << "\nkvride said: " << ReadFileText(Log);
     StopDesigner(Inspector);
 }
 
