@@ -25,7 +25,7 @@ int RunDesign(TCliContext& context) {
         ~TRestore() { SetModalDriver(std::move(Previous)); }
     } restore{previous};
     {
-        TDesignWindows windows(session.Form(), save);
+        TDesignWindows windows(session.Form(), save, &session.Registrations());
         // A form in design state does not close itself: the designer closes its window.
         display->CloseRequest = [&windows](HWND w) { return windows.CloseRequested(w); };
         display->Sync();

@@ -151,6 +151,15 @@ std::string ComponentLabel(TComponent* component) {
     return component->Name() + ": " + component->ClassName();
 }
 
+std::string MenuText(const std::string& caption) {
+    std::string text;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i; // "&&" stands for one "&"
+        text += caption[i];
+    }
+    return text;
+}
+
 TJson AttributesJson(TPropertyAttributes attributes) {
     std::vector<std::string> names;
     for (int i = 0; i < TPropertyAttributes::Count; ++i)

@@ -66,6 +66,8 @@ std::vector<TComponent*> SelectComponents(TFormDesigner& designer, const std::st
 std::string ValueFor(TFormDesigner& designer, TComponent* component, const std::string& path);
 
 std::string ComponentLabel(TComponent* component); // "Label1: TLabel"
+// A verb as the menu shows it and as it may be typed: without the accelerator marks.
+std::string MenuText(const std::string& caption);
 
 // A property editor class by name, as the platform or a loaded package exports it (also
 // those no package registers, such as TKVRPictureProperty). EPropertyError when there is no

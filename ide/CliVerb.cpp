@@ -57,16 +57,6 @@ private:
     TOwned<TComponentEditor> FEditor;
 };
 
-// A verb as the menu shows it and as it may be typed: without the accelerator marks.
-std::string MenuText(const std::string& caption) {
-    std::string text;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i; // "&&" stands for one "&"
-        text += caption[i];
-    }
-    return text;
-}
-
 bool IsIndex(const std::string& word) {
     if (word.empty() || word.size() > 9) return false;
     for (char c : word)

@@ -57,10 +57,20 @@ bool IsCheckBoxRow(TInspectorRow& row, const TInspectorPaintOptions& options) {
            PaintsCheckBox(row, options);
 }
 
+// A part of a control (not a component of the form) stands for the control.
+TControl* DesignedComponentOf(TControl* sender, TComponent* root) {
+    TControl* picked = sender;
+    while (picked && picked != root && picked->Owner() != root)
+        picked = picked->Parent();
+    return picked;
+}
+
 } // namespace
 
-TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
-    : FForm(form), FSavePath(std::move(savePath)), FInspector(&form) {
+TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath,
+                               const TRegistrationTable* registrations)
+    : FForm(form), FSavePath(std::move(savePath)), FInspector(&form),
+      FRegistrations(registrations) {
     TCustomForm* root = FormWindow();
     if (!root) throw EInvalidOperation("the designed root is not a form");
     const int rowsHeight = 30 * (FOptions.RowHeight + 1);
@@ -77,6 +87,12 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
     FList->SetMultiSelect(true);
     FList->SetExtendedSelect(true);
     FList->OnClick = [this](TObject*) { ListClicked(); };
+    FList->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        ListMouse(button, x, y, false);
+    };
+    FList->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        ListMouse(button, x, y, true);
+    };
     FView = new TInspectorView(FWindow, this);
     FView->SetParent(FWindow);
     FView->SetBounds(0, ListHeight, width, rowsHeight);
@@ -93,6 +109,18 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath)
         } else if (key == VK_UP || key == VK_DOWN) {
             CommitEdit();
             RowKey(key, shift);
+        }
+    };
+    FVerbs = new TPopupList(FWindow);
+    FVerbs->OnChoose = [this](TObject*) { RunVerb(); };
+    FVerbs->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
+        if (key == VK_RETURN) {
+            RunVerb();
+            key = 0;
+        } else if (key == VK_ESCAPE) {
+            FVerbs->CloseUp();
+            FocusRows();
+            key = 0;
         }
     };
     FValues = new TPopupList(FWindow);
@@ -175,6 +203,7 @@ bool TDesignWindows::QueryClose() {
 
 void TDesignWindows::FillList() {
     FListing = true;
+    const int top = FList->TopIndex(); // the list stays scrolled where it was
     FList->Items()->Clear();
     TComponent* root = FForm.GetRoot();
     const std::vector<TPersistent*> selection = FForm.GetSelections();
@@ -187,6 +216,7 @@ void TDesignWindows::FillList() {
     add(root);
     for (int i = 0; i < root->ComponentCount(); ++i)
         add(root->Components(i));
+    FList->SetTopIndex(std::min(top, FList->Count() - 1));
     FListing = false;
 }
 
@@ -205,6 +235,7 @@ void TDesignWindows::ListClicked() {
 void TDesignWindows::Selected(const std::vector<TPersistent*>& selection) {
     if (FEdit->Visible()) CommitEdit();
     FValues->CloseUp();
+    FVerbs->CloseUp();
     FInspector.Select(selection);
     FillList();
     SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
@@ -215,12 +246,23 @@ bool TDesignWindows::DesignMessage(TControl* sender, TMessage& m) {
     switch (m.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
         FormClicked(sender, (m.WParam & (MK_CONTROL | MK_SHIFT)) != 0);
         return true;
-    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+        // A right click keeps a selection it falls in; its release offers the verbs.
+        TComponent* hit = DesignedComponentOf(sender, FForm.GetRoot());
+        const std::vector<TPersistent*> selection = FForm.GetSelections();
+        if (hit && std::find(selection.begin(), selection.end(), hit) == selection.end())
+            FormClicked(sender, false);
+        return true;
+    }
     case WM_RBUTTONUP:
+        if (TComponent* hit = DesignedComponentOf(sender, FForm.GetRoot()))
+            ShowVerbs(hit, sender->ClientToScreen({static_cast<int16_t>(LOWORD(m.LParam)),
+                                                   static_cast<int16_t>(HIWORD(m.LParam))}));
+        return true;
+    case WM_LBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_MBUTTONDBLCLK:
@@ -233,10 +275,7 @@ bool TDesignWindows::DesignMessage(TControl* sender, TMessage& m) {
 
 void TDesignWindows::FormClicked(TControl* sender, bool adding) {
     TComponent* root = FForm.GetRoot();
-    // A part of a control (not a component of the form) stands for the control.
-    TControl* picked = sender;
-    while (picked && picked != root && picked->Owner() != root)
-        picked = picked->Parent();
+    TControl* picked = DesignedComponentOf(sender, root);
     if (!picked) return;
     std::vector<TPersistent*> selection = FForm.GetSelections();
     if (!adding || picked == root) {
@@ -506,4 +545,66 @@ bool TDesignWindows::Save() {
     }
     std::cerr << "kvride: saved " << FSavePath << "\n";
     return true;
+}
+
+// A right click selects the item it falls on (unless it is selected already); the release
+// offers its verbs, as context menus come.
+void TDesignWindows::ListMouse(TMouseButton button, int x, int y, bool released) {
+    if (button != mbRight) return;
+    const int index = FList->ItemAtPos({x, y}, true);
+    if (index < 0) return;
+    TComponent* root = FForm.GetRoot();
+    TComponent* hit = index == 0 ? root : root->Components(index - 1);
+    const std::vector<TPersistent*> selection = FForm.GetSelections();
+    if (!released && std::find(selection.begin(), selection.end(), hit) == selection.end())
+        Selected({hit});
+    if (released) ShowVerbs(hit, FList->ClientToScreen({x, y}));
+}
+
+void TDesignWindows::ShowVerbs(TComponent* component, TPoint screen) {
+    FVerbs->CloseUp();
+    FVerbEditor.reset();
+    FVerbIndex.clear();
+    FVerbs->Items()->Clear();
+    if (!FRegistrations || !component) return;
+    FVerbEditor.reset(CreateComponentEditor(
+        FRegistrations->ComponentEditorOf(component->ClassType()), component, &FForm));
+    const int count = FVerbEditor->GetVerbCount();
+    for (int i = 0; i < count; ++i) {
+        TMenuItemInfo item;
+        item.Caption = FVerbEditor->GetVerb(i);
+        FVerbEditor->PrepareItem(i, item);
+        // Hidden and disabled items are not offered.
+        if (!item.Visible || !item.Enabled) continue;
+        FVerbs->Items()->Add(MenuText(item.Caption));
+        FVerbIndex.push_back(i);
+    }
+    if (FVerbIndex.empty()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    FVerbs->SetItemIndex(0);
+    FVerbs->Popup(screen, 100);
+}
+
+void TDesignWindows::RunVerb() {
+    const int item = FVerbs->ItemIndex();
+    FVerbs->CloseUp();
+    FocusRows();
+    if (!FVerbEditor || item < 0 || item >= static_cast<int>(FVerbIndex.size())) return;
+    const int verb = FVerbIndex[static_cast<size_t>(item)];
+    TComponent* component = FVerbEditor->Component();
+    const std::string caption = MenuText(FVerbEditor->GetVerb(verb));
+    try {
+        FVerbEditor->ExecuteVerb(verb);
+    } catch (const std::exception& e) {
+        const std::string problem =
+            "The verb \"" + caption + "\" of " + ComponentLabel(component) + " failed: " + e.what();
+        std::cerr << "kvride: " << problem << "\n";
+        MessageDlg(problem, mtError, {mbOK}, 0);
+    }
+    FVerbEditor.reset();
+    // The verb may have changed the form, its components or their values.
+    FillList();
+    ValuesChanged();
 }

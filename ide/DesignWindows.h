@@ -12,6 +12,7 @@
 #include "Inspector.h"
 #include "InspectorPainter.h"
 #include "PopupList.h"
+#include "Registrations.h"
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
 
@@ -19,8 +20,10 @@ class TInspectorView;
 
 class TDesignWindows {
 public:
-    // `savePath` is where Ctrl+S writes the form ("" when it was not read from a file).
-    TDesignWindows(TFormDesigner& form, std::string savePath);
+    // `savePath` is where Ctrl+S writes the form ("" when it was not read from a file);
+    // `registrations` choose each component's editor for its verbs (none without them).
+    TDesignWindows(TFormDesigner& form, std::string savePath,
+                   const TRegistrationTable* registrations = nullptr);
     ~TDesignWindows();
     TDesignWindows(const TDesignWindows&) = delete;
     TDesignWindows& operator=(const TDesignWindows&) = delete;
@@ -59,6 +62,11 @@ public:
     // joins the selection, or leaves it); the form's controls themselves never see it.
     void FormClicked(TControl* sender, bool adding);
 
+    // Right-click on a component: its editor's verbs in a popup list at `screen`; choosing
+    // one runs it (its dialogs modal). Nothing shows for a component without verbs.
+    void ShowVerbs(TComponent* component, TPoint screen);
+    TPopupList* VerbList() const { return FVerbs; }
+
     // What the inspector view does with the mouse and keys.
     void RowClicked(int x, int y);
     void RowKey(Word& key, TShiftState shift);
@@ -79,6 +87,10 @@ private:
     TInspectorView* FView = nullptr;
     TEdit* FEdit = nullptr;
     TPopupList* FValues = nullptr;
+    const TRegistrationTable* FRegistrations;
+    TPopupList* FVerbs = nullptr;
+    TOwned<TComponentEditor> FVerbEditor;
+    std::vector<int> FVerbIndex; // the verb of each item listed
     TGrabHandles FHandles;
     bool FListing = false;
     bool FFormShown = false; // until the desktop closes the form's window
@@ -98,5 +110,7 @@ private:
     void DropDown(TInspectorRow& row, int index);
     void ValueChosen();
     void FocusRows();
+    void RunVerb();
+    void ListMouse(TMouseButton button, int x, int y, bool released);
     void FormKey(Word& key, TShiftState shift);
 };

@@ -20,7 +20,8 @@ protected:
         Context.PackageFolders = {BinFolder()};
         Session = std::make_unique<TInspectorSession>(Context, "@demo");
         SavePath = (Temp.Path / "demo.dfm").string();
-        Windows = std::make_unique<TDesignWindows>(Session->Form(), SavePath);
+        Windows =
+            std::make_unique<TDesignWindows>(Session->Form(), SavePath, &Session->Registrations());
         TInputSim::Process();
     }
     void TearDown() override {
@@ -404,6 +405,62 @@ TEST_F(DesignWindowsTest, OnlyRowsPaintingCheckBoxesToggle) {
         TInputSim::Click(ValuePoint("BorderIcons.biHelp"));
         EXPECT_EQ(Value("BorderIcons.biHelp") != element, c.ElementToggles);
     }
+}
+
+// A right click offers the component editor's verbs; choosing one runs it, its dialog modal.
+TEST_F(DesignWindowsTest, RightClickingAComponentListsItsVerbsAndChoosingOneRunsIt) {
+    TListBox* list = Windows->ComponentList();
+    int memory = -1;
+    for (int i = 0; i < list->Count(); ++i)
+        if (list->Items()->Get(i) == "KVRSysMemory1: TKVRSysMemory") memory = i;
+    ASSERT_GE(memory, 0);
+    list->SetTopIndex(memory); // scrolled to it
+    const TRect item = list->ItemRect(memory);
+    TInputSim::Click(list, item.Left + 5, item.Top + 3, mbRight);
+    TPopupList* verbs = Windows->VerbList();
+    ASSERT_TRUE(verbs->Visible());
+    EXPECT_EQ(verbs->Items()->Text(), "Refresh\r\nView Info\r\n");
+    EXPECT_EQ(GetParent(verbs->Handle()), nullptr);
+    ASSERT_EQ(Session->Form().GetSelections().size(), 1u);
+    EXPECT_EQ(dynamic_cast<TComponent*>(Session->Form().GetSelections()[0])->Name(),
+              "KVRSysMemory1");
+    EXPECT_EQ(Value("Name"), "KVRSysMemory1");
+
+    // Escape closes it and runs nothing.
+    TInputSim::PressKey(VK_ESCAPE);
+    EXPECT_FALSE(verbs->Visible());
+    EXPECT_FALSE(Session->Form().IsModified());
+
+    // A click on "View Info" runs it: its dialog, answered here, then the form is modified.
+    std::string shown;
+    TModalDriverScope answer([&](TCustomForm& dialog) {
+        shown = dialog.Caption();
+        TInputSim::PressKey(VK_ESCAPE);
+    });
+    TInputSim::Click(list, item.Left + 5, item.Top + 3, mbRight);
+    ASSERT_TRUE(verbs->Visible());
+    const TRect view = verbs->ItemRect(1);
+    TInputSim::Click(verbs, view.Left + 5, view.Top + view.Height() / 2);
+    EXPECT_FALSE(verbs->Visible());
+    EXPECT_EQ(shown, "View Infos...");
+    EXPECT_TRUE(Session->Form().IsModified());
+    EXPECT_TRUE(Windows->Open());
+}
+
+TEST_F(DesignWindowsTest, RightClickingAControlOnTheFormSelectsItAndOffersNoVerbsItHasNot) {
+    TCustomForm* form = Windows->FormWindow();
+    auto* label = dynamic_cast<TControl*>(form->FindComponent("Label1"));
+    auto* edit = dynamic_cast<TControl*>(form->FindComponent("Edit1"));
+    ClearBeeps();
+    TInputSim::Click(label, mbRight);
+    EXPECT_EQ(Value("Name"), "Label1");
+    EXPECT_FALSE(Windows->VerbList()->Visible());
+    EXPECT_FALSE(GetBeeps().empty()) << "nothing told that there are no verbs";
+    // Inside a selection of several the right click keeps it.
+    TInputSim::Click(TInputSim::Center(edit), mbLeft, TShiftState{ssCtrl});
+    ASSERT_EQ(Session->Form().GetSelections().size(), 2u);
+    TInputSim::Click(edit, mbRight);
+    EXPECT_EQ(Session->Form().GetSelections().size(), 2u);
 }
 
 } // namespace

@@ -191,7 +191,8 @@ protected:
         // navigation goes to both.
         MirrorContext.PackageFolders = {BinFolder()};
         MirrorSession = std::make_unique<TInspectorSession>(MirrorContext, "@demo");
-        Mirror = std::make_unique<TDesignWindows>(MirrorSession->Form(), "");
+        Mirror = std::make_unique<TDesignWindows>(MirrorSession->Form(), "",
+                                                  &MirrorSession->Registrations());
         TInputSim::Process();
     }
     void StopDesigner(Window closed) {
@@ -409,6 +410,59 @@ TEST_F(XDesignerTest, TheValueListIsAWindowOfItsOwnAndAClickInItChooses) {
         [&] { return ReadFileText(Save).find("BorderStyle = bsDialog") != std::string::npos; }, 10))
         << "the file holds:\n"
         << ReadFileText(Save) << "\nkvride said: " << ReadFileText(Log);
+    StopDesigner(Inspector);
+}
+
+TEST_F(XDesignerTest, RightClickingAComponentOffersItsVerbsAndOneRunsWithItsDialog) {
+    ASSERT_NO_FATAL_FAILURE(StartDesigner());
+    TListBox* components = Mirror->ComponentList();
+    int memory = -1;
+    for (int i = 0; i < components->Count(); ++i)
+        if (components->Items()->Get(i) == "KVRSysMemory1: TKVRSysMemory") memory = i;
+    ASSERT_GE(memory, 0);
+    // The wheel scrolls both lists alike until the component shows.
+    const TPoint over = components->ClientToScreen({20, 20});
+    for (int guard = 0; guard < 20 && memory >= components->TopIndex() + 4; ++guard) {
+        const TPoint p = InInspector(over);
+        Window child;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(Dpy, Inspector, DefaultRootWindow(Dpy), p.X, p.Y, &rx, &ry, &child);
+        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 5, True, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 5, False, CurrentTime);
+        XSync(Dpy, False);
+        TInputSim::MouseWheel(-120, over);
+    }
+    const TRect item = components->ItemRect(memory);
+    const TPoint at = components->ClientToScreen({item.Left + 5, item.Top + 3});
+    {
+        const TPoint p = InInspector(at);
+        Window child;
+        int rx = 0, ry = 0;
+        XTranslateCoordinates(Dpy, Inspector, DefaultRootWindow(Dpy), p.X, p.Y, &rx, &ry, &child);
+        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 3, True, CurrentTime);
+        XTestFakeButtonEvent(Dpy, 3, False, CurrentTime);
+        XSync(Dpy, False);
+    }
+    TInputSim::Click(at, mbRight);
+    TPopupList* verbs = Mirror->VerbList();
+    ASSERT_TRUE(verbs->Open());
+    TRect r;
+    GetWindowRect(verbs->Handle(), &r);
+    Window popup = 0;
+    WaitFor([&] { return (popup = ViewableAt(r)) != 0; }, 10);
+    ASSERT_NE(popup, 0u) << "no X window for the verbs; kvride said: " << ReadFileText(Log);
+    EXPECT_TRUE(Shows(popup, "design-verbs.png"));
+    const TRect view = verbs->ItemRect(1);
+    ClickAtScreen(verbs->ClientToScreen({view.Left + 5, view.Top + view.Height() / 2}));
+    const Window dialog = FindWindow("View Infos...");
+    ASSERT_NE(dialog, 0u) << "the verb's dialog did not open; kvride said: " << ReadFileText(Log);
+    Close(dialog);
+    EXPECT_TRUE(Gone("View Infos..."));
+    // The verb marked the form modified: saved, so that closing asks nothing.
+    Key(XK_s, true);
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(Save); }, 10));
     StopDesigner(Inspector);
 }
 
