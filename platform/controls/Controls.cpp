@@ -92,17 +92,6 @@ PTypeInfo TypeInfoTBorderStyle() {
 // ---- Small classes.
 KVR_IMPLEMENT_CLASS(TDragObject, TObject) {}
 KVR_IMPLEMENT_CLASS(TDragDockObject, TDragObject) {}
-KVR_IMPLEMENT_CLASS(TPopupMenu, TComponent) {}
-namespace {
-// Form files create popup menus by class name; their items are kept as written.
-const bool PopupMenuRegistered = [] {
-    RegisterClasses({TPopupMenu::StaticClass()});
-    return true;
-}();
-} // namespace
-void TPopupMenu::Popup(int, int) {
-    OnPopup(this);
-}
 KVR_IMPLEMENT_CLASS(TBasicAction, TComponent) {
     info.Properties = {Prop<&TBasicAction::OnExecute, &TBasicAction::OnExecute>("OnExecute")};
 }
@@ -388,6 +377,9 @@ void TControl::Dispatch(TMessage& m) {
         WMMouseMove(v);
         return;
     }
+    case WM_CONTEXTMENU:
+        WMContextMenu(m);
+        return;
     case WM_MOUSEWHEEL: {
         TWMMouseWheel v(m);
         WMMouseWheel(v);
@@ -946,6 +938,28 @@ void TControl::WMRButtonUp(TWMMouse& m) {
     auto alive = AliveToken();
     DefaultHandler(m.Message());
     if (*alive) DoMouseUp(m, mbRight);
+    if (!*alive || ComponentState().Contains(csDesigning)) return;
+    TPoint p = ClientToScreen(m.Pos());
+    Perform(WM_CONTEXTMENU, 0, MakeLParamPoint(p.X, p.Y));
+}
+void TControl::WMContextMenu(TMessage& m) {
+    if (ComponentState().Contains(csDesigning)) return;
+    const TPoint screen{static_cast<int16_t>(LOWORD(m.LParam)),
+                        static_cast<int16_t>(HIWORD(m.LParam))};
+    bool handled = false;
+    auto alive = AliveToken();
+    OnContextPopup(this, ScreenToClient(screen), handled);
+    if (!*alive || handled) {
+        m.Result = 1;
+        return;
+    }
+    if (FPopupMenu && FPopupMenu->AutoPopup()) {
+        FPopupMenu->PopupComponent = this;
+        FPopupMenu->Popup(screen.X, screen.Y);
+        m.Result = 1;
+        return;
+    }
+    if (FParent) m.Result = FParent->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
 }
 void TControl::WMMButtonDown(TWMMouse& m) {
     auto alive = AliveToken();

@@ -103,15 +103,8 @@ class TDragDockObject : public TDragObject {
     KVR_CLASS(TDragDockObject, TDragObject)
 };
 
-// A context menu as far as controls need one: a component a control can point at.
-class TPopupMenu : public TComponent {
-    KVR_CLASS(TPopupMenu, TComponent)
-public:
-    explicit TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}
-    TComponent* PopupComponent = nullptr;
-    TNotifyEvent OnPopup;
-    virtual void Popup(int X, int Y);
-};
+// Context menus (controls/Menus.h, included at the end).
+class TPopupMenu;
 
 // An action as far as controls need one: Execute runs OnExecute.
 class TBasicAction : public TComponent {
@@ -354,6 +347,9 @@ public:
     virtual void WMMouseMove(TWMMouse& Message);
     virtual void WMMouseWheel(TWMMouseWheel& Message);
     virtual void WMCancelMode(TMessage& Message);
+    // A right click (or the context key): OnContextPopup, then the PopupMenu when AutoPopup,
+    // else the parent's. Screen coordinates in LParam.
+    virtual void WMContextMenu(TMessage& Message);
     virtual void WMWindowPosChanged(TMessage& Message);
     virtual void CMEnabledChanged(TMessage& Message);
     virtual void CMVisibleChanged(TMessage& Message);
@@ -712,3 +708,6 @@ bool IsKeyMsg(MSG& msg);
 void TrackMouseControl();
 TControl* MouseControl();
 } // namespace kvr_detail
+
+// Menus build on controls; every user of controls sees them.
+#include "controls/Menus.h"

@@ -268,6 +268,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
         if (AComponent == FActiveControl) FActiveControl = nullptr;
         if (AComponent == FFocusedControl) FFocusedControl = nullptr;
         if (AComponent == FEntered) FEntered = nullptr;
+        if (AComponent == FMenu) SetMenu(nullptr);
     }
 }
 
@@ -476,8 +477,8 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
     }
 }
 
-bool TCustomForm::IsShortCut(TWMKey&) {
-    return false;
+bool TCustomForm::IsShortCut(TWMKey& Message) {
+    return FMenu && FMenu->IsShortCut(Message.CharCode, KeyboardShiftState());
 }
 
 void TCustomForm::SendCancelMode(TControl* sender) {
@@ -514,6 +515,7 @@ void TCustomForm::CMDialogKey(TWMKey& m) {
 
 // ---- Messages.
 void TCustomForm::Dispatch(TMessage& m) {
+    if (MenuMessage(m)) return;
     switch (m.Msg) {
     case WM_CLOSE:
         Close();
@@ -632,6 +634,7 @@ KVR_IMPLEMENT_CLASS(TForm, TCustomForm) {
         Prop<&F::HelpContext, &F::SetHelpContext>("HelpContext").WithDefault(0),
         Prop<&F::Icon, &F::SetIcon>("Icon"),
         Prop<&F::KeyPreview, &F::SetKeyPreview>("KeyPreview").WithDefault(0),
+        Prop<&F::Menu, &F::SetMenu>("Menu"),
         Prop<&F::OldCreateOrder, &F::SetOldCreateOrder>("OldCreateOrder"),
         Prop<&F::ParentBiDiMode, &F::SetParentBiDiMode>("ParentBiDiMode").WithDefault(1),
         Prop<&F::PopupMenu, &F::SetPopupMenu>("PopupMenu"),

@@ -85,6 +85,11 @@ public:
     virtual bool IsShortCut(TWMKey& Message);
     void SendCancelMode(TControl* sender);
 
+    // ---- The menu bar: drawn under the caption, the client area shrinking by its height.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* value);
+    TRect ClientRect() const override;
+
     // ---- Appearance.
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle value);
@@ -182,6 +187,9 @@ protected:
     // the bars and the wheel (true when used).
     void UpdateScrollRange();
     bool ScrollMessage(TMessage& Message);
+    // The bar's messages (non-client size, painting, hit test, press, menu key); true when used.
+    bool MenuMessage(TMessage& Message);
+    void UpdateMenuBar();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -201,6 +209,7 @@ protected:
     bool FActive = false;
     TFormState FFormState;
     TWinControl* FActiveControl = nullptr;
+    TMainMenu* FMenu = nullptr;
     TWinControl* FFocusedControl = nullptr;
     int FLoadedClientWidth = -1;
     int FLoadedClientHeight = -1;

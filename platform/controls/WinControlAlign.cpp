@@ -396,10 +396,23 @@ void TWinControl::WMChar(TWMKey& m) {
     if (!DoKeyPress(m) && *alive) DefaultHandler(m.Message());
 }
 
+namespace {
+// A shortcut of a popup menu of the control or its parents, else of the form's menu.
+bool IsMenuKey(TWinControl* control, TWMKey& m) {
+    if (control->ComponentState().Contains(csDesigning)) return false;
+    for (TControl* c = control; c; c = c->Parent())
+        if (TPopupMenu* popup = c->PopupMenu())
+            if (popup->IsShortCut(m.CharCode, KeyboardShiftState())) return true;
+    TCustomForm* form = GetParentForm(control);
+    return form && form->IsShortCut(m);
+}
+} // namespace
+
 // Dialog keys: a key the control does not want (by WM_GETDLGCODE or CM_WANTSPECIALKEY) goes
 // to the form as CM_DIALOGKEY; a non-zero result means the form used it.
 void TWinControl::CNKeyDown(TWMKey& m) {
     m.Result = 1;
+    if (IsMenuKey(this, m)) return;
     if (!ComponentState().Contains(csDesigning)) {
         if (Perform(CM_CHILDKEY, m.CharCode, reinterpret_cast<LPARAM>(this)) != 0) return;
         LRESULT mask = 0;
@@ -433,8 +446,7 @@ void TWinControl::CNKeyDown(TWMKey& m) {
 void TWinControl::CNSysKeyDown(TWMKey& m) {
     m.Result = 0;
     if (m.CharCode == VK_MENU || ComponentState().Contains(csDesigning)) return;
-    if (TCustomForm* form = GetParentForm(this))
-        if (form->IsShortCut(m)) m.Result = 1;
+    if (IsMenuKey(this, m)) m.Result = 1;
 }
 void TWinControl::CNKeyUp(TWMKey& m) {
     m.Result = 0;

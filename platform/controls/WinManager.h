@@ -323,6 +323,7 @@ enum : WPARAM {
     SC_MINIMIZE = 0xF020,
     SC_MAXIMIZE = 0xF030,
     SC_CLOSE = 0xF060,
+    SC_KEYMENU = 0xF100,
     SC_RESTORE = 0xF120
 };
 enum : UINT {
@@ -603,6 +604,14 @@ void PaintWindowNow(HWND window);
 void PostInputMessage(const MSG& msg);
 void SetKeyDown(int virtKey, bool down);
 void SetCursorPosition(TPoint p);
+// The height of a window's menu bar (0: none), between the caption and the client area:
+// the client shrinks by it (with SWP_FRAMECHANGED or the next size change); WM_NCHITTEST
+// answers HTMENU over it; the window paints it in its WM_NCPAINT. Its place in window
+// coordinates:
+void SetMenuBarHeight(HWND window, int height);
+TRect GetMenuBarRect(HWND window);
+// While set, keyboard input goes to this window whatever has the focus (an open menu).
+void SetMenuKeyWindow(HWND window);
 // Forgets every window, timer, queued message and input state (between tests).
 void ResetWindowManager();
 // The loop that TVirtualClock::Advance and the input simulation run: by default

@@ -35,6 +35,7 @@ struct HWND__ {
     bool FrameInvalid = false;
     bool Destroying = false;
     SCROLLINFO Scroll[2] = {};         // SB_HORZ, SB_VERT
+    int MenuBar = 0;                   // height of the menu bar under the caption
     std::unique_ptr<TSurface> Surface; // top-level windows
 };
 
@@ -66,6 +67,8 @@ struct TState {
     HWND Capture = nullptr;
     HWND Active = nullptr;
     HWND ClosePressed = nullptr;
+    HWND MenuKeys = nullptr; // the open menu that takes the keyboard
+    bool MenuTap = false;    // Alt or F10 went down with no other key since
     uint8_t Keys[256] = {};
     TPoint CursorPos{-1, -1};
     HCURSOR CurrentCursor = 0;
@@ -122,6 +125,8 @@ TRect CloseBoxRect(HWND w);
 bool HasCaption(HWND w);
 void PaintNonClient(HWND w);
 LRESULT NonClientHitTest(HWND w, TPoint screen);
+// The menu bar's place in window coordinates (empty without one).
+TRect MenuBarInWindow(HWND w);
 // Paints the invalid windows of one top-level tree in painter's order. `dirty` gathers what
 // has been painted so far (surface coordinates): later windows over it are painted again.
 void PaintTree(HWND w, std::vector<TRect>& dirty, bool force);

@@ -117,6 +117,7 @@ void PaintNonClient(HWND w) {
         DeleteObject(font);
         r.Top = cap.Bottom + 1;
     }
+    r.Top += w->MenuBar; // the window paints its bar itself
     if (w->ExStyle & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     if (w->ExStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     int sb = GetSystemMetrics(SM_CXVSCROLL), sh = GetSystemMetrics(SM_CYHSCROLL);
@@ -143,6 +144,13 @@ void PaintNonClient(HWND w) {
     ReleaseDC(w, dc);
 }
 
+TRect MenuBarInWindow(HWND w) {
+    if (w->MenuBar <= 0) return {};
+    TRect in = StyleInsets(w->Style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL),
+                           w->ExStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    return {in.Left, in.Top, std::max(w->Bounds.Width() - in.Right, in.Left), in.Top + w->MenuBar};
+}
+
 LRESULT NonClientHitTest(HWND w, TPoint screen) {
     TPoint o = ScreenOrigin(w);
     TPoint p{screen.X - o.X, screen.Y - o.Y};
@@ -150,6 +158,8 @@ LRESULT NonClientHitTest(HWND w, TPoint screen) {
     if (!PtInRect(&whole, p)) return HTNOWHERE;
     TRect client = Offset(ClientSize(w), w->Insets.Left, w->Insets.Top);
     if (PtInRect(&client, p)) return HTCLIENT;
+    TRect bar = MenuBarInWindow(w);
+    if (PtInRect(&bar, p)) return HTMENU;
     if (HasCaption(w)) {
         TRect close = CloseBoxRect(w);
         if ((w->Style & WS_SYSMENU) && PtInRect(&close, p)) return HTCLOSE;

@@ -16,6 +16,13 @@ bool RouteInput(MSG& msg) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
             s.Keys[msg.wParam & 0xFF] = 0x80;
         if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) s.Keys[msg.wParam & 0xFF] = 0;
+        const bool menuOpen = s.MenuKeys && Alive(s.MenuKeys);
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+            s.MenuTap = !menuOpen && (msg.wParam == VK_MENU || msg.wParam == VK_F10);
+        if (menuOpen && !msg.hwnd) {
+            msg.hwnd = s.MenuKeys;
+            return true;
+        }
         if (msg.hwnd) return Alive(msg.hwnd);
         msg.hwnd = s.Focus ? s.Focus : s.Active;
         if (!msg.hwnd || !IsWindowEnabled(msg.hwnd)) return false;
@@ -67,6 +74,7 @@ bool RouteInput(MSG& msg) {
     bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
                 msg.message == WM_MBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK ||
                 msg.message == WM_RBUTTONDBLCLK || msg.message == WM_MBUTTONDBLCLK;
+    if (down) s.MenuTap = false;
     HWND target = s.Capture;
     LRESULT hit = HTCLIENT;
     if (!target) {
@@ -225,7 +233,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (r) {
             TRect in = StyleInsets(window->Style, window->ExStyle);
             r->Left += in.Left;
-            r->Top += in.Top;
+            r->Top += in.Top + window->MenuBar;
             r->Right -= in.Right;
             r->Bottom -= in.Bottom;
             if (r->Right < r->Left) r->Right = r->Left;
@@ -269,6 +277,18 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt with a character asks the top-level window's menu for it.
+        SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        // Alt or F10 pressed and released alone: the menu bar takes the keyboard.
+        if ((wParam == VK_MENU || wParam == VK_F10) && s.MenuTap) {
+            s.MenuTap = false;
+            SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
         return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCLOSE) {
@@ -551,7 +571,8 @@ void ResetWindowManager() {
     s.Input.clear();
     s.Quit = false;
     s.Timers.clear();
-    s.Focus = s.Capture = s.Active = s.ClosePressed = nullptr;
+    s.Focus = s.Capture = s.Active = s.ClosePressed = s.MenuKeys = nullptr;
+    s.MenuTap = false;
     std::memset(s.Keys, 0, sizeof s.Keys);
     s.CursorPos = {-1, -1};
     s.Beeps.clear();
@@ -560,6 +581,18 @@ void ResetWindowManager() {
 
 int WindowCount() {
     return static_cast<int>(S().Alive.size());
+}
+
+void SetMenuBarHeight(HWND window, int height) {
+    if (Alive(window)) window->MenuBar = std::max(height, 0);
+}
+
+TRect GetMenuBarRect(HWND window) {
+    return Alive(window) ? MenuBarInWindow(window) : TRect{};
+}
+
+void SetMenuKeyWindow(HWND window) {
+    S().MenuKeys = window;
 }
 
 void SetMessagePump(std::function<void()> pump) {
