@@ -97,7 +97,16 @@ std::vector<TKeptCase> KeptCases() {
         {"items of a popup menu",
          Form("", "  object PopupMenu1: TPopupMenu\n    Left = 24\n    Top = 16\n"
                   "    object N1: TMenuItem\n      Caption = 'Open'\n    end\n  end\n"),
-         {{"N1", "class TMenuItem of N1 is not installed; kept as it is"}}},
+         {}},
+        {"a menu item of a later version and an unknown item class",
+         Form("", "  object MainMenu1: TMainMenu\n    object File1: TMenuItem\n"
+                  "      Caption = '&File'\n      object Open1: TMenuItem\n"
+                  "        Caption = '&Open'\n        ShortCut = 16463\n"
+                  "        SubMenuImages = ImageList9\n      end\n"
+                  "      object Recent1: TRecentFilesItem\n        Caption = 'Recent'\n"
+                  "      end\n    end\n  end\n"),
+         {{"SubMenuImages", "Property SubMenuImages does not exist; kept as it is"},
+          {"Recent1", "class TRecentFilesItem of Recent1 is not installed; kept as it is"}}},
     };
 }
 
