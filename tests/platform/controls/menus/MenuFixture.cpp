@@ -11,6 +11,7 @@ std::string EditorFormText() {
   Caption = 'Notes'
   ClientHeight = 160
   ClientWidth = 300
+  Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
   Font.Height = -11
@@ -19,7 +20,6 @@ std::string EditorFormText() {
   Menu = MainMenu1
   OldCreateOrder = False
   PopupMenu = PopupMenu1
-  ShowHint = False
   PixelsPerInch = 96
   TextHeight = 13
   object MainMenu1: TMainMenu
@@ -114,7 +114,6 @@ std::string EditorFormText() {
     Height = 25
     Caption = 'Go'
     TabOrder = 0
-    TabStop = True
   end
 end
 )";
