@@ -1,6 +1,7 @@
 #include "designintf/PropEdits.h"
 
 #include "classes/Reader.h"
+#include "controls/Menus.h"
 #include "designintf/PropEditDialogs.h"
 
 #include <algorithm>
@@ -744,6 +745,8 @@ TPropertyEditorClass DefaultPropertyEditorClass(PTypeInfo type) {
         if (type == TypeInfoTCursor() || type->Name == "TCursor")
             return TCursorProperty::StaticClass();
         if (type == TypeInfoTFontCharset()) return TFontCharsetProperty::StaticClass();
+        if (type == TypeInfoTShortCut() || type->Name == "TShortCut")
+            return TShortCutProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:

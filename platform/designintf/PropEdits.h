@@ -286,6 +286,18 @@ public:
     void SetValue(const std::string& value) override;
 };
 
+// Menu shortcuts as text ("Ctrl+S", "(None)" for none), the usual ones as values; typed text
+// reads with TextToShortCut (EPropertyError for a text that names no shortcut).
+class TShortCutProperty : public TOrdinalProperty {
+    KVR_CLASS(TShortCutProperty, TOrdinalProperty)
+public:
+    using TOrdinalProperty::TOrdinalProperty;
+    TPropertyAttributes GetAttributes() override;
+    std::string GetValue() override;
+    void GetValues(const TGetStrProc& proc) override;
+    void SetValue(const std::string& value) override;
+};
+
 // Font charsets by identifier (DEFAULT_CHARSET), numbers for those without one.
 class TFontCharsetProperty : public TIntegerProperty {
     KVR_CLASS(TFontCharsetProperty, TIntegerProperty)
