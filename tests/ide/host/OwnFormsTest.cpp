@@ -305,6 +305,49 @@ TEST(OwnForms, InspectListsTheHandlersOnTheEventsPage) {
 namespace {
 
 // Forms of the kinds applications of the time hold, in tests/ide/host/forms.
+TEST(OwnForms, MenusOfTheCollectionReadWhole) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
+    struct TCase {
+        const char* File;
+        const char* Menu;   // the form's Menu
+        const char* Item;   // an item below it
+        const char* Parent; // the item's parent item
+        const char* ShortCut;
+        const char* Popup; // a control and its popup menu
+        const char* PopupOf;
+    };
+    const TCase cases[] = {
+        {"main_menu.dfm", "MainMenu1", "Open1", "File1", "Ctrl+O", "", ""},
+        {"popup.dfm", "", "", "", "", "ListBox1", "PopupMenu1"},
+        {"notepad_menus.dfm", "mnuMain", "mniExit", "mniFile", "Alt+F4", "memText", "mnuEdit"},
+        {"viewer_menus.dfm", "MainMenu1", "N1001", "Zoom1", "", "Image1", "PopupMenu1"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        TDesignerRef ref = TFormDesigner::LoadFromFile((folder / c.File).string());
+        for (const std::string& w : Of(ref).Warnings())
+            EXPECT_EQ(w.find("Menu"), std::string::npos) << w;
+        auto* form = dynamic_cast<TCustomForm*>(Of(ref).GetRoot());
+        ASSERT_NE(form, nullptr);
+        if (*c.Menu) {
+            ASSERT_NE(form->Menu(), nullptr);
+            EXPECT_EQ(form->Menu()->Name(), c.Menu);
+            auto* item = dynamic_cast<TMenuItem*>(form->FindComponent(c.Item));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Parent()->Name(), c.Parent);
+            EXPECT_EQ(ShortCutToText(item->ShortCutValue()), c.ShortCut);
+        }
+        if (*c.Popup) {
+            auto* control = dynamic_cast<TControl*>(form->FindComponent(c.Popup));
+            ASSERT_NE(control, nullptr);
+            ASSERT_NE(control->PopupMenu(), nullptr);
+            EXPECT_EQ(control->PopupMenu()->Name(), c.PopupOf);
+            EXPECT_GT(control->PopupMenu()->Items()->Count(), 0);
+        }
+    }
+}
+
 TEST(OwnForms, EveryFormOfTheCollectionOpensAndKeepsWhatItCannotRead) {
     const std::filesystem::path folder =
         std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";

@@ -261,7 +261,7 @@ TEST_F(MenuInputTest, ARightClickShowsThePopupMenuOfTheControlOrItsParent) {
     EXPECT_EQ(popup->PopupComponent, Editor);
     TRect r;
     GetWindowRect(Open()[0], &r);
-    EXPECT_EQ(TPoint(r.Left, r.Top), TInputSim::ScreenPoint(Button, 10, 5));
+    EXPECT_EQ((TPoint{r.Left, r.Top}), TInputSim::ScreenPoint(Button, 10, 5));
     kvr_detail::CloseMenus();
     Button->SetPopupMenu(popup);
     TInputSim::Click(Button, mbRight);
