@@ -484,6 +484,23 @@ void Begin(TMenu* menu, HWND barWindow) {
 
 } // namespace
 
+void MenuItemRemoved(const TMenuItem* item) {
+    if (!Active()) return;
+    TLoop& l = Loop();
+    auto within = [&](const TMenuItem* shown) {
+        for (const TMenuItem* p = shown; p; p = p->Parent())
+            if (p == item) return true;
+        return false;
+    };
+    bool shown = within(l.BarItem);
+    for (const TLevel& level : l.Levels) {
+        shown = shown || within(level.Parent);
+        for (const TRow& row : level.Layout.Rows)
+            shown = shown || row.Item == item;
+    }
+    if (shown) End();
+}
+
 TMenuItem* BarHighlight(HWND window, TBarState& state) {
     TLoop& l = Loop();
     if (!Active() || l.BarWindow != window) {

@@ -1,6 +1,7 @@
 // Menu items, menus and shortcuts: the items' tree, their published faces and the shortcut
 // texts.
 #include "controls/Menus.h"
+#include "controls/MenusPrivate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -214,7 +215,7 @@ void TMenuItem::Remove(TMenuItem* item) {
 void TMenuItem::Delete(int index) {
     TMenuItem* item = Items(index);
     // A menu that shows the item closes first.
-    if (kvr_detail::MenuActive()) kvr_detail::CloseMenus();
+    kvr_menus::MenuItemRemoved(item);
     FItems.erase(FItems.begin() + index);
     item->FParent = nullptr;
     if (TMenu* menu = GetParentMenu()) menu->MenuChanged(nullptr, true);

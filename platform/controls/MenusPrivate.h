@@ -35,6 +35,9 @@ enum class TBarState { Plain, Hot, Pressed };
 // What the loop wants the bar of `window` to show: the item and its state.
 TMenuItem* BarHighlight(HWND window, TBarState& state);
 
+// An item leaves its parent: open menus that show it or what is below it close.
+void MenuItemRemoved(const TMenuItem* item);
+
 // Whether an item can be chosen or highlighted by keys.
 bool Selectable(const TMenuItem* item);
 

@@ -283,6 +283,36 @@ TEST_F(MenuInputTest, ARightClickShowsThePopupMenuOfTheControlOrItsParent) {
     EXPECT_FALSE(kvr_detail::MenuActive());
 }
 
+TEST_F(MenuInputTest, ASubmenuFilledWhenItOpens) {
+    ShowEditor();
+    // The way recent-file lists are made: the items come when the submenu opens.
+    TMenuItem* reopen = Item("Reopen1");
+    int opened = 0;
+    reopen->OnClick = [&](TObject*) {
+        ++opened;
+        reopen->Clear();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            TMenuItem* item = TMenuItem::Create(Editor);
+            item->SetCaption(name);
+            item->OnClick = [this, name](TObject*) { Log.push_back(name); };
+            reopen->Add(item);
+        }
+    };
+    TInputSim::Click(BarPoint("File1"));
+    TInputSim::MouseMove(RowPoint("Reopen1"));
+    ASSERT_EQ(Open().size(), 2u);
+    EXPECT_EQ(opened, 1);
+    TInputSim::PressKey(VK_DOWN);
+    TInputSim::PressKey(VK_DOWN);
+    EXPECT_EQ(kvr_detail::SelectedMenuItem()->Caption(), "b.txt");
+    TInputSim::PressKey(VK_RETURN);
+    EXPECT_EQ(Log.back(), "b.txt");
+    // Removing an item that no open menu shows leaves the menu open.
+    TInputSim::Click(BarPoint("View1"));
+    Item("Exit1")->Free();
+    EXPECT_EQ(Open().size(), 1u);
+}
+
 TEST_F(MenuInputTest, FreeingWhatAnOpenMenuShowsClosesIt) {
     ShowEditor();
     TInputSim::Click(BarPoint("File1"));
