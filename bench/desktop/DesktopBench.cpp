@@ -1,5 +1,6 @@
 // From an X button press on a True/False value to the repainted inspector on the X server,
-// against the same click fed as platform input with no display.
+// against the same click fed as platform input with no display; and the whole inspector
+// copied to the server through shared memory against the plain XPutImage copy.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -90,6 +91,54 @@ void BM_ClickToRepaintXVsHeadless(benchmark::State& state) {
     XCloseDisplay(user);
 }
 BENCHMARK(BM_ClickToRepaintXVsHeadless)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The inspector window repainted whole and copied to the server (Sync ends with a round trip),
+// by the shared-memory path and by the plain one, in the same run.
+void BM_WholeWindowSharedVsPlain(benchmark::State& state) {
+    TXServer server;
+    if (server.Name.empty()) {
+        state.SkipWithError("no X server (Xvfb could not be started)");
+        return;
+    }
+    // A connection held throughout: the server resets when its last client leaves.
+    ::Display* keep = XOpenDisplay(server.Name.c_str());
+    if (!keep) {
+        state.SkipWithError("cannot connect to the X server");
+        return;
+    }
+    double seconds[2] = {0, 0};
+    bool sharedUsed = false;
+    for (auto _ : state) {
+        for (int shared = 0; shared < 2; ++shared) {
+            std::string error;
+            std::unique_ptr<TDisplay> display = OpenX11Display(server.Name, &error, shared == 1);
+            if (!display) {
+                state.SkipWithError(("cannot connect: " + error).c_str());
+                XCloseDisplay(keep);
+                return;
+            }
+            TSession s;
+            HWND inspector = s.Windows->InspectorWindow()->Handle();
+            display->Sync();
+            using Clock = std::chrono::steady_clock;
+            const auto t0 = Clock::now();
+            for (int i = 0; i < 20; ++i) {
+                RedrawWindow(inspector, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+                display->Sync();
+            }
+            seconds[shared] += std::chrono::duration<double>(Clock::now() - t0).count() / 20;
+            if (shared) sharedUsed = X11UsesSharedMemory(*display);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = seconds[0] / n * 1000;
+    state.counters["shared_ms"] = seconds[1] / n * 1000;
+    state.counters["shared_per_plain"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+    state.counters["shared_used"] = sharedUsed ? 1 : 0;
+    XCloseDisplay(keep);
+}
+BENCHMARK(BM_WholeWindowSharedVsPlain)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "x11/X11Display.h"
 
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,15 +20,22 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #undef Screen
 
 namespace {
 
 int ErrorCount = 0;
+// While a shared segment is being attached its failure is an answer, not an error.
+bool Attaching = false;
+bool AttachFailed = false;
 
 int OnXError(::Display*, XErrorEvent*) {
-    ++ErrorCount;
+    if (Attaching)
+        AttachFailed = true;
+    else
+        ++ErrorCount;
     return 0;
 }
 
@@ -110,8 +119,16 @@ uint64_t RealNowMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// A window's picture in memory shared with the server (MIT-SHM), as large as the window.
+struct TSharedImage {
+    XShmSegmentInfo Segment{};
+    XImage* Image = nullptr;
+    int Width = 0, Height = 0;
+};
+
 struct TShown {
     Window Win = 0;
+    std::unique_ptr<TSharedImage> Shared;
     TRect Bounds;
     std::string Caption;
     bool Mapped = false;
@@ -121,13 +138,15 @@ struct TShown {
 
 class TX11Display : public TDisplay {
 public:
-    explicit TX11Display(::Display* display) : FDisplay(display) {
+    TX11Display(::Display* display, bool sharedMemory) : FDisplay(display) {
         FScreen = DefaultScreen(display);
         FDeleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
         FProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
         FVisual = DefaultVisual(display, FScreen);
         FDepth = DefaultDepth(display, FScreen);
         FGC = XCreateGC(display, RootWindow(display, FScreen), 0, nullptr);
+        // Shared images need the extension and a local server; the plain copy serves otherwise.
+        FUseShared = sharedMemory && XShmQueryExtension(display) && FDepth >= 24;
         kvr_detail::SetDamageObserver([this](HWND top, const TRect& changed) {
             auto it = FShown.find(top);
             if (it != FShown.end()) AddDamage(it->second, changed);
@@ -135,11 +154,15 @@ public:
     }
     ~TX11Display() override {
         kvr_detail::SetDamageObserver(nullptr);
-        for (auto& [hwnd, shown] : FShown)
+        for (auto& [hwnd, shown] : FShown) {
+            FreeShared(shown);
             XDestroyWindow(FDisplay, shown.Win);
+        }
         XFreeGC(FDisplay, FGC);
         XCloseDisplay(FDisplay);
     }
+
+    bool SharedMemory() const { return FUseShared; }
 
     Window WindowOf(HWND w) const {
         auto it = FShown.find(w);
@@ -153,6 +176,7 @@ public:
             HWND w = it->first;
             bool alive = std::find(tops.begin(), tops.end(), w) != tops.end();
             if (!alive) {
+                FreeShared(it->second);
                 XDestroyWindow(FDisplay, it->second.Win);
                 it = FShown.erase(it);
                 continue;
@@ -203,6 +227,7 @@ private:
     Visual* FVisual = nullptr;
     int FDepth = 24;
     GC FGC = nullptr;
+    bool FUseShared = false;
     std::map<HWND, TShown> FShown;
     // The last press, for double clicks by the platform's timing.
     unsigned FLastButton = 0;
@@ -270,6 +295,75 @@ private:
         }
     }
 
+    void FreeShared(TShown& shown) {
+        if (!shown.Shared) return;
+        TSharedImage& shared = *shown.Shared;
+        if (shared.Image) {
+            XShmDetach(FDisplay, &shared.Segment);
+            XSync(FDisplay, False);
+            shared.Image->data = nullptr; // the segment is not XDestroyImage's to free
+            XDestroyImage(shared.Image);
+        }
+        if (shared.Segment.shmaddr && shared.Segment.shmaddr != reinterpret_cast<char*>(-1))
+            shmdt(shared.Segment.shmaddr);
+        shown.Shared.reset();
+    }
+
+    // The window's shared image at the surface's size, made (again) when needed; nullptr
+    // when the server cannot attach one, and from then on the plain copy is used.
+    TSharedImage* SharedFor(TShown& shown, const TSurface& surface) {
+        if (!FUseShared) return nullptr;
+        if (shown.Shared && shown.Shared->Width == surface.Width &&
+            shown.Shared->Height == surface.Height)
+            return shown.Shared.get();
+        FreeShared(shown);
+        auto shared = std::make_unique<TSharedImage>();
+        XImage* image = XShmCreateImage(
+            FDisplay, FVisual, static_cast<unsigned>(FDepth), ZPixmap, nullptr, &shared->Segment,
+            static_cast<unsigned>(surface.Width), static_cast<unsigned>(surface.Height));
+        if (!image) return GiveUpShared();
+        if (image->bits_per_pixel != 32) {
+            XDestroyImage(image);
+            return GiveUpShared();
+        }
+        shared->Segment.shmid =
+            shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height,
+                   IPC_CREAT | 0600);
+        if (shared->Segment.shmid < 0) {
+            XDestroyImage(image);
+            return GiveUpShared();
+        }
+        shared->Segment.shmaddr = static_cast<char*>(shmat(shared->Segment.shmid, nullptr, 0));
+        // Marked for removal at once: it goes when both sides have let go, even on a crash.
+        shmctl(shared->Segment.shmid, IPC_RMID, nullptr);
+        if (shared->Segment.shmaddr == reinterpret_cast<char*>(-1)) {
+            XDestroyImage(image);
+            return GiveUpShared();
+        }
+        image->data = shared->Segment.shmaddr;
+        shared->Segment.readOnly = False;
+        Attaching = true;
+        AttachFailed = false;
+        const bool attached = XShmAttach(FDisplay, &shared->Segment);
+        XSync(FDisplay, False);
+        Attaching = false;
+        if (!attached || AttachFailed) {
+            image->data = nullptr;
+            XDestroyImage(image);
+            shmdt(shared->Segment.shmaddr);
+            return GiveUpShared();
+        }
+        shared->Image = image;
+        shared->Width = surface.Width;
+        shared->Height = surface.Height;
+        shown.Shared = std::move(shared);
+        return shown.Shared.get();
+    }
+    TSharedImage* GiveUpShared() {
+        FUseShared = false;
+        return nullptr;
+    }
+
     // Copies the changed part of the surface to the X window.
     void Put(HWND w, TShown& shown) {
         shown.HasDamage = false;
@@ -282,6 +376,17 @@ private:
         r.Bottom = std::min(r.Bottom, surface->Height);
         if (r.Right <= r.Left || r.Bottom <= r.Top) return;
         const int width = r.Width(), height = r.Height();
+        if (TSharedImage* shared = SharedFor(shown, *surface)) {
+            // The server has read the last picture: every Sync ends with a round trip.
+            XImage* image = shared->Image;
+            for (int y = r.Top; y < r.Bottom; ++y)
+                std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line +
+                                static_cast<size_t>(r.Left) * 4,
+                            surface->Row(y) + r.Left, static_cast<size_t>(width) * 4);
+            XShmPutImage(FDisplay, shown.Win, FGC, image, r.Left, r.Top, r.Left, r.Top,
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), False);
+            return;
+        }
         auto* data = static_cast<char*>(std::malloc(static_cast<size_t>(width) * height * 4));
         if (!data) return;
         for (int y = 0; y < height; ++y)
@@ -483,7 +588,8 @@ char Cp1252OfKeysym(uint32_t keysym) {
     return 0;
 }
 
-std::unique_ptr<TDisplay> OpenX11Display(const std::string& name, std::string* error) {
+std::unique_ptr<TDisplay> OpenX11Display(const std::string& name, std::string* error,
+                                         bool sharedMemory) {
     const char* display = name.empty() ? std::getenv("DISPLAY") : name.c_str();
     if (!display || !*display) {
         if (error) *error = "DISPLAY is not set";
@@ -495,7 +601,12 @@ std::unique_ptr<TDisplay> OpenX11Display(const std::string& name, std::string* e
         return nullptr;
     }
     XSetErrorHandler(OnXError);
-    return std::make_unique<TX11Display>(connection);
+    return std::make_unique<TX11Display>(connection, sharedMemory);
+}
+
+bool X11UsesSharedMemory(TDisplay& display) {
+    auto* x = dynamic_cast<TX11Display*>(&display);
+    return x && x->SharedMemory();
 }
 
 unsigned long X11WindowOf(TDisplay& display, HWND window) {

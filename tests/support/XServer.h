@@ -69,12 +69,14 @@ inline int Reap(pid_t pid, double seconds) {
 // An Xvfb of the test's own on a free display, which it names through -displayfd.
 class TXServer {
 public:
-    TXServer() {
+    // `extra` are further Xvfb options ("-extension", "MIT-SHM" leaves that one out).
+    explicit TXServer(const std::vector<std::string>& extra = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
         std::vector<std::string> argv = {"Xvfb", "-displayfd",  fd,          "-screen",
                                          "0",    "1024x768x24", "-nolisten", "tcp"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
         std::vector<char*> raw;
         for (std::string& a : argv)
             raw.push_back(a.data());
