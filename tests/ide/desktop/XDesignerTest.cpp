@@ -86,10 +86,15 @@ protected:
         if (children) XFree(children);
         return found;
     }
-    void ClickAtScreen(TPoint p) {
-        XTestFakeMotionEvent(Dpy, -1, p.X, p.Y, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
+    // A button pressed and released at `screen`, in root coordinates: with no window
+    // manager moving them, the windows are where the platform put them.
+    void Press(TPoint screen, unsigned button = 1, bool ctrl = false) {
+        const KeyCode control = XKeysymToKeycode(Dpy, XK_Control_L);
+        if (ctrl) XTestFakeKeyEvent(Dpy, control, True, CurrentTime);
+        XTestFakeMotionEvent(Dpy, -1, screen.X, screen.Y, CurrentTime);
+        XTestFakeButtonEvent(Dpy, button, True, CurrentTime);
+        XTestFakeButtonEvent(Dpy, button, False, CurrentTime);
+        if (ctrl) XTestFakeKeyEvent(Dpy, control, False, CurrentTime);
         XSync(Dpy, False);
     }
     Window FindWindow(const std::string& name) {
@@ -134,10 +139,7 @@ protected:
         Window child;
         int rx = 0, ry = 0;
         XTranslateCoordinates(Dpy, w, DefaultRootWindow(Dpy), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
-        XSync(Dpy, False);
+        Press({rx, ry});
     }
     void Key(KeySym sym, bool ctrl = false, bool shift = false) {
         const KeyCode code = XKeysymToKeycode(Dpy, sym);
@@ -361,23 +363,10 @@ TEST_F(XDesignerTest, NoOnThePromptEndsTheDesignerWithoutWriting) {
 
 TEST_F(XDesignerTest, ClickingControlsOnTheFormSelectsThemWithGrabHandles) {
     ASSERT_NO_FATAL_FAILURE(StartDesigner());
-    // Where the controls are in the form's X window, from the form laid out here.
+    // Where the controls are, from the form laid out here.
     TCustomForm* form = Mirror->FormWindow();
-    TRect bounds;
-    GetWindowRect(form->Handle(), &bounds);
     auto clickOn = [&](const char* name, bool ctrl) {
-        const TPoint p = TInputSim::Center(dynamic_cast<TControl*>(form->FindComponent(name)));
-        Window child;
-        int rx = 0, ry = 0;
-        XTranslateCoordinates(Dpy, Form, DefaultRootWindow(Dpy), p.X - bounds.Left,
-                              p.Y - bounds.Top, &rx, &ry, &child);
-        const KeyCode control = XKeysymToKeycode(Dpy, XK_Control_L);
-        if (ctrl) XTestFakeKeyEvent(Dpy, control, True, CurrentTime);
-        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 1, True, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 1, False, CurrentTime);
-        if (ctrl) XTestFakeKeyEvent(Dpy, control, False, CurrentTime);
-        XSync(Dpy, False);
+        Press(TInputSim::Center(dynamic_cast<TControl*>(form->FindComponent(name))), 1, ctrl);
     };
     clickOn("Label1", false);
     EXPECT_TRUE(Shows(Form, "design-form-label-picked.png"));
@@ -403,7 +392,7 @@ TEST_F(XDesignerTest, TheValueListIsAWindowOfItsOwnAndAClickInItChooses) {
         if (values->Items()->Get(i) == "bsDialog") dialog = i;
     ASSERT_GE(dialog, 0);
     const TRect item = values->ItemRect(dialog);
-    ClickAtScreen(values->ClientToScreen({item.Left + 5, item.Top + item.Height() / 2}));
+    Press(values->ClientToScreen({item.Left + 5, item.Top + item.Height() / 2}));
     EXPECT_TRUE(WaitFor([&] { return ViewableAt(r) == 0; }, 10)) << "the list did not close";
     Key(XK_s, true);
     EXPECT_TRUE(WaitFor(
@@ -423,28 +412,12 @@ TEST_F(XDesignerTest, RightClickingAComponentOffersItsVerbsAndOneRunsWithItsDial
     // The wheel scrolls both lists alike until the component shows.
     const TPoint over = components->ClientToScreen({20, 20});
     for (int guard = 0; guard < 20 && memory >= components->TopIndex() + 4; ++guard) {
-        const TPoint p = InInspector(over);
-        Window child;
-        int rx = 0, ry = 0;
-        XTranslateCoordinates(Dpy, Inspector, DefaultRootWindow(Dpy), p.X, p.Y, &rx, &ry, &child);
-        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 5, True, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 5, False, CurrentTime);
-        XSync(Dpy, False);
+        Press(over, 5);
         TInputSim::MouseWheel(-120, over);
     }
     const TRect item = components->ItemRect(memory);
     const TPoint at = components->ClientToScreen({item.Left + 5, item.Top + 3});
-    {
-        const TPoint p = InInspector(at);
-        Window child;
-        int rx = 0, ry = 0;
-        XTranslateCoordinates(Dpy, Inspector, DefaultRootWindow(Dpy), p.X, p.Y, &rx, &ry, &child);
-        XTestFakeMotionEvent(Dpy, -1, rx, ry, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 3, True, CurrentTime);
-        XTestFakeButtonEvent(Dpy, 3, False, CurrentTime);
-        XSync(Dpy, False);
-    }
+    Press(at, 3);
     TInputSim::Click(at, mbRight);
     TPopupList* verbs = Mirror->VerbList();
     ASSERT_TRUE(verbs->Open());
@@ -455,7 +428,7 @@ TEST_F(XDesignerTest, RightClickingAComponentOffersItsVerbsAndOneRunsWithItsDial
     ASSERT_NE(popup, 0u) << "no X window for the verbs; kvride said: " << ReadFileText(Log);
     EXPECT_TRUE(Shows(popup, "design-verbs.png"));
     const TRect view = verbs->ItemRect(1);
-    ClickAtScreen(verbs->ClientToScreen({view.Left + 5, view.Top + view.Height() / 2}));
+    Press(verbs->ClientToScreen({view.Left + 5, view.Top + view.Height() / 2}));
     const Window dialog = FindWindow("View Infos...");
     ASSERT_NE(dialog, 0u) << "the verb's dialog did not open; kvride said: " << ReadFileText(Log);
     Close(dialog);
