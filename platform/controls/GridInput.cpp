@@ -78,24 +78,40 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     const bool rowSelect = FOptions.Contains(goRowSelect);
     const bool ctrl = Shift.Contains(ssCtrl);
     const int page = std::max(1, VisibleRowCount());
+    const int lastShown = FRows.First + std::max(0, VisibleRowCount() - 1);
     switch (Key) {
     case VK_UP:
-        MoveBy(0, -1, Shift);
+    case VK_DOWN: {
+        const int step = Key == VK_UP ? -1 : 1;
+        if (ctrl)
+            SetTopRow(FRows.First + step); // the view alone
+        else
+            MoveBy(0, step, Shift);
         break;
-    case VK_DOWN:
-        MoveBy(0, 1, Shift);
-        break;
+    }
     case VK_LEFT:
     case VK_RIGHT: {
         const int step = Key == VK_LEFT ? -1 : 1;
-        if (rowSelect)
+        if (rowSelect) {
             SetLeftCol(FCols.First + step); // whole rows: sideways only scrolls
-        else
+        } else if (ctrl) {
+            // A page of columns, the view with it.
+            const int cols = step * std::max(1, VisibleColCount());
+            SetLeftCol(FCols.First + cols);
+            if (*alive) MoveBy(cols, 0, Shift);
+        } else {
             MoveBy(step, 0, Shift);
+        }
         break;
     }
     case VK_PRIOR:
     case VK_NEXT: {
+        if (ctrl) {
+            // To the first or the last row shown whole.
+            const int row = Key == VK_PRIOR ? FRows.First : std::min(lastShown, FRows.Count - 1);
+            MoveBy(0, row - FCurrent.Y, Shift);
+            break;
+        }
         const int step = Key == VK_PRIOR ? -page : page;
         // The page turns with the current cell, which keeps its place on the screen.
         SetTopRow(FRows.First + step);
@@ -504,7 +520,10 @@ void TCustomGrid::HideEditor(bool keep) {
 void TCustomGrid::PlaceEditor() {
     if (!FEditorMode || !FEditor) return;
     TRect r = CellRect(FEditCell.X, FEditCell.Y);
+    const bool editorFocused = FEditor->HandleAllocated() && GetFocus() == FEditor->Handle();
     if (r.Right <= r.Left || r.Bottom <= r.Top) {
+        // Scrolled away: the edit goes on, the grid holding the focus until it is back.
+        if (editorFocused && HandleAllocated()) SetFocus();
         FEditor->SetVisible(false);
         return;
     }
@@ -515,6 +534,7 @@ void TCustomGrid::PlaceEditor() {
         TRect text = Rect(2, 2, std::max(2, r.Width() - 2), r.Height());
         FEditor->Perform(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
     }
+    if (!editorFocused && HandleAllocated() && GetFocus() == Handle()) FEditor->SetFocus();
 }
 
 // Keys the editor leaves to the grid: they end the edit, keeping the text, and move on.

@@ -366,3 +366,25 @@ TEST_F(GridTest, ARangeDraggedBeyondTheGridScrollsOnByTheClock) {
     EXPECT_EQ(grid->Row(), last);
     EXPECT_EQ(grid->Selection().Top, 1);
 }
+
+TEST_F(GridTest, TheEditorFollowsItsCellWhenTheGridScrolls) {
+    TStringGrid* grid = NewGrid();
+    grid->SetRowCount(30);
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+    grid->SetFocus();
+    TInputSim::PressKey(VK_F2);
+    TInputSim::TypeText("x");
+    TInplaceEdit* editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor->Visible());
+    // Scrolled out of view the editor goes with its cell, and comes back with it.
+    grid->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_FALSE(editor->Visible());
+    grid->Perform(WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_TRUE(editor->Visible());
+    EXPECT_EQ(editor->BoundsRect(), grid->CellRect(1, 1));
+    grid->SetColWidths(1, 100);
+    EXPECT_EQ(editor->BoundsRect(), grid->CellRect(1, 1));
+    TInputSim::PressKey(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), "x");
+}
