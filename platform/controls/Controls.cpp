@@ -944,11 +944,13 @@ void TControl::WMRButtonUp(TWMMouse& m) {
 }
 void TControl::WMContextMenu(TMessage& m) {
     if (ComponentState().Contains(csDesigning)) return;
-    const TPoint screen{static_cast<int16_t>(LOWORD(m.LParam)),
-                        static_cast<int16_t>(HIWORD(m.LParam))};
+    TPoint screen{static_cast<int16_t>(LOWORD(m.LParam)), static_cast<int16_t>(HIWORD(m.LParam))};
+    // From the keyboard (-1, -1): the handler hears that; the menu shows at the control.
+    const bool byKey = screen.X == -1 && screen.Y == -1;
     bool handled = false;
     auto alive = AliveToken();
-    OnContextPopup(this, ScreenToClient(screen), handled);
+    OnContextPopup(this, byKey ? screen : ScreenToClient(screen), handled);
+    if (byKey) screen = ClientToScreen({0, 0});
     if (!*alive || handled) {
         m.Result = 1;
         return;

@@ -17,8 +17,10 @@ bool RouteInput(MSG& msg) {
             s.Keys[msg.wParam & 0xFF] = 0x80;
         if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) s.Keys[msg.wParam & 0xFF] = 0;
         const bool menuOpen = s.MenuKeys && Alive(s.MenuKeys);
+        // Shift+F10 is the context menu key, not the menu bar's.
         if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
-            s.MenuTap = !menuOpen && (msg.wParam == VK_MENU || msg.wParam == VK_F10);
+            s.MenuTap =
+                !menuOpen && (msg.wParam == VK_MENU || (msg.wParam == VK_F10 && !s.Keys[VK_SHIFT]));
         if (menuOpen && !msg.hwnd) {
             msg.hwnd = s.MenuKeys;
             return true;
@@ -288,6 +290,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if ((wParam == VK_MENU || wParam == VK_F10) && s.MenuTap) {
             s.MenuTap = false;
             SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        } else if (wParam == VK_APPS || (wParam == VK_F10 && s.Keys[VK_SHIFT])) {
+            // The context menu by keyboard: no point to show it at.
+            SendMessage(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                        MakeLParamPoint(-1, -1));
         }
         return 0;
     case WM_NCLBUTTONDOWN:

@@ -276,8 +276,19 @@ TEST_F(MenuInputTest, ARightClickShowsThePopupMenuOfTheControlOrItsParent) {
     popup->SetAutoPopup(false);
     TInputSim::Click(Button, mbRight);
     EXPECT_FALSE(kvr_detail::MenuActive());
-    // At design time a right click is the designer's.
+    // The context menu key and Shift+F10 show it at the focused control's corner.
     popup->SetAutoPopup(true);
+    Button->OnContextPopup = nullptr;
+    Button->SetFocus();
+    for (WORD key : {VK_APPS, VK_F10}) {
+        TInputSim::PressKey(key, key == VK_F10 ? TShiftState{ssShift} : TShiftState{});
+        ASSERT_EQ(Open().size(), 1u) << key;
+        GetWindowRect(Open()[0], &r);
+        EXPECT_EQ((TPoint{r.Left, r.Top}), TInputSim::ScreenPoint(Button, 0, 0));
+        EXPECT_EQ(kvr_detail::SelectedMenuItem(), nullptr);
+        kvr_detail::CloseMenus();
+    }
+    // At design time a right click is the designer's.
     Button->SetDesigning(true);
     TInputSim::Click(Button, mbRight);
     EXPECT_FALSE(kvr_detail::MenuActive());
