@@ -1,0 +1,3 @@
+﻿object Form: TFuzzForm
+  Caption = '→ café €'
+end
