@@ -606,7 +606,7 @@ private:
     TLexer Lex;
 };
 
-// ---- Printing
+// ---- UTF-8: form files that start with its mark, and characters above the code page
 
 bool HasUtf8Mark(const std::string& text) {
     return text.rfind("\xEF\xBB\xBF", 0) == 0;
@@ -627,6 +627,8 @@ uint32_t DecodeUtf8(const std::string& text, size_t at, size_t& length) {
     if (code < smallest[length] || code > 0x10FFFF) return length = 0;
     return code;
 }
+
+// ---- Printing
 
 constexpr size_t kPieceLength = 64;
 constexpr size_t kHexPerLine = 64;
