@@ -111,18 +111,7 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath,
             RowKey(key, shift);
         }
     };
-    FVerbs = new TPopupList(FWindow);
-    FVerbs->OnChoose = [this](TObject*) { RunVerb(); };
-    FVerbs->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
-        if (key == VK_RETURN) {
-            RunVerb();
-            key = 0;
-        } else if (key == VK_ESCAPE) {
-            FVerbs->CloseUp();
-            FocusRows();
-            key = 0;
-        }
-    };
+    FVerbs = TPopupMenu::Create(FWindow);
     FValues = new TPopupList(FWindow);
     FValues->OnChoose = [this](TObject*) { ValueChosen(); };
     FValues->OnKeyDown = [this](TObject*, Word& key, TShiftState) {
@@ -235,7 +224,6 @@ void TDesignWindows::ListClicked() {
 void TDesignWindows::Selected(const std::vector<TPersistent*>& selection) {
     if (FEdit->Visible()) CommitEdit();
     FValues->CloseUp();
-    FVerbs->CloseUp();
     FInspector.Select(selection);
     FillList();
     SelectRow(FInspector.FindRow(SelectedPath()) ? SelectedPath() : "");
@@ -562,48 +550,49 @@ void TDesignWindows::ListMouse(TMouseButton button, int x, int y, bool released)
 }
 
 void TDesignWindows::ShowVerbs(TComponent* component, TPoint screen) {
-    FVerbs->CloseUp();
-    FVerbEditor.reset();
-    FVerbIndex.clear();
+    kvr_detail::CloseMenus();
     FVerbs->Items()->Clear();
+    FVerbEditor.reset();
     if (!FRegistrations || !component) return;
     FVerbEditor.reset(CreateComponentEditor(
         FRegistrations->ComponentEditorOf(component->ClassType()), component, &FForm));
     const int count = FVerbEditor->GetVerbCount();
     for (int i = 0; i < count; ++i) {
-        TMenuItemInfo item;
-        item.Caption = FVerbEditor->GetVerb(i);
-        FVerbEditor->PrepareItem(i, item);
-        // Hidden and disabled items are not offered.
-        if (!item.Visible || !item.Enabled) continue;
-        FVerbs->Items()->Add(MenuText(item.Caption));
-        FVerbIndex.push_back(i);
+        TMenuItemInfo info;
+        info.Caption = FVerbEditor->GetVerb(i);
+        FVerbEditor->PrepareItem(i, info);
+        TMenuItem* item = TMenuItem::Create(FVerbs);
+        item->SetCaption(info.Caption);
+        item->SetEnabled(info.Enabled);
+        item->SetChecked(info.Checked);
+        item->SetVisible(info.Visible);
+        item->OnClick = [this, i](TObject*) { RunVerb(i); };
+        FVerbs->Items()->Add(item);
     }
-    if (FVerbIndex.empty()) {
+    if (count == 0) {
         MessageBeep(MB_OK);
         return;
     }
-    FVerbs->SetItemIndex(0);
-    FVerbs->Popup(screen, 100);
+    FVerbs->PopupComponent = component;
+    FVerbs->Popup(screen.X, screen.Y);
 }
 
-void TDesignWindows::RunVerb() {
-    const int item = FVerbs->ItemIndex();
-    FVerbs->CloseUp();
+void TDesignWindows::RunVerb(int verb) {
     FocusRows();
-    if (!FVerbEditor || item < 0 || item >= static_cast<int>(FVerbIndex.size())) return;
-    const int verb = FVerbIndex[static_cast<size_t>(item)];
-    TComponent* component = FVerbEditor->Component();
-    const std::string caption = MenuText(FVerbEditor->GetVerb(verb));
+    if (!FVerbEditor) return;
+    // The editor goes once the verb has run; the menu's items stay until the next one opens
+    // (this runs inside an item's click).
+    TOwned<TComponentEditor> editor(FVerbEditor.release());
+    TComponent* component = editor->Component();
+    const std::string caption = MenuText(editor->GetVerb(verb));
     try {
-        FVerbEditor->ExecuteVerb(verb);
+        editor->ExecuteVerb(verb);
     } catch (const std::exception& e) {
         const std::string problem =
             "The verb \"" + caption + "\" of " + ComponentLabel(component) + " failed: " + e.what();
         std::cerr << "kvride: " << problem << "\n";
         MessageDlg(problem, mtError, {mbOK}, 0);
     }
-    FVerbEditor.reset();
     // The verb may have changed the form, its components or their values.
     FillList();
     ValuesChanged();

@@ -14,6 +14,7 @@
 #include "PopupList.h"
 #include "Registrations.h"
 #include "controls/Forms.h"
+#include "controls/Menus.h"
 #include "controls/StdCtrls.h"
 
 class TInspectorView;
@@ -62,10 +63,11 @@ public:
     // joins the selection, or leaves it); the form's controls themselves never see it.
     void FormClicked(TControl* sender, bool adding);
 
-    // Right-click on a component: its editor's verbs in a popup list at `screen`; choosing
-    // one runs it (its dialogs modal). Nothing shows for a component without verbs.
+    // Right-click on a component: its editor's verbs in a popup menu at `screen` (each item
+    // as PrepareItem leaves it); choosing one runs it (its dialogs modal). A component
+    // without verbs gets a beep.
     void ShowVerbs(TComponent* component, TPoint screen);
-    TPopupList* VerbList() const { return FVerbs; }
+    TPopupMenu* VerbMenu() const { return FVerbs; }
 
     // What the inspector view does with the mouse and keys.
     void RowClicked(int x, int y);
@@ -88,9 +90,8 @@ private:
     TEdit* FEdit = nullptr;
     TPopupList* FValues = nullptr;
     const TRegistrationTable* FRegistrations;
-    TPopupList* FVerbs = nullptr;
+    TPopupMenu* FVerbs = nullptr;
     TOwned<TComponentEditor> FVerbEditor;
-    std::vector<int> FVerbIndex; // the verb of each item listed
     TGrabHandles FHandles;
     bool FListing = false;
     bool FFormShown = false; // until the desktop closes the form's window
@@ -110,7 +111,7 @@ private:
     void DropDown(TInspectorRow& row, int index);
     void ValueChosen();
     void FocusRows();
-    void RunVerb();
+    void RunVerb(int verb);
     void ListMouse(TMouseButton button, int x, int y, bool released);
     void FormKey(Word& key, TShiftState shift);
 };

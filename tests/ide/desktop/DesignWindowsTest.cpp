@@ -10,6 +10,7 @@
 #include "ModalDriverScope.h"
 #include "TestForms.h"
 #include "controls/InputSim.h"
+#include "controls/Menus.h"
 
 namespace {
 
@@ -65,6 +66,18 @@ protected:
         return RowPoint(path, Windows->PaintOptions().NameWidth + 2 + 30);
     }
     std::string Value(const std::string& path) { return Windows->Inspector().Row(path).Value(); }
+    static std::string MenuCaptions(TPopupMenu* menu) {
+        std::string text;
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            text += (i ? "|" : "") + menu->Items()->Items(i)->Caption();
+        return text;
+    }
+    static void ClickMenuItem(TMenuItem* item) {
+        TRect r;
+        ASSERT_TRUE(kvr_detail::OpenMenuItemRect(item, r))
+            << "the menu shows no " << item->Caption();
+        TInputSim::Click(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
     TSurface FormPixels() {
         return *kvr_detail::GetTopLevelSurface(Windows->FormWindow()->Handle());
     }
@@ -417,10 +430,9 @@ TEST_F(DesignWindowsTest, RightClickingAComponentListsItsVerbsAndChoosingOneRuns
     list->SetTopIndex(memory); // scrolled to it
     const TRect item = list->ItemRect(memory);
     TInputSim::Click(list, item.Left + 5, item.Top + 3, mbRight);
-    TPopupList* verbs = Windows->VerbList();
-    ASSERT_TRUE(verbs->Visible());
-    EXPECT_EQ(verbs->Items()->Text(), "Refresh\r\nView Info\r\n");
-    EXPECT_EQ(GetParent(verbs->Handle()), nullptr);
+    TPopupMenu* verbs = Windows->VerbMenu();
+    ASSERT_EQ(kvr_detail::OpenMenuWindows().size(), 1u) << "no menu opened";
+    EXPECT_EQ(MenuCaptions(verbs), "Refresh|View Info");
     ASSERT_EQ(Session->Form().GetSelections().size(), 1u);
     EXPECT_EQ(dynamic_cast<TComponent*>(Session->Form().GetSelections()[0])->Name(),
               "KVRSysMemory1");
@@ -428,7 +440,7 @@ TEST_F(DesignWindowsTest, RightClickingAComponentListsItsVerbsAndChoosingOneRuns
 
     // Escape closes it and runs nothing.
     TInputSim::PressKey(VK_ESCAPE);
-    EXPECT_FALSE(verbs->Visible());
+    EXPECT_TRUE(kvr_detail::OpenMenuWindows().empty());
     EXPECT_FALSE(Session->Form().IsModified());
 
     // A click on "View Info" runs it: its dialog, answered here, then the form is modified.
@@ -438,13 +450,61 @@ TEST_F(DesignWindowsTest, RightClickingAComponentListsItsVerbsAndChoosingOneRuns
         TInputSim::PressKey(VK_ESCAPE);
     });
     TInputSim::Click(list, item.Left + 5, item.Top + 3, mbRight);
-    ASSERT_TRUE(verbs->Visible());
-    const TRect view = verbs->ItemRect(1);
-    TInputSim::Click(verbs, view.Left + 5, view.Top + view.Height() / 2);
-    EXPECT_FALSE(verbs->Visible());
+    ClickMenuItem(verbs->Items()->Items(1));
+    EXPECT_TRUE(kvr_detail::OpenMenuWindows().empty());
     EXPECT_EQ(shown, "View Infos...");
     EXPECT_TRUE(Session->Form().IsModified());
     EXPECT_TRUE(Windows->Open());
+}
+
+// The menu shows each verb as PrepareItem leaves it, and a verb that fails says so.
+TEST_F(DesignWindowsTest, VerbsShowTheirStateAndAFailingVerbIsReported) {
+    const std::string form = (Temp.Path / "verbs.dfm").string();
+    WriteFileText(form, "object Form1: TForm\n"
+                        "  object Thing2: TVerbThing\n"
+                        "    Note = 'x'\n"
+                        "  end\n"
+                        "  object Special1: TVerbSpecialThing\n"
+                        "  end\n"
+                        "end\n");
+    Windows.reset();
+    Session.reset();
+    Context.PackageFolders = {TestPackagesFolder() + "/verbs"};
+    Session = std::make_unique<TInspectorSession>(Context, form);
+    Windows = std::make_unique<TDesignWindows>(Session->Form(), form, &Session->Registrations());
+    TInputSim::Process();
+    TListBox* list = Windows->ComponentList();
+    TPopupMenu* verbs = Windows->VerbMenu();
+    auto rightClick = [&](int index) {
+        const TRect r = list->ItemRect(index);
+        TInputSim::Click(list, r.Left + 5, r.Top + 3, mbRight);
+    };
+
+    rightClick(1); // Thing2
+    ASSERT_EQ(MenuCaptions(verbs), "&Touch|Ask...|Fail");
+    EXPECT_TRUE(verbs->Items()->Items(0)->Checked());
+    EXPECT_TRUE(verbs->Items()->Items(2)->Enabled());
+    std::vector<std::string> dialogs;
+    std::string error;
+    TModalDriverScope answer([&](TCustomForm& dialog) {
+        dialogs.push_back(dialog.Caption());
+        if (auto* text = dynamic_cast<TLabel*>(dialog.FindComponent("Message")))
+            error = text->Caption();
+        TInputSim::PressKey(VK_ESCAPE);
+    });
+    ClickMenuItem(verbs->Items()->Items(2)); // Fail: its dialog, then the error
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Ask", "Error"}));
+    EXPECT_EQ(error, "The verb \"Fail\" of Thing2: TVerbThing failed: The thing cannot be read");
+    EXPECT_TRUE(Windows->Open());
+
+    rightClick(2); // Special1: its one verb is disabled
+    ASSERT_EQ(MenuCaptions(verbs), "Special");
+    EXPECT_FALSE(verbs->Items()->Items(0)->Enabled());
+    dialogs.clear();
+    ClickMenuItem(verbs->Items()->Items(0));
+    EXPECT_TRUE(dialogs.empty());
+    TInputSim::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(kvr_detail::OpenMenuWindows().empty());
 }
 
 TEST_F(DesignWindowsTest, RightClickingAControlOnTheFormSelectsItAndOffersNoVerbsItHasNot) {
@@ -454,7 +514,7 @@ TEST_F(DesignWindowsTest, RightClickingAControlOnTheFormSelectsItAndOffersNoVerb
     ClearBeeps();
     TInputSim::Click(label, mbRight);
     EXPECT_EQ(Value("Name"), "Label1");
-    EXPECT_FALSE(Windows->VerbList()->Visible());
+    EXPECT_TRUE(kvr_detail::OpenMenuWindows().empty());
     EXPECT_FALSE(GetBeeps().empty()) << "nothing told that there are no verbs";
     // Inside a selection of several the right click keeps it.
     TInputSim::Click(TInputSim::Center(edit), mbLeft, TShiftState{ssCtrl});

@@ -19,6 +19,7 @@
 #include "XServer.h"
 #include "controls/Dialogs.h"
 #include "controls/InputSim.h"
+#include "controls/Menus.h"
 
 #define Screen XScreen
 #include <X11/Xlib.h>
@@ -419,16 +420,17 @@ TEST_F(XDesignerTest, RightClickingAComponentOffersItsVerbsAndOneRunsWithItsDial
     const TPoint at = components->ClientToScreen({item.Left + 5, item.Top + 3});
     Press(at, 3);
     TInputSim::Click(at, mbRight);
-    TPopupList* verbs = Mirror->VerbList();
-    ASSERT_TRUE(verbs->Open());
-    TRect r;
-    GetWindowRect(verbs->Handle(), &r);
+    // The menu opened here tells where kvride's is and where its items are.
+    ASSERT_EQ(kvr_detail::OpenMenuWindows().size(), 1u);
+    TRect r, view;
+    GetWindowRect(kvr_detail::OpenMenuWindows()[0], &r);
+    ASSERT_TRUE(kvr_detail::OpenMenuItemRect(Mirror->VerbMenu()->Items()->Items(1), view));
+    kvr_detail::CloseMenus();
     Window popup = 0;
     WaitFor([&] { return (popup = ViewableAt(r)) != 0; }, 10);
     ASSERT_NE(popup, 0u) << "no X window for the verbs; kvride said: " << ReadFileText(Log);
     EXPECT_TRUE(Shows(popup, "design-verbs.png"));
-    const TRect view = verbs->ItemRect(1);
-    Press(verbs->ClientToScreen({view.Left + 5, view.Top + view.Height() / 2}));
+    Press({(view.Left + view.Right) / 2, (view.Top + view.Bottom) / 2});
     const Window dialog = FindWindow("View Infos...");
     ASSERT_NE(dialog, 0u) << "the verb's dialog did not open; kvride said: " << ReadFileText(Log);
     Close(dialog);
