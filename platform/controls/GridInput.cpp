@@ -551,6 +551,10 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
     SetVisible(false);
 }
 
+TInplaceEdit::~TInplaceEdit() {
+    if (FGrid) FGrid->FEditor = nullptr;
+}
+
 void TInplaceEdit::WndProc(TMessage& Message) {
     if (Message.Msg == WM_GETDLGCODE) {
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTALLKEYS;

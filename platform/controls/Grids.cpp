@@ -189,7 +189,11 @@ TCustomGrid::~TCustomGrid() {
 }
 
 void TCustomGrid::BeforeDestruction() {
+    // The editor goes with the grid; what it tells the grid from here on finds none.
     FDestroying = true;
+    FEditorMode = false;
+    if (FEditor) FEditor->FGrid = nullptr;
+    FEditor = nullptr; // freed as the grid's component
     inherited::BeforeDestruction();
 }
 

@@ -65,6 +65,7 @@ class TInplaceEdit : public TCustomEdit {
     KVR_CLASS(TInplaceEdit, TCustomEdit)
 public:
     explicit TInplaceEdit(TComponent* AOwner);
+    ~TInplaceEdit() override;
     TCustomGrid* Grid() const { return FGrid; }
 
 protected:

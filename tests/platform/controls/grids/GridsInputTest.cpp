@@ -388,3 +388,19 @@ TEST_F(GridTest, TheEditorFollowsItsCellWhenTheGridScrolls) {
     TInputSim::PressKey(VK_RETURN);
     EXPECT_EQ(grid->Cells(1, 1), "x");
 }
+
+TEST_F(GridTest, AGridFreedWhileEditingTakesItsEditorAlong) {
+    for (bool wholeForm : {false, true}) {
+        SCOPED_TRACE(wholeForm ? "the form" : "the grid");
+        TStringGrid* grid = NewGrid();
+        grid->SetOptions(grid->Options() + TGridOptions{goEditing});
+        grid->SetFocus();
+        TInputSim::TypeText("abc");
+        ASSERT_TRUE(grid->InplaceEditor()->Focused());
+        if (wholeForm)
+            Forms.clear();
+        else
+            grid->Free();
+        SettleWindows();
+    }
+}
