@@ -38,7 +38,8 @@ public:
             FText.insert(static_cast<size_t>(at), s + "\r\n");
         } else {
             at = Length();
-            FText += "\r\n" + s;
+            FText += "\r\n"; // in two steps: no temporary copy of every line added
+            FText += s;
         }
         Changed(at);
     }
