@@ -8,6 +8,7 @@
 KVR_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer)
 KVR_ENUM(TBevelStyle, bsLowered, bsRaised)
 KVR_ENUM(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle)
+KVR_ENUM(TResizeStyle, rsNone, rsLine, rsUpdate, rsPattern)
 using TPanelBevel = TBevelCut;
 
 // A one-pixel 3-D frame drawn width times, shrinking rect by what was drawn.
@@ -114,4 +115,130 @@ private:
     TShapeType FShape = stRectangle;
     TBrush* FBrush;
     TPen* FPen;
+};
+
+// ---- Radio groups.
+class TCustomRadioGroup;
+
+// One of a radio group's buttons: made by the group for each item, never written.
+class TGroupButton : public TRadioButton {
+    KVR_CLASS(TGroupButton, TRadioButton)
+public:
+    TGroupButton(TCustomRadioGroup* group);
+
+protected:
+    void Click() override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    TCustomRadioGroup* FGroup;
+};
+
+// A group box of radio buttons, one per item, laid out top to bottom in Columns columns;
+// ItemIndex is the checked one (-1: none). Clicking one, or moving to it by the arrow
+// keys, checks it and fires OnClick.
+class TCustomRadioGroup : public TCustomGroupBox {
+    KVR_CLASS(TCustomRadioGroup, TCustomGroupBox)
+public:
+    explicit TCustomRadioGroup(TComponent* AOwner);
+    ~TCustomRadioGroup() override;
+
+    TStrings* Items() const { return FItems; }
+    void SetItems(TStrings* value) { FItems->Assign(value); }
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int value);
+    int Columns() const { return FColumns; }
+    void SetColumns(int value);
+    // The button of each item, in item order.
+    int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+    TGroupButton* Buttons(int index) const { return FButtons.at(static_cast<size_t>(index)); }
+
+    void Loaded() override;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+protected:
+    void WndProc(TMessage& Message) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TGroupButton;
+    void ItemsChanged(TObject* sender);
+    void UpdateButtons();
+    void ArrangeButtons();
+    void ButtonClicked(TGroupButton* button);
+    TStringList* FItems;
+    std::vector<TGroupButton*> FButtons;
+    int FItemIndex = -1;
+    int FColumns = 1;
+    bool FUpdating = false;
+};
+
+class TRadioGroup : public TCustomRadioGroup {
+    KVR_CLASS(TRadioGroup, TCustomRadioGroup)
+public:
+    using TCustomRadioGroup::TCustomRadioGroup;
+};
+
+// ---- Splitters.
+KVR_EVENT(TSplitterCanResizeEvent, TObject*, int&, bool&)
+
+// A bar between a control aligned to an edge and the rest: dragging it resizes that control.
+// While dragged, rsPattern and rsLine show where it will go by an inverted line drawn on the
+// parent; rsUpdate resizes as the mouse moves; the size stays within MinSize and what the
+// parent leaves (with AutoSnap, below MinSize it snaps the control to nothing).
+class TSplitter : public TGraphicControl {
+    KVR_CLASS(TSplitter, TGraphicControl)
+public:
+    explicit TSplitter(TComponent* AOwner);
+    ~TSplitter() override;
+
+    // Aligned across the parent, the cursor turns to the up-and-down one.
+    TAlign Align() const { return TControl::Align(); }
+    void SetAlign(TAlign value);
+    bool AutoSnap() const { return FAutoSnap; }
+    void SetAutoSnap(bool value) { FAutoSnap = value; }
+    bool Beveled() const { return FBeveled; }
+    void SetBeveled(bool value);
+    int MinSize() const { return FMinSize; }
+    void SetMinSize(int value) { FMinSize = value < 1 ? 1 : value; }
+    TResizeStyle ResizeStyle() const { return FResizeStyle; }
+    void SetResizeStyle(TResizeStyle value) { FResizeStyle = value; }
+    // The control it resizes while dragged (null otherwise).
+    TControl* ResizedControl() const { return FControl; }
+
+    TSplitterCanResizeEvent OnCanResize;
+    TNotifyEvent OnMoved;
+    TNotifyEvent OnPaint;
+
+    void Paint() override;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void WndProc(TMessage& Message) override;
+
+private:
+    bool Horizontal() const { return Align() == alLeft || Align() == alRight; }
+    TControl* FindResizedControl() const;
+    // The size the control would take with the mouse at (X, Y), within the limits.
+    int SizeAt(int X, int Y) const;
+    // Where the splitter would stand with the control at that size (parent client coordinates).
+    TRect LineRect(int size) const;
+    void ToggleLine();
+    void StopSizing(bool apply);
+
+    TControl* FControl = nullptr;
+    TPoint FDownPos{0, 0};
+    int FOldSize = 0;
+    int FNewSize = 0;
+    int FMaxSize = 0;
+    HDC FLineDC = nullptr;
+    bool FLineVisible = false;
+    HBRUSH FPatternBrush = nullptr;
+    HBITMAP FPatternBitmap = nullptr;
+    bool FAutoSnap = true;
+    bool FBeveled = false;
+    int FMinSize = 30;
+    TResizeStyle FResizeStyle = rsPattern;
 };

@@ -23,7 +23,8 @@ const bool Registered = [] {
                      TListBox::StaticClass(), TComboBox::StaticClass(),
                      TCheckListBox::StaticClass(), TBevel::StaticClass(), TPanel::StaticClass(),
                      TImage::StaticClass(), TShape::StaticClass(), TPageControl::StaticClass(),
-                     TTabSheet::StaticClass()});
+                     TTabSheet::StaticClass(), TGroupBox::StaticClass(), TRadioGroup::StaticClass(),
+                     TSplitter::StaticClass()});
     return true;
 }();
 } // namespace

@@ -592,3 +592,25 @@ class TComboBox : public TCustomComboBox {
 public:
     using TCustomComboBox::TCustomComboBox;
 };
+
+// ---- Group boxes.
+// An etched frame with the caption in its top edge; the controls it holds are aligned in the
+// client area below the caption.
+class TCustomGroupBox : public TCustomControl {
+    KVR_CLASS(TCustomGroupBox, TCustomControl)
+public:
+    explicit TCustomGroupBox(TComponent* AOwner);
+    void AdjustClientRect(TRect& Rect) override;
+    void Paint() override;
+
+protected:
+    void WndProc(TMessage& Message) override;
+    // The height of a line of the caption's font.
+    int CaptionHeight() const;
+};
+
+class TGroupBox : public TCustomGroupBox {
+    KVR_CLASS(TGroupBox, TCustomGroupBox)
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+};

@@ -538,10 +538,18 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
         return TRUE;
     }
     const TPixel pat = ColorRefToPixel(dc->Brush->Color);
+    // A pattern brush's pixels tile from the brush origin, as FillBrush lays them.
+    const TSurface* tile = dc->Brush->Style == BS_PATTERN && dc->Brush->Pattern.Width > 0 &&
+                                   dc->Brush->Pattern.Height > 0
+                               ? &dc->Brush->Pattern
+                               : nullptr;
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
     for (int py = d.Top; py < d.Bottom; ++py) {
         TPixel* row = dc->Surface->Row(py);
+        const TPixel* tileRow = tile ? tile->Row(wrap(py - dc->BrushOrg.Y, tile->Height)) : nullptr;
         for (int px = d.Left; px < d.Right; ++px)
-            row[px] = BlitOp(rop, row[px], row[px], pat);
+            row[px] = BlitOp(rop, row[px], row[px],
+                             tileRow ? tileRow[wrap(px - dc->BrushOrg.X, tile->Width)] : pat);
     }
     return TRUE;
 }

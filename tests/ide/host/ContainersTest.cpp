@@ -1,0 +1,115 @@
+// Forms holding group boxes, radio groups, splitters and scroll boxes as the designer of that
+// era wrote them: each reads without a warning, is written back byte for byte and paints as the
+// picture beside the test.
+#include <gtest/gtest.h>
+
+#include "Designer.h"
+#include "ExpectedImage.h"
+#include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
+#include "controls/StdCtrls.h"
+
+namespace {
+
+// The root's lines a form of that IDE holds, around the children given.
+std::string DialogText(const std::string& caption, int clientWidth, int clientHeight,
+                       const std::string& children) {
+    return "object Form1: TForm1\n  Left = 200\n  Top = 120\n  BorderStyle = bsDialog\n"
+           "  Caption = '" +
+           caption + "'\n  ClientHeight = " + std::to_string(clientHeight) +
+           "\n  ClientWidth = " + std::to_string(clientWidth) +
+           "\n  Color = clBtnFace\n  Font.Charset = DEFAULT_CHARSET\n"
+           "  Font.Color = clWindowText\n  Font.Height = -11\n  Font.Name = 'MS Sans Serif'\n"
+           "  Font.Style = []\n  OldCreateOrder = False\n  PixelsPerInch = 96\n"
+           "  TextHeight = 13\n" +
+           children + "end\n";
+}
+
+struct TContainerCase {
+    const char* Name;
+    std::string Text;
+    const char* Picture;
+};
+
+std::vector<TContainerCase> Cases() {
+    return {
+        {"group box with a check box and a flat group box at its bottom",
+         DialogText("Options", 220, 130,
+                    "  object GroupBox1: TGroupBox\n    Left = 8\n    Top = 8\n"
+                    "    Width = 204\n    Height = 114\n    Caption = '&Logging'\n"
+                    "    TabOrder = 0\n"
+                    "    object CheckBox1: TCheckBox\n      Left = 10\n      Top = 18\n"
+                    "      Width = 120\n      Height = 17\n      Caption = 'Write a log file'\n"
+                    "      Checked = True\n      State = cbChecked\n      TabOrder = 0\n    end\n"
+                    "    object GroupBox2: TGroupBox\n      Left = 2\n      Top = 45\n"
+                    "      Width = 200\n      Height = 67\n      Align = alBottom\n"
+                    "      Caption = 'Where'\n      Ctl3D = False\n      ParentCtl3D = False\n"
+                    "      TabOrder = 1\n    end\n  end\n"),
+         "groupbox.png"},
+        {"radio group of five in two columns, the second chosen, and one disabled",
+         DialogText("Mode", 300, 120,
+                    "  object RadioGroup1: TRadioGroup\n    Left = 8\n    Top = 8\n"
+                    "    Width = 185\n    Height = 105\n    Caption = 'Speed'\n"
+                    "    Columns = 2\n    ItemIndex = 1\n    Items.Strings = (\n"
+                    "      'Slow'\n      'Normal'\n      'Fast'\n      'Faster'\n"
+                    "      'Fastest')\n    TabOrder = 0\n    OnClick = RadioGroup1Click\n  end\n"
+                    "  object RadioGroup2: TRadioGroup\n    Left = 200\n    Top = 8\n"
+                    "    Width = 92\n    Height = 60\n    Caption = 'Off'\n"
+                    "    Enabled = False\n    Items.Strings = (\n      'A'\n      'B')\n"
+                    "    TabOrder = 1\n  end\n"),
+         "radiogroup.png"},
+        {"splitters beside a folder box and above a radio group",
+         DialogText("Explorer", 300, 160,
+                    "  object Splitter1: TSplitter\n    Left = 100\n    Top = 0\n"
+                    "    Width = 4\n    Height = 97\n    Beveled = True\n"
+                    "    MinSize = 60\n    ResizeStyle = rsUpdate\n  end\n"
+                    "  object Splitter2: TSplitter\n    Left = 0\n    Top = 97\n"
+                    "    Width = 300\n    Height = 3\n    Cursor = crVSplit\n"
+                    "    Align = alBottom\n    AutoSnap = False\n    Color = clGray\n"
+                    "    ParentColor = False\n  end\n"
+                    "  object GroupBox1: TGroupBox\n    Left = 0\n    Top = 0\n"
+                    "    Width = 100\n    Height = 97\n    Align = alLeft\n"
+                    "    Caption = 'Folders'\n    TabOrder = 0\n  end\n"
+                    "  object GroupBox2: TGroupBox\n    Left = 104\n    Top = 0\n"
+                    "    Width = 196\n    Height = 97\n    Align = alClient\n"
+                    "    Caption = 'Files'\n    ParentColor = False\n"
+                    "    TabOrder = 1\n  end\n"
+                    "  object RadioGroup1: TRadioGroup\n    Left = 0\n    Top = 100\n"
+                    "    Width = 300\n    Height = 60\n    Align = alBottom\n"
+                    "    Caption = 'View'\n    Columns = 3\n    ItemIndex = 2\n"
+                    "    Items.Strings = (\n      'Icons'\n      'List'\n      'Details')\n"
+                    "    TabOrder = 2\n  end\n"),
+         "splitter.png"},
+    };
+}
+
+} // namespace
+
+TEST(Containers, FormsHoldingThemReadWriteBackAndPaint) {
+    for (const TContainerCase& c : Cases()) {
+        SCOPED_TRACE(c.Name);
+        TDesignerRef ref = TFormDesigner::LoadFromText(c.Text, "containers.dfm");
+        auto& designer = *static_cast<TFormDesigner*>(ref.get());
+        EXPECT_EQ(designer.Warnings(), std::vector<std::string>{});
+        EXPECT_EQ(designer.SaveToText(), c.Text);
+        auto* form = static_cast<TCustomForm*>(ref->GetRoot());
+        EXPECT_TRUE(MatchesExpectedImage(RenderControlToSurface(form),
+                                         std::string(KVR_TEST_DATA) + "/expected/" + c.Picture,
+                                         std::string(KVR_TEST_OUTPUT) + "/" + c.Picture));
+    }
+}
+
+TEST(Containers, ReadRadioGroupKeepsItsChoiceAndLaysOutItsButtons) {
+    const std::string text = Cases()[1].Text;
+    TDesignerRef ref = TFormDesigner::LoadFromText(text, "containers.dfm");
+    auto* group = static_cast<TRadioGroup*>(ref->GetRoot()->FindComponent("RadioGroup1"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->ItemIndex(), 1);
+    ASSERT_EQ(group->ButtonCount(), 5);
+    EXPECT_TRUE(group->Buttons(1)->Checked());
+    EXPECT_EQ(group->Buttons(3)->Left(), 8 + (185 - 10) / 2); // the second column
+    EXPECT_EQ(group->Buttons(3)->Top(), group->Buttons(0)->Top());
+    // The buttons are the group's own: the form does not know them, and they are not written.
+    EXPECT_EQ(group->Buttons(0)->Owner(), group);
+    EXPECT_EQ(ref->GetRoot()->ComponentCount(), 2);
+}
