@@ -74,9 +74,9 @@ void DefocusControl(TWinControl* control, bool removing) {
 } // namespace kvr_detail
 
 // ---- TCustomForm.
-KVR_IMPLEMENT_CLASS(TCustomForm, TWinControl) {}
+KVR_IMPLEMENT_CLASS(TCustomForm, TScrollingWinControl) {}
 
-TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
     FCreatedNew = kvr_detail::CreatingNewForm;
     kvr_detail::CreatingNewForm = false;
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
@@ -551,23 +551,6 @@ void TCustomForm::Dispatch(TMessage& m) {
     case CM_DEACTIVATE:
         Deactivate();
         return;
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-    case WM_NCLBUTTONDOWN:
-        if (ScrollMessage(m)) return;
-        TWinControl::Dispatch(m);
-        return;
-    case WM_MOUSEWHEEL: {
-        // OnMouseWheel first; what it leaves scrolls the form.
-        TWMMouseWheel w(m);
-        if (DoMouseWheel(KeysToShiftState(static_cast<WPARAM>(w.Keys)), w.WheelDelta,
-                         {w.XPos, w.YPos})) {
-            m.Result = 1;
-            return;
-        }
-        if (!ScrollMessage(m)) DefaultHandler(m);
-        return;
-    }
     case CM_RELEASE:
         if (FFormState.Contains(fsModal)) {
             FReleasePending = true;
@@ -576,7 +559,7 @@ void TCustomForm::Dispatch(TMessage& m) {
         Free();
         return;
     default:
-        TWinControl::Dispatch(m);
+        inherited::Dispatch(m);
         return;
     }
 }
@@ -608,7 +591,8 @@ KVR_IMPLEMENT_CLASS(TForm, TCustomForm) {
         Prop<&F::ActiveControl, &F::SetActiveControl>("ActiveControl"),
         Prop<&F::Align, &F::SetAlign>("Align").WithDefault(alNone),
         Prop<&F::Anchors, &F::SetAnchors>("Anchors").WithDefault(TAnchors{akLeft, akTop}),
-        Prop<&F::AutoScroll, &F::SetAutoScroll>("AutoScroll").Stored(&FormAutoScrollStored),
+        Prop<&F::AutoScroll, &TScrollingWinControl::SetAutoScroll>("AutoScroll")
+            .Stored(&FormAutoScrollStored),
         Prop<&F::BiDiMode, &F::SetBiDiMode>("BiDiMode").WithDefault(bdLeftToRight),
         Prop<&F::BorderIcons, &F::SetBorderIcons>("BorderIcons")
             .WithDefault(TBorderIcons{biSystemMenu, biMinimize, biMaximize}),

@@ -46,8 +46,134 @@ using TModalDriver = std::function<void(TCustomForm& dialog)>;
 TModalDriver SetModalDriver(TModalDriver driver);
 const TModalDriver& GetModalDriver();
 
-class TCustomForm : public TWinControl {
-    KVR_CLASS(TCustomForm, TWinControl)
+KVR_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+KVR_ENUM(TScrollBarStyle, ssRegular, ssFlat, ssHotTrack)
+
+class TScrollingWinControl;
+
+// One scroll bar of a scrolling control (HorzScrollBar, VertScrollBar): whether it may show,
+// the step of its arrows and the wheel, and, without AutoScroll, the extent it scrolls over.
+class TControlScrollBar : public TPersistent {
+    KVR_CLASS(TControlScrollBar, TPersistent)
+public:
+    explicit TControlScrollBar(TScrollingWinControl* control = nullptr,
+                               TScrollBarKind kind = sbHorizontal)
+        : FControl(control), FKind(kind) {}
+    void Assign(TPersistent* source) override;
+
+    TScrollBarKind Kind() const { return FKind; }
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int value) { FIncrement = value < 1 ? 1 : value; }
+    int Margin() const { return FMargin; }
+    void SetMargin(int value);
+    // How far the contents are scrolled along this bar.
+    int Position() const;
+    void SetPosition(int value);
+    // The extent of the contents; AutoScroll measures it from the controls.
+    int Range() const { return FRange; }
+    void SetRange(int value);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value);
+    bool Tracking() const { return FTracking; }
+    void SetTracking(bool value) { FTracking = value; }
+    bool Smooth() const { return FSmooth; }
+    void SetSmooth(bool value) { FSmooth = value; }
+    int Size() const { return FSize; }
+    void SetSize(int value) { FSize = value; }
+    int ButtonSize() const { return FButtonSize; }
+    void SetButtonSize(int value) { FButtonSize = value; }
+    int ThumbSize() const { return FThumbSize; }
+    void SetThumbSize(int value) { FThumbSize = value; }
+    TScrollBarStyle Style() const { return FStyle; }
+    void SetStyle(TScrollBarStyle value) { FStyle = value; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool value);
+    // Range stands in a form file only where AutoScroll does not measure it.
+    bool RangeStored() const;
+
+protected:
+    TPersistent* GetOwner() const override;
+
+private:
+    friend class TScrollingWinControl;
+    void Changed();
+    TScrollingWinControl* FControl;
+    TScrollBarKind FKind;
+    int FIncrement = 8;
+    int FMargin = 0;
+    int FRange = 0;
+    bool FVisible = true;
+    bool FTracking = false;
+    bool FSmooth = false;
+    int FSize = 0;
+    int FButtonSize = 0;
+    int FThumbSize = 0;
+    TScrollBarStyle FStyle = ssRegular;
+    TColor FColor = clBtnHighlight;
+    bool FParentColor = true;
+};
+
+// A windowed control that scrolls its controls: with AutoScroll, one whose controls reach past
+// its client area shows scroll bars and scrolls them; controls aligned to an edge or the
+// client never count and never move. Switching it off scrolls back to the start and leaves
+// the bars to the scroll bars' Range. Forms, scroll boxes and frames are such controls.
+class TScrollingWinControl : public TWinControl {
+    KVR_CLASS(TScrollingWinControl, TWinControl)
+public:
+    explicit TScrollingWinControl(TComponent* AOwner);
+    ~TScrollingWinControl() override;
+
+    bool AutoScroll() const { return FAutoScroll; }
+    virtual void SetAutoScroll(bool value);
+    TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar; }
+    void SetHorzScrollBar(TControlScrollBar* value) { FHorzScrollBar->Assign(value); }
+    TControlScrollBar* VertScrollBar() const { return FVertScrollBar; }
+    void SetVertScrollBar(TControlScrollBar* value) { FVertScrollBar->Assign(value); }
+    // How far the contents are scrolled, in pixels.
+    TPoint ScrollPos() const { return FScrollPos; }
+    void SetScrollPos(TPoint value);
+    TPoint ChildScrollOffset() const override { return FScrollPos; }
+    // Scrolls so that the control (a child at any depth) is wholly in view, if it fits.
+    void ScrollInView(TControl* control);
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void Dispatch(TMessage& Message) override;
+
+protected:
+    // The bars after a change of the controls, the client or the bars' settings; the
+    // messages of the bars and the wheel (true when used).
+    void UpdateScrollRange();
+    bool ScrollMessage(TMessage& Message);
+    void CreateWnd() override;
+
+    bool FAutoScroll = true;
+    TPoint FScrollPos{0, 0};
+    bool FUpdatingScroll = false;
+
+private:
+    friend class TControlScrollBar;
+    TControlScrollBar* FHorzScrollBar;
+    TControlScrollBar* FVertScrollBar;
+};
+
+// A bordered box of controls that scroll (the sunken single border by default).
+class TScrollBox : public TScrollingWinControl {
+    KVR_CLASS(TScrollBox, TScrollingWinControl)
+public:
+    explicit TScrollBox(TComponent* AOwner);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+
+private:
+    TBorderStyle FBorderStyle = bsSingle;
+};
+
+class TCustomForm : public TScrollingWinControl {
+    KVR_CLASS(TCustomForm, TScrollingWinControl)
 public:
     explicit TCustomForm(TComponent* AOwner);
     ~TCustomForm() override;
@@ -120,13 +246,9 @@ public:
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int value) { FHelpContext = value; }
     void Center(); // on the screen
-    // With AutoScroll a form whose controls reach past its client area shows scroll bars and
-    // scrolls the controls; controls aligned to an edge or the client never count and never
-    // move. Switching it off scrolls back to the start and hides the bars. A sizeable form
-    // scrolls unless told otherwise, a fixed one does not: setting the border style sets
-    // AutoScroll to match, and a form file states AutoScroll only where it differs.
-    bool AutoScroll() const { return FAutoScroll; }
-    void SetAutoScroll(bool value);
+    // A sizeable form scrolls unless told otherwise, a fixed one does not: setting the border style
+    // sets AutoScroll to match, and a form file states AutoScroll only where it differs.
+    void SetAutoScroll(bool value) override;
     // A form that scrolls is stored by its outer size, one that does not by its client size.
     bool AutoScrollStored() const;
     bool OuterSizeStored() const { return FAutoScroll; }
@@ -136,14 +258,6 @@ private:
     void LoadedAutoScroll();
 
 public:
-    // How far the contents are scrolled, in pixels.
-    TPoint ScrollPos() const { return FScrollPos; }
-    void SetScrollPos(TPoint value);
-    TPoint ChildScrollOffset() const override { return FScrollPos; }
-    // Scrolls so that the control (a child at any depth) is wholly in view, if it fits.
-    void ScrollInView(TControl* control);
-    void AlignControls(TControl* AControl, TRect& Rect) override;
-
     // At design time (csDesigning) the form designer sees every message of the form and its
     // controls first (before their WndProc, through the default WindowProc); true when it
     // used the message, which the control then never sees.
@@ -183,10 +297,6 @@ protected:
     virtual void Deactivate();
     virtual void Paint();
     void CloseModal();
-    // AutoScroll: the bars after a change of the controls or the client; the messages of
-    // the bars and the wheel (true when used).
-    void UpdateScrollRange();
-    bool ScrollMessage(TMessage& Message);
     // The bar's messages (non-client size, painting, hit test, press, menu key); true when used.
     bool MenuMessage(TMessage& Message);
     void UpdateMenuBar();
@@ -219,10 +329,7 @@ protected:
     // Released while modal: freed once ShowModal has returned, not under its feet.
     bool FReleasePending = false;
     TWinControl* FEntered = nullptr; // the innermost control that has had CM_ENTER
-    bool FAutoScroll = true;
-    bool FAutoScrollRead = false; // while read: the file states AutoScroll
-    TPoint FScrollPos{0, 0};
-    bool FUpdatingScroll = false;
+    bool FAutoScrollRead = false;    // while read: the file states AutoScroll
 };
 
 class TForm : public TCustomForm {

@@ -5,6 +5,7 @@
 #include "controls/CheckLst.h"
 #include "controls/ComCtrls.h"
 #include "controls/ExtCtrls.h"
+#include "controls/Forms.h"
 
 PTypeInfo TypeInfoTLeftRight() {
     static const TTypeInfo info = [] {
@@ -24,7 +25,7 @@ const bool Registered = [] {
                      TCheckListBox::StaticClass(), TBevel::StaticClass(), TPanel::StaticClass(),
                      TImage::StaticClass(), TShape::StaticClass(), TPageControl::StaticClass(),
                      TTabSheet::StaticClass(), TGroupBox::StaticClass(), TRadioGroup::StaticClass(),
-                     TSplitter::StaticClass()});
+                     TSplitter::StaticClass(), TScrollBox::StaticClass()});
     return true;
 }();
 } // namespace

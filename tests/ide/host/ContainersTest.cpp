@@ -80,6 +80,23 @@ std::vector<TContainerCase> Cases() {
                     "    Items.Strings = (\n      'Icons'\n      'List'\n      'Details')\n"
                     "    TabOrder = 2\n  end\n"),
          "splitter.png"},
+        {"scroll boxes: one measured from what it holds, one over a range of its own",
+         DialogText("Pages", 320, 140,
+                    "  object ScrollBox1: TScrollBox\n    Left = 8\n    Top = 8\n"
+                    "    Width = 180\n    Height = 124\n    HorzScrollBar.Visible = False\n"
+                    "    VertScrollBar.Increment = 16\n    TabOrder = 0\n"
+                    "    object GroupBox1: TGroupBox\n      Left = 8\n      Top = 8\n"
+                    "      Width = 145\n      Height = 80\n      Caption = 'First'\n"
+                    "      TabOrder = 0\n    end\n"
+                    "    object GroupBox2: TGroupBox\n      Left = 8\n      Top = 96\n"
+                    "      Width = 145\n      Height = 80\n      Caption = 'Second'\n"
+                    "      TabOrder = 1\n    end\n  end\n"
+                    "  object ScrollBox2: TScrollBox\n    Left = 196\n    Top = 8\n"
+                    "    Width = 116\n    Height = 124\n    HorzScrollBar.Range = 300\n"
+                    "    VertScrollBar.Range = 100\n    AutoScroll = False\n"
+                    "    BorderStyle = bsNone\n    Color = clWhite\n    ParentColor = False\n"
+                    "    TabOrder = 1\n  end\n"),
+         "scrollbox.png"},
     };
 }
 
@@ -97,6 +114,27 @@ TEST(Containers, FormsHoldingThemReadWriteBackAndPaint) {
                                          std::string(KVR_TEST_DATA) + "/expected/" + c.Picture,
                                          std::string(KVR_TEST_OUTPUT) + "/" + c.Picture));
     }
+}
+
+TEST(Containers, ReadScrollBoxesScrollAndAreWrittenUnscrolled) {
+    const std::string text = Cases()[3].Text;
+    TDesignerRef ref = TFormDesigner::LoadFromText(text, "containers.dfm");
+    auto* form = static_cast<TCustomForm*>(ref->GetRoot());
+    auto* measured = static_cast<TScrollBox*>(form->FindComponent("ScrollBox1"));
+    auto* ranged = static_cast<TScrollBox*>(form->FindComponent("ScrollBox2"));
+    ASSERT_TRUE(measured && ranged);
+    form->HandleNeeded();
+    auto style = [](TWinControl* c) {
+        return static_cast<DWORD>(GetWindowLong(c->Handle(), GWL_STYLE));
+    };
+    EXPECT_TRUE(style(measured) & WS_VSCROLL);
+    EXPECT_FALSE(style(measured) & WS_HSCROLL); // not visible, whatever it holds
+    EXPECT_TRUE(style(ranged) & WS_HSCROLL);
+    EXPECT_FALSE(style(ranged) & WS_VSCROLL); // its range fits
+    measured->VertScrollBar()->SetPosition(32);
+    EXPECT_EQ(static_cast<TControl*>(form->FindComponent("GroupBox2"))->Top(), 96 - 32);
+    auto& designer = *static_cast<TFormDesigner*>(ref.get());
+    EXPECT_EQ(designer.SaveToText(), text) << "where they stand unscrolled";
 }
 
 TEST(Containers, ReadRadioGroupKeepsItsChoiceAndLaysOutItsButtons) {
