@@ -1,5 +1,6 @@
 #include "controls/ControlPaint.h"
 
+#include "controls/ActnList.h"
 #include "controls/Forms.h"
 #include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
@@ -217,6 +218,21 @@ void TCustomCheckBox::SetAlignment(TLeftRight value) {
     Invalidate();
 }
 
+void TCustomCheckBox::ActionChange(TBasicAction* sender, bool checkDefaults) {
+    inherited::ActionChange(sender, checkDefaults);
+    const auto* action = dynamic_cast<const TCustomAction*>(sender);
+    if (!action || (checkDefaults && FState != cbUnchecked)) return;
+    const TCheckBoxState state = action->Checked() ? cbChecked : cbUnchecked;
+    if (FState == state) return;
+    FState = state;
+    Invalidate();
+}
+
+bool TCustomCheckBox::IsCheckedStored() const {
+    const auto* action = dynamic_cast<const TCustomAction*>(Action());
+    return !action || (FState == cbChecked) != action->Checked();
+}
+
 void TCustomCheckBox::Toggle() {
     switch (FState) {
     case cbUnchecked:
@@ -336,6 +352,10 @@ KVR_IMPLEMENT_CLASS(TButton, TButtonControl) {
 KVR_IMPLEMENT_CLASS(TCustomCheckBox, TButtonControl) {}
 
 namespace {
+bool CheckedStored(const TObject* o) {
+    return static_cast<const TCustomCheckBox*>(o)->IsCheckedStored();
+}
+
 std::vector<TPropInfo> CheckProps(bool radio) {
     std::vector<TPropInfo> p = CommonProps({"Action"});
     AddProps(p, {Prop<&TCustomCheckBox::Alignment, &TCustomCheckBox::SetAlignment>(
@@ -347,11 +367,13 @@ std::vector<TPropInfo> CheckProps(bool radio) {
                     .WithDefault(false)});
     AddProps(p, CommonProps({"Anchors", "BiDiMode", "Caption"}));
     if (radio)
-        AddProps(p, {Prop<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked").WithDefault(
-                        false)});
+        AddProps(p, {Prop<&TRadioButton::Checked, &TRadioButton::SetChecked>("Checked")
+                         .WithDefault(false)
+                         .Stored(&CheckedStored)});
     else
         AddProps(p, {Prop<&TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked>("Checked")
-                         .WithDefault(false)});
+                         .WithDefault(false)
+                         .Stored(&CheckedStored)});
     AddProps(p, CommonProps({"Color", "Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode",
                              "Enabled", "Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D",
                              "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint"},

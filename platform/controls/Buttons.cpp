@@ -1,5 +1,6 @@
 #include "controls/Buttons.h"
 
+#include "controls/ActnList.h"
 #include "controls/ControlPaint.h"
 #include "controls/Forms.h"
 #include "controls/PublishedProps.h"
@@ -315,6 +316,22 @@ void TSpeedButton::Click() {
     inherited::Click();
 }
 
+bool TSpeedButton::IsDownStored() const {
+    const auto* action = dynamic_cast<const TCustomAction*>(Action());
+    return !action || FGroupIndex == 0 || FDown != action->Checked();
+}
+
+void TSpeedButton::ActionChange(TBasicAction* sender, bool checkDefaults) {
+    inherited::ActionChange(sender, checkDefaults);
+    const auto* action = dynamic_cast<const TCustomAction*>(sender);
+    if (!action || FGroupIndex == 0 || (checkDefaults && FDown)) return;
+    if (action->Checked() != FDown) {
+        FDown = action->Checked();
+        Invalidate();
+        if (FDown) UpdateExclusive();
+    }
+}
+
 namespace {
 // A button that stays down shows the checker of face and highlight.
 void FillChecker(TCanvas* canvas, const TRect& r) {
@@ -372,11 +389,15 @@ using kvr_detail::AddProps;
 using kvr_detail::CommonProps;
 
 namespace {
+bool SpeedButtonDownStored(const TObject* o) {
+    return static_cast<const TSpeedButton*>(o)->IsDownStored();
+}
 bool BitBtnCustom(const TObject* o) {
     return static_cast<const TBitBtn*>(o)->IsCustom();
 }
 bool BitBtnCaptionStored(const TObject* o) {
-    return static_cast<const TBitBtn*>(o)->IsCustomCaption();
+    const auto* b = static_cast<const TBitBtn*>(o);
+    return b->IsCustomCaption() && b->IsCaptionStored();
 }
 
 // The glyph, its images and how it sits beside the caption: the same on both buttons.
@@ -422,12 +443,14 @@ KVR_IMPLEMENT_CLASS(TSpeedButton, TGraphicControl) {
              {Prop<&TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp>("AllowAllUp")
                   .WithDefault(false)});
     AddProps(info.Properties, CommonProps({"Anchors", "BiDiMode", "Constraints"}));
-    AddProps(info.Properties,
-             {
-                 Prop<&TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex>("GroupIndex")
-                     .WithDefault(0),
-                 Prop<&TSpeedButton::Down, &TSpeedButton::SetDown>("Down").WithDefault(false),
-             });
+    AddProps(
+        info.Properties,
+        {
+            Prop<&TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex>("GroupIndex")
+                .WithDefault(0),
+            Prop<&TSpeedButton::Down, &TSpeedButton::SetDown>("Down").WithDefault(false).Stored(
+                &SpeedButtonDownStored),
+        });
     AddProps(info.Properties, CommonProps({"Caption", "Enabled"}));
     AddProps(info.Properties,
              {Prop<&TSpeedButton::Flat, &TSpeedButton::SetFlat>("Flat").WithDefault(false)});

@@ -143,6 +143,9 @@ public:
     void Paint() override;
     void Click() override;
     void Loaded() override;
+    // A grouped button is down while its linked action is checked.
+    void ActionChange(TBasicAction* sender, bool checkDefaults) override;
+    bool IsDownStored() const;
 
 protected:
     void WndProc(TMessage& Message) override;

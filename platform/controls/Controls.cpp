@@ -92,14 +92,6 @@ PTypeInfo TypeInfoTBorderStyle() {
 // ---- Small classes.
 KVR_IMPLEMENT_CLASS(TDragObject, TObject) {}
 KVR_IMPLEMENT_CLASS(TDragDockObject, TDragObject) {}
-KVR_IMPLEMENT_CLASS(TBasicAction, TComponent) {
-    info.Properties = {Prop<&TBasicAction::OnExecute, &TBasicAction::OnExecute>("OnExecute")};
-}
-bool TBasicAction::Execute() {
-    if (!OnExecute) return false;
-    OnExecute(this);
-    return true;
-}
 
 KVR_IMPLEMENT_CLASS(TSizeConstraints, TPersistent) {
     info.Properties = {
@@ -214,6 +206,12 @@ void TControlCanvas::CreateHandle() {
 }
 
 // ---- TControl.
+namespace {
+bool HintStored(const TObject* o) {
+    return static_cast<const TControl*>(o)->IsHintStored();
+}
+} // namespace
+
 KVR_IMPLEMENT_CLASS(TControl, TComponent) {
     info.Properties = {
         Prop<&TControl::StoredLeft, &TControl::SetLeft>("Left"),
@@ -222,7 +220,7 @@ KVR_IMPLEMENT_CLASS(TControl, TComponent) {
         Prop<&TControl::Height, &TControl::SetHeight>("Height"),
         Prop<&TControl::Cursor, &TControl::SetCursor>("Cursor", TypeInfoTCursor())
             .WithDefault(crDefault),
-        Prop<&TControl::Hint, &TControl::SetHint>("Hint"),
+        Prop<&TControl::Hint, &TControl::SetHint>("Hint").Stored(&HintStored),
     };
 }
 
@@ -286,6 +284,7 @@ TControl::~TControl() {
 
 void TControl::BeforeDestruction() {
     Destroying();
+    if (FAction) FAction->UnRegisterChanges(this);
     if (CaptureControl == this) SetCaptureControl(nullptr);
     if (MouseInControl == this) MouseInControl = nullptr;
     if (FParent) {
@@ -724,18 +723,14 @@ void TControl::SetParentBiDiMode(bool value) {
         Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
-void TControl::SetAction(TBasicAction* value) {
-    if (FAction == value) return;
-    if (FAction) FAction->RemoveFreeNotification(this);
-    FAction = value;
-    if (value) value->FreeNotification(this);
-}
-
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove) {
         if (AComponent == FPopupMenu) FPopupMenu = nullptr;
-        if (AComponent == FAction) FAction = nullptr;
+        if (AComponent == FAction) {
+            FAction->UnRegisterChanges(this);
+            FAction = nullptr;
+        }
     }
 }
 
@@ -832,12 +827,7 @@ void TControl::SendToBack() {
 }
 
 // ---- Events and their defaults.
-void TControl::Click() {
-    if (OnClick)
-        OnClick(this);
-    else if (FAction && !ComponentState().Contains(csDesigning))
-        FAction->Execute();
-}
+
 void TControl::DblClick() {
     OnDblClick(this);
 }

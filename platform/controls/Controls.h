@@ -106,13 +106,27 @@ class TDragDockObject : public TDragObject {
 // Context menus (controls/Menus.h, included at the end).
 class TPopupMenu;
 
-// An action as far as controls need one: Execute runs OnExecute.
+// An action as far as controls need one: Execute runs OnExecute, Update OnUpdate (each true
+// when a handler ran). The controls linked to it (their Action) hear of its changes.
 class TBasicAction : public TComponent {
     KVR_CLASS(TBasicAction, TComponent)
 public:
     explicit TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
+    ~TBasicAction() override;
     virtual bool Execute();
+    virtual bool Update();
     TNotifyEvent OnExecute;
+    TNotifyEvent OnUpdate;
+
+    void RegisterChanges(TControl* client);
+    void UnRegisterChanges(TControl* client);
+
+protected:
+    // Tells the linked controls that the action's properties changed.
+    virtual void Change();
+
+private:
+    std::vector<TControl*> FClients;
 };
 
 // ---- Size constraints (0 = no constraint).
@@ -271,6 +285,15 @@ public:
     void SetDragCursor(TCursor value) { FDragCursor = value; }
     TBasicAction* Action() const { return FAction; }
     void SetAction(TBasicAction* value);
+    // Takes over the action's properties; with checkDefaults (a form being read) only those
+    // the control still has at their defaults.
+    virtual void ActionChange(TBasicAction* sender, bool checkDefaults);
+    // A property linked to the action and equal to its value is not stored.
+    bool IsCaptionStored() const;
+    bool IsEnabledStored() const;
+    bool IsHintStored() const;
+    bool IsVisibleStored() const;
+    bool IsOnClickStored() const;
     bool IsControl() const { return FIsControl; }
     void SetIsControl(bool value) { FIsControl = value; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "classes/Reader.h"
+#include "controls/ActnList.h"
 #include "rtl/ScopeGuard.h"
 
 TApplication* Application = nullptr;
@@ -719,6 +720,7 @@ void TApplication::HandleMessage() {
 void TApplication::Idle() {
     kvr_detail::FreeDeviceContexts();
     kvr_detail::TrackMouseControl();
+    kvr_detail::UpdateActionLists();
     bool done = true;
     if (OnIdle) OnIdle(this);
     (void)done;

@@ -20,6 +20,18 @@ bool AnchorsStored(const TObject* o) {
     auto* c = static_cast<const TControl*>(o);
     return c->Anchors() != TControl::AlignAnchors(c->Align());
 }
+bool CaptionStored(const TObject* o) {
+    return static_cast<const TControl*>(o)->IsCaptionStored();
+}
+bool EnabledStored(const TObject* o) {
+    return static_cast<const TControl*>(o)->IsEnabledStored();
+}
+bool VisibleStored(const TObject* o) {
+    return static_cast<const TControl*>(o)->IsVisibleStored();
+}
+bool OnClickStored(const TObject* o) {
+    return static_cast<const TControl*>(o)->IsOnClickStored();
+}
 bool Ctl3DStored(const TObject* o) {
     return !static_cast<const TWinControl*>(o)->ParentCtl3D();
 }
@@ -31,12 +43,14 @@ const std::map<std::string, TPropInfo>& Table() {
         add(Prop<&TControl::Action, &TControl::SetAction>("Action"));
         add(Prop<&TControl::Align, &TControl::SetAlign>("Align").WithDefault(alNone));
         add(Prop<&TControl::Anchors, &TControl::SetAnchors>("Anchors").Stored(&AnchorsStored));
-        add(Prop<&TControl::GetText, &TControl::SetCaption>("Caption", TypeInfoTCaption()));
+        add(Prop<&TControl::GetText, &TControl::SetCaption>("Caption", TypeInfoTCaption())
+                .Stored(&CaptionStored));
         add(Prop<&TControl::GetText, &TControl::SetText>("Text", TypeInfoTCaption()));
         add(Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfoTColor())
                 .Stored(&ColorStored));
         add(Prop<&TControl::Constraints, &TControl::SetConstraints>("Constraints"));
-        add(Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled").WithDefault(true));
+        add(Prop<&TControl::Enabled, &TControl::SetEnabled>("Enabled").WithDefault(true).Stored(
+            &EnabledStored));
         add(Prop<&TControl::Font, &TControl::SetFont>("Font").Stored(&FontStored));
         add(Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor"));
         add(Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont").WithDefault(true));
@@ -48,7 +62,8 @@ const std::map<std::string, TPropInfo>& Table() {
                 .WithDefault(bdLeftToRight));
         add(Prop<&TControl::PopupMenu, &TControl::SetPopupMenu>("PopupMenu"));
         add(Prop<&TControl::ShowHint, &TControl::SetShowHint>("ShowHint").Stored(&ShowHintStored));
-        add(Prop<&TControl::Visible, &TControl::SetVisible>("Visible").WithDefault(true));
+        add(Prop<&TControl::Visible, &TControl::SetVisible>("Visible").WithDefault(true).Stored(
+            &VisibleStored));
         add(Prop<&TControl::DragCursor, &TControl::SetDragCursor>("DragCursor", TypeInfoTCursor())
                 .WithDefault(crDrag));
         add(Prop<&TControl::DragKind, &TControl::SetDragKind>("DragKind").WithDefault(dkDrag));
@@ -73,7 +88,7 @@ const std::map<std::string, TPropInfo>& Table() {
         add(Prop<&TWinControl::ImeMode, &TWinControl::SetImeMode>("ImeMode").WithDefault(
             imDontCare));
         add(Prop<&TWinControl::ImeName, &TWinControl::SetImeName>("ImeName"));
-        add(Prop<&TControl::OnClick, &TControl::OnClick>("OnClick"));
+        add(Prop<&TControl::OnClick, &TControl::OnClick>("OnClick").Stored(&OnClickStored));
         add(Prop<&TControl::OnDblClick, &TControl::OnDblClick>("OnDblClick"));
         add(Prop<&TControl::OnMouseDown, &TControl::OnMouseDown>("OnMouseDown"));
         add(Prop<&TControl::OnMouseMove, &TControl::OnMouseMove>("OnMouseMove"));

@@ -364,6 +364,9 @@ public:
     void SetAllowGrayed(bool value) { FAllowGrayed = value; }
     TLeftRight Alignment() const { return FAlignment; }
     void SetAlignment(TLeftRight value);
+    // A linked action's Checked is taken over without a click; equal to it, it is not stored.
+    void ActionChange(TBasicAction* sender, bool checkDefaults) override;
+    bool IsCheckedStored() const;
 
 protected:
     virtual void Toggle();

@@ -27,7 +27,6 @@ object Form1: TForm1
     Top = 40
     Width = 75
     Height = 25
-    Caption = '&Save'
     Action = actSave
     TabOrder = 0
   end
