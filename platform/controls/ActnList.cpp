@@ -4,12 +4,6 @@
 
 #include "graphics/ImgList.h"
 
-PTypeInfo TypeInfoTActionShortCut() {
-    static const TTypeInfo info =
-        kvr_detail::MakeOrdinalTypeInfo(tkInteger, "TShortCut", otUWord, 0, 65535);
-    return &info;
-}
-
 namespace {
 // The lists alive, for the application's idle time.
 std::vector<TCustomActionList*>& LiveLists() {
@@ -89,7 +83,7 @@ void TCustomAction::SetImageIndex(int value) {
     Change();
 }
 
-void TCustomAction::SetShortCut(TShortCutValue value) {
+void TCustomAction::SetShortCut(TShortCut value) {
     if (FShortCut == value) return;
     FShortCut = value;
     Change();
@@ -187,6 +181,18 @@ void TCustomActionList::UpdateActions() {
         if (std::find(FActions.begin(), FActions.end(), action) != FActions.end()) action->Update();
 }
 
+bool TCustomActionList::IsShortCut(WORD key, TShiftState shift) {
+    const TShortCut pressed = ::ShortCut(key, shift);
+    if (pressed == scNone) return false;
+    for (TContainedAction* a : FActions) {
+        auto* action = dynamic_cast<TCustomAction*>(a);
+        if (!action || action->ShortCut() != pressed) continue;
+        // A disabled action leaves the key to the control.
+        return action->Execute();
+    }
+    return false;
+}
+
 void TCustomActionList::GetChildren(const std::function<void(TComponent*)>& proc,
                                     TComponent* root) {
     for (TContainedAction* action : FActions)
@@ -226,7 +232,7 @@ KVR_IMPLEMENT_CLASS(TAction, TCustomAction) {
         Prop<&A::HelpContext, &A::SetHelpContext>("HelpContext").WithDefault(0),
         Prop<&A::Hint, &A::SetHint>("Hint"),
         Prop<&A::ImageIndex, &A::SetImageIndex>("ImageIndex").WithDefault(-1),
-        Prop<&A::ShortCut, &A::SetShortCut>("ShortCut", TypeInfoTActionShortCut()).WithDefault(0),
+        Prop<&A::ShortCut, &A::SetShortCut>("ShortCut", TypeInfoTShortCut()).WithDefault(0),
         Prop<&A::Visible, &A::SetVisible>("Visible").WithDefault(true),
         Prop<&TBasicAction::OnExecute, &TBasicAction::OnExecute>("OnExecute"),
         Prop<&A::OnHint, &A::OnHint>("OnHint"),

@@ -1,4 +1,5 @@
-// The platform's ActnList unit: actions kept in action lists. A control linked to an action by
+// The platform's ActnList unit: actions kept in action lists; a form runs an action by its
+// shortcut when no menu item has the key. A control linked to an action by
 // its Action property takes over the action's Caption, Enabled, Hint, Visible, Checked and its
 // OnExecute as OnClick, follows the action's later changes, and does not store a linked value
 // that equals the action's. Clicking the control executes the action.
@@ -8,12 +9,10 @@
 #include <vector>
 
 #include "controls/Controls.h"
+#include "controls/Menus.h"
 
 class TCustomActionList;
 class TCustomImageList;
-
-using TShortCutValue = uint16_t;
-PTypeInfo TypeInfoTActionShortCut(); // tkInteger "TShortCut", 0..65535
 
 KVR_EVENT(TActionEvent, TBasicAction*, bool&)
 KVR_EVENT(THintEvent, std::string&, bool&)
@@ -59,8 +58,8 @@ public:
     void SetHint(const std::string& value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int value);
-    TShortCutValue ShortCut() const { return FShortCut; }
-    void SetShortCut(TShortCutValue value);
+    TShortCut ShortCut() const { return FShortCut; }
+    void SetShortCut(TShortCut value);
     bool Visible() const { return FVisible; }
     void SetVisible(bool value);
 
@@ -82,7 +81,7 @@ private:
     bool FVisible = true;
     int FHelpContext = 0;
     int FImageIndex = -1;
-    TShortCutValue FShortCut = 0;
+    TShortCut FShortCut = 0;
 };
 
 class TAction : public TCustomAction {
@@ -107,6 +106,8 @@ public:
     virtual bool UpdateAction(TBasicAction* action);
     // Runs each action's update, as the application does when it runs out of messages.
     void UpdateActions();
+    // Executes the enabled action with that shortcut; true when there was one.
+    bool IsShortCut(WORD key, TShiftState shift);
 
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
     void Notification(TComponent* component, TOperation operation) override;

@@ -479,7 +479,12 @@ void TCustomForm::DefocusControl(TWinControl* control, bool removing) {
 }
 
 bool TCustomForm::IsShortCut(TWMKey& Message) {
-    return FMenu && FMenu->IsShortCut(Message.CharCode, KeyboardShiftState());
+    const TShiftState shift = KeyboardShiftState();
+    if (FMenu && FMenu->IsShortCut(Message.CharCode, shift)) return true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TCustomActionList*>(Components(i)))
+            if (list->IsShortCut(Message.CharCode, shift)) return true;
+    return false;
 }
 
 void TCustomForm::SendCancelMode(TControl* sender) {

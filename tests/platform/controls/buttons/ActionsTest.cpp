@@ -174,6 +174,20 @@ TEST_F(ActionsTest, ControlsFollowTheirActionAndStoreOnlyWhatDiffers) {
         << written;
 }
 
+TEST_F(ActionsTest, AnActionRunsByItsShortCutOnTheFormUnlessItIsDisabled) {
+    Find<TButton>("Button1")->SetFocus();
+    TInputSim::PressKey('S', TShiftState{ssCtrl});
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"update save", "save by actSave"}));
+    Calls().clear();
+    TInputSim::PressKey('S', TShiftState{ssCtrl, ssShift});
+    EXPECT_TRUE(Calls().empty()) << "another shortcut";
+    auto* save = Find<TAction>("actSave");
+    save->OnUpdate = nullptr;
+    save->SetEnabled(false);
+    TInputSim::PressKey('S', TShiftState{ssCtrl});
+    EXPECT_TRUE(Calls().empty()) << testing::PrintToString(Calls());
+}
+
 TEST_F(ActionsTest, TheApplicationUpdatesActionsWhenIdleAndNotWhileDesigning) {
     Application->HandleMessage(); // no message waiting: the application is idle
     EXPECT_EQ(Calls(), std::vector<std::string>{"update save"});
