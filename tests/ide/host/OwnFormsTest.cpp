@@ -8,6 +8,8 @@
 #include "Designer.h"
 #include "HostFixture.h"
 #include "KvrideRun.h"
+#include "controls/Buttons.h"
+#include "controls/ExtCtrls.h"
 #include "controls/Forms.h"
 #include "controls/Grids.h"
 #include "controls/StdCtrls.h"
@@ -436,6 +438,52 @@ TEST(OwnForms, GridFormsOpenWholeAndPaintTheirCells) {
                   static_cast<TColor>(ColorToRGB(clBtnFace) & 0xFFFFFF));
         EXPECT_NE(at(edge + cell.Left + 20, edge + cell.Top + 8),
                   at(edge + fixed.Left + 10, edge + fixed.Top + 8));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Forms of the collection with bit buttons, speed buttons, static text, a paint box and
+// actions: read whole and painted by the designer.
+TEST(OwnForms, ButtonAndActionFormsOpenWholeAndPaint) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
+    auto pixel = [](const TSurface& s, int x, int y) {
+        return static_cast<TColor>(PixelToColorRef(s.Row(y)[x]) & 0xFFFFFF);
+    };
+    {
+        TDesignerRef ref = TFormDesigner::LoadFromFile((folder / "options_bitbtns.dfm").string());
+        EXPECT_TRUE(Of(ref).Warnings().empty());
+        auto* ok = Of(ref).GetRoot()->FindComponent("btnOK")->As<TBitBtn>();
+        EXPECT_EQ(ok->Caption(), "OK");
+        EXPECT_EQ(ok->ModalResult(), mrOk);
+        // The check mark's green is on the button.
+        const TSurface s = RenderControlToSurface(ok);
+        int green = 0;
+        for (int y = 0; y < s.Height; ++y)
+            for (int x = 0; x < s.Width; ++x)
+                if (pixel(s, x, y) == clGreen) ++green;
+        EXPECT_GT(green, 10);
+    }
+    {
+        TDesignerRef ref = TFormDesigner::LoadFromFile((folder / "editor_actions.dfm").string());
+        EXPECT_TRUE(Of(ref).Warnings().empty());
+        TComponent* root = Of(ref).GetRoot();
+        auto* save = root->FindComponent("sbSave")->As<TSpeedButton>();
+        EXPECT_EQ(save->Hint(), "Save|Saves the document");
+        EXPECT_TRUE(root->FindComponent("sbBold")->As<TSpeedButton>()->Down());
+        // At design time the paint box shows its dashed frame, the flat buttons their frame.
+        auto* ruler = root->FindComponent("pbRuler")->As<TPaintBox>();
+        const TSurface body = RenderControlToSurface(ruler->Parent());
+        int dark = 0;
+        for (int x = 0; x < ruler->Width(); ++x)
+            if (pixel(body, x, 0) == clBlack) ++dark;
+        EXPECT_GT(dark, ruler->Width() / 4);
+        EXPECT_LT(dark, ruler->Width());
+        const TSurface tools = RenderControlToSurface(save->Parent());
+        EXPECT_EQ(pixel(tools, save->Left(), save->Top()), ColorToRGB(clBtnHighlight));
     }
 }
 
