@@ -93,7 +93,16 @@ TDesignWindows::TDesignWindows(TFormDesigner& form, std::string savePath,
     FList->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
         ListMouse(button, x, y, true);
     };
+    // The context menu key (or Shift+F10) offers the verbs of the one selected component.
+    FList->OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
+        handled = true;
+        if (at.X == -1 && at.Y == -1) VerbsOfSelection(FList);
+    };
     FView = new TInspectorView(FWindow, this);
+    FView->OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
+        handled = true;
+        if (at.X == -1 && at.Y == -1) VerbsOfSelection(FView);
+    };
     FView->SetParent(FWindow);
     FView->SetBounds(0, ListHeight, width, rowsHeight);
     FEdit = new TEdit(FWindow);
@@ -547,6 +556,16 @@ void TDesignWindows::ListMouse(TMouseButton button, int x, int y, bool released)
     if (!released && std::find(selection.begin(), selection.end(), hit) == selection.end())
         Selected({hit});
     if (released) ShowVerbs(hit, FList->ClientToScreen({x, y}));
+}
+
+void TDesignWindows::VerbsOfSelection(TControl* at) {
+    const std::vector<TPersistent*> selection = FForm.GetSelections();
+    auto* component = selection.size() == 1 ? dynamic_cast<TComponent*>(selection[0]) : nullptr;
+    if (!component) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ShowVerbs(component, at->ClientToScreen({0, 0}));
 }
 
 void TDesignWindows::ShowVerbs(TComponent* component, TPoint screen) {

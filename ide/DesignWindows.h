@@ -112,6 +112,7 @@ private:
     void ValueChosen();
     void FocusRows();
     void RunVerb(int verb);
+    void VerbsOfSelection(TControl* at);
     void ListMouse(TMouseButton button, int x, int y, bool released);
     void FormKey(Word& key, TShiftState shift);
 };

@@ -443,6 +443,15 @@ TEST_F(DesignWindowsTest, RightClickingAComponentListsItsVerbsAndChoosingOneRuns
     EXPECT_TRUE(kvr_detail::OpenMenuWindows().empty());
     EXPECT_FALSE(Session->Form().IsModified());
 
+    // The context menu key, and Shift+F10, open it for the selection too.
+    for (TShiftState shift : {TShiftState{}, TShiftState{ssShift}}) {
+        TInputSim::PressKey(shift.Contains(ssShift) ? VK_F10 : VK_APPS, shift);
+        EXPECT_EQ(kvr_detail::OpenMenuWindows().size(), 1u);
+        EXPECT_EQ(MenuCaptions(verbs), "Refresh|View Info");
+        TInputSim::PressKey(VK_ESCAPE);
+        EXPECT_TRUE(kvr_detail::OpenMenuWindows().empty());
+    }
+
     // A click on "View Info" runs it: its dialog, answered here, then the form is modified.
     std::string shown;
     TModalDriverScope answer([&](TCustomForm& dialog) {
