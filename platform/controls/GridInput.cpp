@@ -417,6 +417,11 @@ void TCustomGrid::WndProc(TMessage& Message) {
         Layout();
         return;
     case WM_SETFOCUS:
+        inherited::WndProc(Message);
+        Invalidate();
+        // An editor always shown opens as the grid gets the focus (not while one closes).
+        if (!FHidingEditor && FOptions.Contains(goAlwaysShowEditor)) ShowEditor();
+        return;
     case WM_KILLFOCUS:
     case CM_FONTCHANGED:
     case CM_ENABLEDCHANGED:
@@ -510,8 +515,12 @@ void TCustomGrid::HideEditor(bool keep) {
     const std::string text = FEditor->Text();
     const bool hadFocus = FEditor->HandleAllocated() && GetFocus() == FEditor->Handle();
     FEditor->SetVisible(false);
-    if (hadFocus && HandleAllocated() && !FDestroying) SetFocus();
-    if (!*alive) return;
+    if (hadFocus && HandleAllocated() && !FDestroying) {
+        FHidingEditor = true;
+        SetFocus();
+        if (!*alive) return;
+        FHidingEditor = false;
+    }
     InvalidateCell(FEditCell.X, FEditCell.Y);
     if (keep && text != FEditText && FEditCell.X < FCols.Count && FEditCell.Y < FRows.Count)
         SetEditText(FEditCell.X, FEditCell.Y, text);
@@ -578,11 +587,14 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     const int length = static_cast<int>(Text().size());
     switch (Key) {
     case VK_RETURN:
-        FGrid->HideEditor(true);
+    case VK_ESCAPE: {
+        TCustomGrid* grid = FGrid;
+        auto gridAlive = grid->AliveToken();
+        grid->HideEditor(Key == VK_RETURN);
+        // Always shown, the editor opens again on the text as it now is.
+        if (*gridAlive && grid->Options().Contains(goAlwaysShowEditor)) grid->ShowEditor();
         break;
-    case VK_ESCAPE:
-        FGrid->HideEditor(false);
-        break;
+    }
     case VK_UP:
     case VK_DOWN:
     case VK_PRIOR:

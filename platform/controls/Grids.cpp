@@ -292,6 +292,8 @@ void TCustomGrid::SetOptions(TGridOptions value) {
     if (!FOptions.Contains(goEditing) || FOptions.Contains(goRowSelect)) HideEditor(true);
     if (FOptions.Contains(goRowSelect) || !FOptions.Contains(goRangeSelect)) FAnchor = FCurrent;
     Layout();
+    if (FOptions.Contains(goAlwaysShowEditor) && HandleAllocated() && GetFocus() == Handle())
+        ShowEditor();
 }
 
 void TCustomGrid::SetScrollBars(TScrollStyle value) {

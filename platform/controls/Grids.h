@@ -260,8 +260,9 @@ private:
     TPoint FDragPoint;     // the mouse while a range is dragged
     bool FAutoScrolling = false;
     bool FEditorMode = false;
-    TGridCoord FEditCell;  // the cell the editor shows
-    std::string FEditText; // what it held when the edit began
+    bool FHidingEditor = false; // the focus goes back from a closing editor
+    TGridCoord FEditCell;       // the cell the editor shows
+    std::string FEditText;      // what it held when the edit began
     bool FDestroying = false;
     bool FUpdatingBars = false;
     TInplaceEdit* FEditor = nullptr;

@@ -404,3 +404,32 @@ TEST_F(GridTest, AGridFreedWhileEditingTakesItsEditorAlong) {
         SettleWindows();
     }
 }
+
+TEST_F(GridTest, AnEditorAlwaysShownOpensWithTheFocusAndStays) {
+    TStringGrid* grid = NewGrid();
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    EXPECT_FALSE(grid->EditorMode());
+    grid->SetFocus();
+    ASSERT_TRUE(grid->EditorMode());
+    TInplaceEdit* editor = grid->InplaceEditor();
+    EXPECT_TRUE(editor->Focused());
+    EXPECT_EQ(editor->Text(), "1,1");
+    // Enter keeps the text, Escape drops it; the editor stays either way.
+    TInputSim::TypeText("a");
+    TInputSim::PressKey(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), "a");
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(editor->Focused());
+    TInputSim::TypeText("b");
+    TInputSim::PressKey(VK_ESCAPE);
+    EXPECT_EQ(grid->Cells(1, 1), "a");
+    EXPECT_EQ(editor->Text(), "a");
+    EXPECT_TRUE(grid->EditorMode());
+    // Moving on takes it to the next cell.
+    TInputSim::PressKey(VK_DOWN);
+    EXPECT_EQ(Cell(grid), "1,2");
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_EQ(editor->Text(), "1,2");
+    EXPECT_EQ(editor->BoundsRect(), grid->CellRect(1, 2));
+    EXPECT_EQ(Log, (Strings{"set 1,1 'a'", "select 1,2"}));
+}
