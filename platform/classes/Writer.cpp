@@ -154,7 +154,7 @@ private:
             if (depth >= kMaxSubObjectDepth) return;
             if (value->Is<TCollection>()) {
                 auto* collection = static_cast<TCollection*>(value);
-                if (collection->Count() == 0) return;
+                if (collection->Count() == 0 && !prop->WriteEmpty) return;
                 TFormValue items;
                 items.Kind = TFormValueKind::Collection;
                 for (int i = 0; i < collection->Count(); ++i) {

@@ -1,11 +1,16 @@
-// The platform's ComCtrls unit, as far as dialogs need it: the page control and its sheets, the
-// list view (controls/ListView.h) and the tree view (controls/TreeView.h).
+// The platform's ComCtrls unit: the page control and its sheets, the list view
+// (controls/ListView.h), the tree view (controls/TreeView.h), the progress bar, track bar and
+// up-down buttons (controls/RangeControls.h), the status bar (controls/StatusBar.h) and the
+// tool bar (controls/ToolBar.h).
 #pragma once
 
 #include <vector>
 
 #include "controls/Controls.h"
 #include "controls/ListView.h"
+#include "controls/RangeControls.h"
+#include "controls/StatusBar.h"
+#include "controls/ToolBar.h"
 #include "controls/TreeView.h"
 #include "graphics/Graphics.h"
 

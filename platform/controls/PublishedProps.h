@@ -35,5 +35,7 @@ struct TMemoProps {
 };
 std::vector<TPropInfo> EditProps(const TMemoProps* memo);
 std::vector<TPropInfo> ListProps(bool checkList);
+// TabStop with the default a control class gives it.
+std::vector<TPropInfo> TabStopProp(bool byDefault);
 
 } // namespace kvr_detail

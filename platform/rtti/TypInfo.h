@@ -370,6 +370,8 @@ struct TPropInfo {
     int64_t Default = 0;
     bool NotStored = false;
     bool (*StoredFn)(const TObject*) = nullptr;
+    // A collection written as "<>" when it holds nothing (by default an empty one is left out).
+    bool WriteEmpty = false;
 
     bool Writable() const { return SetOrd || SetStr || SetFloat || SetObj || SetMethod || SetSet; }
     bool IsStored(const TObject* instance) const {
@@ -387,6 +389,10 @@ struct TPropInfo {
     }
     TPropInfo& Stored(bool (*fn)(const TObject*)) {
         StoredFn = fn;
+        return *this;
+    }
+    TPropInfo& WritesEmpty() {
+        WriteEmpty = true;
         return *this;
     }
     TPropInfo& WithType(PTypeInfo type) {
