@@ -131,7 +131,7 @@ KVR_IMPLEMENT_CLASS(TProgressBar, TCustomControl) {
             Prop<&TProgressBar::Step, &TProgressBar::SetStep>("Step").WithDefault(10),
         });
     AddProps(info.Properties, CommonProps({"ShowHint", "TabOrder"}));
-    AddProps(info.Properties, kvr_detail::TabStopProp(false));
+    AddProps(info.Properties, CommonProps({"TabStop"}));
     AddProps(info.Properties,
              CommonProps({"Visible", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDock",
                           "OnEndDrag", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",

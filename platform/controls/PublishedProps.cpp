@@ -129,12 +129,6 @@ std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names,
     return props;
 }
 
-std::vector<TPropInfo> TabStopProp(bool byDefault) {
-    std::vector<TPropInfo> props = CommonProps({"TabStop"});
-    props.front().WithDefault(byDefault);
-    return props;
-}
-
 void AddProps(std::vector<TPropInfo>& list, std::vector<TPropInfo> props) {
     for (TPropInfo& p : props)
         list.push_back(std::move(p));

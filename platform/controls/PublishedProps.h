@@ -19,6 +19,8 @@ struct TCommonDefaults {
 inline constexpr TCommonDefaults InputDefaults{clWindow, false, true};
 // Buttons and boxes: the parent's colour, reached by Tab.
 inline constexpr TCommonDefaults ButtonDefaults{clWindow, true, true};
+// Bars along a form's edge: button-face coloured of their own, not reached by Tab.
+inline constexpr TCommonDefaults BarDefaults{clBtnFace, false, false};
 
 // Properties by name from the shared set below, in the order given.
 std::vector<TPropInfo> CommonProps(std::initializer_list<const char*> names,
@@ -35,7 +37,5 @@ struct TMemoProps {
 };
 std::vector<TPropInfo> EditProps(const TMemoProps* memo);
 std::vector<TPropInfo> ListProps(bool checkList);
-// TabStop with the default a control class gives it.
-std::vector<TPropInfo> TabStopProp(bool byDefault);
 
 } // namespace kvr_detail

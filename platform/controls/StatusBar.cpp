@@ -235,23 +235,18 @@ KVR_IMPLEMENT_CLASS(TStatusBar, TCustomControl) {
                  Prop<&S::AutoHint, &S::SetAutoHint>("AutoHint").WithDefault(false),
                  Prop<&TControl::Align, &TControl::SetAlign>("Align").WithDefault(alBottom),
              });
-    AddProps(info.Properties, CommonProps({"Anchors", "BiDiMode", "BorderWidth"}));
     AddProps(info.Properties,
-             {Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfoTColor())
-                  .WithDefault(clBtnFace)});
+             CommonProps({"Anchors", "BiDiMode", "BorderWidth", "Color"}, kvr_detail::BarDefaults));
     AddProps(info.Properties, CommonProps({"DragCursor", "DragKind", "DragMode", "Enabled"}));
     AddProps(info.Properties,
              {Prop<&TControl::Font, &TControl::SetFont>("Font").Stored(&StatusFontStored)});
     AddProps(info.Properties, CommonProps({"Constraints"}));
     AddProps(info.Properties, {Prop<&S::Panels, &S::SetPanels>("Panels").WritesEmpty()});
-    AddProps(info.Properties, CommonProps({"ParentBiDiMode"}));
+    AddProps(info.Properties,
+             CommonProps({"ParentBiDiMode", "ParentColor"}, kvr_detail::BarDefaults));
     AddProps(
         info.Properties,
-        {
-            Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor")
-                .WithDefault(false),
-            Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont").WithDefault(false),
-        });
+        {Prop<&TControl::ParentFont, &TControl::SetParentFont>("ParentFont").WithDefault(false)});
     AddProps(info.Properties, CommonProps({"ParentShowHint", "PopupMenu", "ShowHint"}));
     AddProps(info.Properties,
              {

@@ -544,12 +544,9 @@ KVR_IMPLEMENT_CLASS(TToolBar, TToolWindow) {
                  Prop<&T::ButtonHeight, &T::SetButtonHeight>("ButtonHeight").WithDefault(22),
                  Prop<&T::ButtonWidth, &T::SetButtonWidth>("ButtonWidth").WithDefault(23),
              });
-    AddProps(info.Properties, CommonProps({"Caption"}));
-    AddProps(info.Properties,
-             {Prop<&TControl::Color, &TControl::SetColor>("Color", TypeInfoTColor())
-                  .WithDefault(clBtnFace)});
-    AddProps(info.Properties,
-             CommonProps({"Constraints", "Ctl3D", "DragCursor", "DragKind", "DragMode"}));
+    AddProps(info.Properties, CommonProps({"Caption", "Color", "Constraints", "Ctl3D", "DragCursor",
+                                           "DragKind", "DragMode"},
+                                          kvr_detail::BarDefaults));
     AddProps(info.Properties,
              {
                  Prop<&T::EdgeBorders, &T::SetEdgeBorders>("EdgeBorders")
@@ -566,15 +563,12 @@ KVR_IMPLEMENT_CLASS(TToolBar, TToolWindow) {
                                   Prop<&T::List, &T::SetList>("List").WithDefault(false),
                               });
     AddProps(info.Properties,
-             {
-                 Prop<&TControl::ParentColor, &TControl::SetParentColor>("ParentColor")
-                     .WithDefault(false),
-             });
-    AddProps(info.Properties, CommonProps({"ParentFont", "ParentShowHint", "PopupMenu"}));
+             CommonProps({"ParentColor", "ParentFont", "ParentShowHint", "PopupMenu"},
+                         kvr_detail::BarDefaults));
     AddProps(info.Properties,
              {Prop<&T::ShowCaptions, &T::SetShowCaptions>("ShowCaptions").WithDefault(false)});
     AddProps(info.Properties, CommonProps({"ShowHint", "TabOrder"}));
-    AddProps(info.Properties, kvr_detail::TabStopProp(false));
+    AddProps(info.Properties, CommonProps({"TabStop"}));
     AddProps(info.Properties,
              {Prop<&T::Transparent, &T::SetTransparent>("Transparent").WithDefault(false)});
     AddProps(info.Properties, CommonProps({"Visible"}));

@@ -379,7 +379,7 @@ KVR_IMPLEMENT_CLASS(TTrackBar, TCustomControl) {
                  Prop<&T::SelStart, &T::SetSelStart>("SelStart").WithDefault(0),
              });
     AddProps(info.Properties, CommonProps({"ShowHint", "TabOrder"}));
-    AddProps(info.Properties, kvr_detail::TabStopProp(true));
+    AddProps(info.Properties, CommonProps({"TabStop"}, kvr_detail::ButtonDefaults));
     AddProps(info.Properties,
              {
                  Prop<&T::ThumbLength, &T::SetThumbLength>("ThumbLength").WithDefault(20),

@@ -283,7 +283,7 @@ KVR_IMPLEMENT_CLASS(TUpDown, TCustomControl) {
     AddProps(info.Properties, CommonProps({"ParentShowHint", "PopupMenu"}));
     AddProps(info.Properties, {Prop<&T::Position, &T::SetPosition>("Position").WithDefault(0)});
     AddProps(info.Properties, CommonProps({"ShowHint", "TabOrder"}));
-    AddProps(info.Properties, kvr_detail::TabStopProp(false));
+    AddProps(info.Properties, CommonProps({"TabStop"}));
     AddProps(info.Properties,
              {Prop<&T::Thousands, &T::SetThousands>("Thousands").WithDefault(true)});
     AddProps(info.Properties, CommonProps({"Visible"}));

@@ -11,10 +11,11 @@
 
 namespace {
 // Values a fresh control writes by nature, as the original IDE writes them too: its place, its
-// tab order, and a list's item height, which has no default.
+// tab order, a list's item height, which has no default, and a status bar's (empty) panels and
+// its SimplePanel, which has none either.
 bool WrittenByNature(const std::string& name) {
-    static const std::set<std::string> names{"Left",   "Top",      "Width",
-                                             "Height", "TabOrder", "ItemHeight"};
+    static const std::set<std::string> names{"Left",     "Top",        "Width",  "Height",
+                                             "TabOrder", "ItemHeight", "Panels", "SimplePanel"};
     return names.count(name) > 0;
 }
 } // namespace
