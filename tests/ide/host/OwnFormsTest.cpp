@@ -96,6 +96,30 @@ std::vector<TKeptCase> KeptCases() {
                   "    Filter = 'CSV|*.csv'\n    Left = 40\n    Top = 8\n  end\n"
                   "  object OpenDialog1: TOpenDialog\n    Left = 72\n  end\n"),
          {}},
+        {"the common bars with their handlers",
+         Form("", "  object PopupMenu1: TPopupMenu\n    Left = 8\n    Top = 40\n  end\n"
+                  "  object ToolBar1: TToolBar\n    Left = 0\n    Top = 0\n    Width = 312\n"
+                  "    Height = 29\n    Caption = 'ToolBar1'\n    TabOrder = 0\n"
+                  "    object ToolButton1: TToolButton\n      Left = 0\n      Top = 2\n"
+                  "      Caption = 'Open'\n      DropdownMenu = PopupMenu1\n      ImageIndex = 0\n"
+                  "      Style = tbsDropDown\n      OnClick = OpenClick\n    end\n"
+                  "    object ToolButton2: TToolButton\n      Left = 38\n      Top = 2\n"
+                  "      Width = 8\n      Caption = 'ToolButton2'\n      ImageIndex = 1\n"
+                  "      Style = tbsSeparator\n    end\n"
+                  "    object ToolButton3: TToolButton\n      Left = 46\n      Top = 2\n"
+                  "      Caption = 'Wrap'\n      ImageIndex = 1\n      Style = tbsCheck\n"
+                  "      OnClick = OpenClick\n    end\n  end\n"
+                  "  object TrackBar1: TTrackBar\n    Left = 8\n    Top = 40\n    Width = 150\n"
+                  "    Height = 45\n    Position = 3\n    TabOrder = 1\n"
+                  "    OnChange = TrackBar1Change\n  end\n"
+                  "  object UpDown1: TUpDown\n    Left = 168\n    Top = 40\n    Width = 16\n"
+                  "    Height = 24\n    TabOrder = 2\n    OnClick = UpDown1Click\n  end\n"
+                  "  object ProgressBar1: TProgressBar\n    Left = 8\n    Top = 96\n"
+                  "    Width = 150\n    Height = 16\n    Step = 1\n    TabOrder = 3\n  end\n"
+                  "  object StatusBar1: TStatusBar\n    Left = 0\n    Top = 194\n    Width = 312\n"
+                  "    Height = 19\n    Panels = <\n      item\n        Text = 'Ready'\n"
+                  "        Width = 50\n      end>\n    SimplePanel = False\n  end\n"),
+         {}},
         {"items of a popup menu",
          Form("", "  object PopupMenu1: TPopupMenu\n    Left = 24\n    Top = 16\n"
                   "    object N1: TMenuItem\n      Caption = 'Open'\n    end\n  end\n"),
