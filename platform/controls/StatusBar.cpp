@@ -79,7 +79,7 @@ TStatusBar::TStatusBar(TComponent* AOwner)
     FColor = clBtnFace;
     FParentColor = false;
     FParentFont = false;
-    FAlign = alBottom;
+    SetAlign(alBottom);
     SetBounds(Left(), Top(), 150, 19);
 }
 

@@ -283,7 +283,7 @@ TToolBar::TToolBar(TComponent* AOwner) : TToolWindow(AOwner), FImageLink(TChange
     FColor = clBtnFace;
     FParentColor = false;
     SetEdgeBorders(TEdgeBorders{ebTop});
-    FAlign = alTop;
+    SetAlign(alTop);
     SetBounds(Left(), Top(), 150, 29);
 }
 

@@ -16,6 +16,14 @@ object frmEditor: TfrmEditor
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
+  object ilMain: TImageList
+    Left = 16
+    Top = 48
+  end
+  object pmRecent: TPopupMenu
+    Left = 48
+    Top = 48
+  end
   object ToolBar1: TToolBar
     Left = 0
     Top = 0
@@ -178,13 +186,5 @@ object frmEditor: TfrmEditor
     ScrollBars = ssBoth
     TabOrder = 2
     WordWrap = False
-  end
-  object ilMain: TImageList
-    Left = 16
-    Top = 48
-  end
-  object pmRecent: TPopupMenu
-    Left = 48
-    Top = 48
   end
 end

@@ -13,6 +13,13 @@ object Form1: TForm1
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
+  object PaintBox1: TPaintBox
+    Left = 200
+    Top = 40
+    Width = 80
+    Height = 60
+    OnPaint = PaintBox1Paint
+  end
   object ProgressBar1: TProgressBar
     Left = 8
     Top = 8
@@ -27,12 +34,5 @@ object Form1: TForm1
     Height = 45
     Max = 100
     TabOrder = 1
-  end
-  object PaintBox1: TPaintBox
-    Left = 200
-    Top = 40
-    Width = 80
-    Height = 60
-    OnPaint = PaintBox1Paint
   end
 end

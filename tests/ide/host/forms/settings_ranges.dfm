@@ -19,7 +19,7 @@ object dlgSettings: TdlgSettings
   object Label1: TLabel
     Left = 8
     Top = 12
-    Width = 68
+    Width = 71
     Height = 13
     Caption = 'Sound &volume:'
     FocusControl = tbVolume
@@ -27,7 +27,7 @@ object dlgSettings: TdlgSettings
   object Label2: TLabel
     Left = 8
     Top = 72
-    Width = 86
+    Width = 98
     Height = 13
     Caption = '&Autosave (minutes):'
     FocusControl = edMinutes
@@ -35,7 +35,7 @@ object dlgSettings: TdlgSettings
   object Label3: TLabel
     Left = 8
     Top = 112
-    Width = 62
+    Width = 55
     Height = 13
     Caption = 'Disk in use:'
   end

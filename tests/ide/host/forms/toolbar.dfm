@@ -13,10 +13,14 @@ object frmMain: TfrmMain
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
+  object ImageList1: TImageList
+    Left = 8
+    Top = 40
+  end
   object ToolBar1: TToolBar
     Left = 0
     Top = 0
-    Width = 500
+    Width = 492
     Height = 29
     Caption = 'ToolBar1'
     TabOrder = 0
@@ -27,14 +31,10 @@ object frmMain: TfrmMain
       ImageIndex = 0
     end
   end
-  object ImageList1: TImageList
-    Left = 8
-    Top = 40
-  end
   object StatusBar1: TStatusBar
     Left = 0
-    Top = 400
-    Width = 600
+    Top = 254
+    Width = 492
     Height = 19
     Panels = <
       item
