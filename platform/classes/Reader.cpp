@@ -439,6 +439,11 @@ private:
                 child->SetName(node.Name);
                 SetRootField(node, child);
                 child->SetParentComponent(parent);
+                // A control on a root that holds none would be read and never written again.
+                if (parent && child->HasParent() && child->GetParentComponent() != parent)
+                    throw EComponentError(node.Name + " (" + node.ClassName +
+                                          ") cannot be placed on " + parent->Name() + " (" +
+                                          parent->ClassName() + ")");
             });
         } catch (const EReadError&) {
             if (!Tolerant()) throw;

@@ -246,3 +246,29 @@ TEST_F(ControlsTest, VisibleFormInAFileShowsOnlyOnceRead) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->HandleAllocated());
 }
+
+TEST_F(ControlsTest, AControlOnARootThatHoldsNoControlsIsRefusedOrKeptNeverLost) {
+    // A timer holds no controls: a label read into it would never be written again.
+    const std::string text = "object Timer1: TTimer\n  object Label1: TLabel\n    Left = 8\n"
+                             "    Caption = 'lost?'\n  end\nend\n";
+    TFormSource source{"timer.dfm", false};
+    const TFormObjectNode tree = ParseFormText(text, source);
+    TOwned<TComponent> owner(TComponent::Create(nullptr));
+    try {
+        ReadComponentTree(tree, nullptr, owner.get(), source);
+        ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "timer.dfm:2: Label1 (TLabel) cannot be placed on Timer1 (TTimer)");
+    }
+    EXPECT_EQ(owner->ComponentCount(), 0);
+
+    TFormKeptParts kept;
+    TFormReadOptions options;
+    options.Kept = &kept;
+    options.KeepFaults = true;
+    TComponent* root = ReadComponentTree(tree, nullptr, owner.get(), source, options);
+    EXPECT_EQ(root->ComponentCount(), 0);
+    TFormObjectNode written = WriteComponentTree(root);
+    RestoreKeptParts(written, kept);
+    EXPECT_EQ(PrintFormText(written), text);
+}
