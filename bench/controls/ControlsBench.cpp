@@ -59,6 +59,7 @@ void BM_ClickRatio(benchmark::State& state) {
             200);
     }
     state.counters["vs_perform"] = direct > 0 ? queued / direct : 0;
+    AddRatio("click through the queue / Perform", queued, direct);
 }
 BENCHMARK(BM_ClickRatio)->Unit(benchmark::kMillisecond);
 
@@ -83,9 +84,12 @@ void BM_RepaintRatio(benchmark::State& state) {
             20);
     }
     state.counters["vs_fill"] = fill > 0 ? repaint / fill : 0;
+    AddRatio("repaint / fills of the same rectangles", repaint, fill);
 }
 BENCHMARK(BM_RepaintRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithRatios(argc, argv, "controls");
+}

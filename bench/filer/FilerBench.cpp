@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchRun.h"
 #include "classes/Classes.h"
 #include "classes/Reader.h"
 #include "classes/Writer.h"
@@ -211,6 +212,7 @@ void BM_ReadResourceVsCode(benchmark::State& state) {
     state.counters["code_us"] = codeTime / n * 1e6;
     state.counters["ratio"] = codeTime > 0 ? readTime / codeTime : 0;
     state.counters["components"] = 40;
+    AddRatio("read / code, 40 components", readTime, codeTime);
 }
 BENCHMARK(BM_ReadResourceVsCode);
 
@@ -254,4 +256,6 @@ BENCHMARK(BM_WriteText);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithRatios(argc, argv, "form resource");
+}

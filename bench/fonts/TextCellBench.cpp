@@ -1,6 +1,6 @@
 // An Object Inspector value cell (150 x 16: a fill and a short word) drawn with the font
 // engine, with cairo and pango on a surface of the same size, and as a bare memset of the
-// cell's bytes (the floor). Prints the ratios measured in this run.
+// cell's bytes (the floor). The last line gives the ratios over every run of this one.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "BenchRun.h"
 #include "raster/FontEngine.h"
 
 namespace {
@@ -84,13 +85,15 @@ void MemsetCell(benchmark::State& state) {
 }
 BENCHMARK(MemsetCell);
 
+// Sums each bench's time over its runs (repetitions too; their summaries are not runs).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> Times; // ns per iteration
+    std::map<std::string, double> Seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.iterations > 0) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
+                Seconds[run.run_name.function_name] += run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -99,14 +102,16 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Times["FontEngineCell"];
-    const double cairo = reporter.Times["CairoPangoCell"];
-    const double floor = reporter.Times["MemsetCell"];
-    if (ours > 0 && cairo > 0)
-        std::printf("cairo+pango / font engine: %.1fx faster (target >= 5x)\n", cairo / ours);
-    if (ours > 0 && floor > 0)
-        std::printf("font engine / memset floor: %.1fx slower (target <= 10x)\n", ours / floor);
+    benchmark::Shutdown();
+    const double ours = reporter.Seconds["FontEngineCell"];
+    if (const double cairo = reporter.Seconds["CairoPangoCell"]; cairo > 0)
+        AddRatio("cairo+pango / font engine (target >= 5)", cairo, ours);
+    if (const double floor = reporter.Seconds["MemsetCell"]; floor > 0)
+        AddRatio("font engine / memset floor (target <= 10)", ours, floor);
+    std::fflush(stdout);
+    std::printf("%s\n", RatioLine("text cell").c_str());
     return 0;
 }

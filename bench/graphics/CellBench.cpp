@@ -1,13 +1,17 @@
-// One Object Inspector value cell of 150 x 16: fill, a 13 x 13 check box, a short word.
-// BM_CellRatios times the three workloads side by side in one run and reports
-//   vs_cairo = cairo+pango time / our time   (the target is at least 5)
-//   vs_floor = our time / memset time        (the target is at most 10)
-#include <chrono>
+// One Object Inspector value cell of 150 x 16: fill, a 13 x 13 check box, a short word; and
+// whole-screen fills. BM_CellRatios times the cell workloads side by side in one run:
+//   cairo+pango / canvas   the same cell drawn by cairo with a pango layout built once (the
+//                          target is at least 5), and with new text in every cell
+//   canvas / memset        our cell against setting the cell's bytes (the target is at most 10)
+// BM_FillRatio/<size> fills a bitmap of the size against memset of its bytes (memset / fill:
+// the target is at least 0.5). The last line gives every ratio summed over all runs.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
 #include "graphics/Graphics.h"
 #if KVR_HAVE_CAIRO
 #include <cairo.h>
@@ -17,6 +21,9 @@
 namespace {
 
 constexpr int W = 150, H = 16;
+// Words of the length of the values an inspector shows, one per cell.
+const char* const kWords[] = {"True", "False", "clWindow", "alClient", "12345", "bsSingle"};
+constexpr size_t kWordCount = sizeof kWords / sizeof kWords[0];
 
 struct TOurCell {
     TOwned<TBitmap> Bitmap{TBitmap::Create()};
@@ -28,11 +35,11 @@ struct TOurCell {
         Canvas->Font()->SetColor(clWindowText);
         Paint(); // the first paint resolves the face and caches glyphs and the check box
     }
-    void Paint() {
+    void Paint(const char* text = "True") {
         Canvas->FillRect(Rect(0, 0, W, H));
         TRect box{1, 1, 14, 14};
         DrawFrameControl(Canvas->Handle(), &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED);
-        Canvas->TextOut(16, 1, "True");
+        Canvas->TextOut(16, 1, text);
     }
 };
 
@@ -55,6 +62,7 @@ struct TCairoCell {
         pango_layout_set_font_description(Layout, desc);
         pango_font_description_free(desc);
         cairo_set_antialias(Cr, CAIRO_ANTIALIAS_NONE);
+        pango_layout_set_text(Layout, "True", -1);
         Paint();
     }
     ~TCairoCell() {
@@ -67,28 +75,22 @@ struct TCairoCell {
         cairo_rectangle(Cr, x, y, w, h);
         cairo_fill(Cr);
     }
+    // The work of our cell: the fill, the check box as its three rectangles (the sunken frame's
+    // outer and inner edge and the face) and the word, from a layout shaped once.
     void Paint() {
         Rect(0, 0, W, H, 1.0);
-        // The sunken two-pixel border, the window-coloured face and the check mark.
-        Rect(1, 1, 12, 1, 0.5);
-        Rect(1, 1, 1, 12, 0.5);
-        Rect(1, 13, 13, 1, 1.0);
-        Rect(13, 1, 1, 13, 1.0);
-        Rect(2, 2, 10, 1, 0.0);
-        Rect(2, 2, 1, 10, 0.0);
-        Rect(2, 12, 11, 1, 0.875);
-        Rect(12, 2, 1, 11, 0.875);
+        Rect(1, 1, 13, 13, 0.5);
+        Rect(2, 2, 11, 11, 0.0);
         Rect(3, 3, 9, 9, 1.0);
         cairo_set_source_rgb(Cr, 0, 0, 0);
-        cairo_set_line_width(Cr, 2);
-        cairo_move_to(Cr, 4.5, 7.5);
-        cairo_line_to(Cr, 6.5, 9.5);
-        cairo_line_to(Cr, 10.5, 5.5);
-        cairo_stroke(Cr);
         cairo_move_to(Cr, 16, 1);
-        pango_layout_set_text(Layout, "True", -1);
         pango_cairo_show_layout(Cr, Layout);
         cairo_surface_flush(Surface);
+    }
+    // The same with the layout's text set anew, as a cell of another value needs.
+    void Paint(const char* text) {
+        pango_layout_set_text(Layout, text, -1);
+        Paint();
     }
 };
 #endif
@@ -116,36 +118,74 @@ void BM_CellCairoPango(benchmark::State& state) {
 BENCHMARK(BM_CellCairoPango);
 #endif
 
-template <class T> double Time(T& workload, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        workload.Paint();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Each side's seconds for `rounds` cells, the same word in all or a new word in each.
+template <class T> double SameText(T& cell, int rounds) {
+    return Seconds([&] { cell.Paint(); }, rounds);
+}
+template <class T> double NewText(T& cell, int rounds) {
+    size_t i = 0;
+    return Seconds([&] { cell.Paint(kWords[i++ % kWordCount]); }, rounds);
 }
 
 void BM_CellRatios(benchmark::State& state) {
     TOurCell ours;
     TFloor floor;
-    double tOurs = 0, tFloor = 0;
 #if KVR_HAVE_CAIRO
     TCairoCell cairo;
-    double tCairo = 0;
 #endif
     constexpr int rounds = 200;
+    double tOurs = 0, tFloor = 0;
     for (auto _ : state) {
-        tFloor += Time(floor, rounds);
-        tOurs += Time(ours, rounds);
+        const double f = Seconds([&] { floor.Paint(); }, rounds);
+        const double o = SameText(ours, rounds);
+        AddRatio("canvas / memset", o, f);
+        tOurs += o;
+        tFloor += f;
 #if KVR_HAVE_CAIRO
-        tCairo += Time(cairo, rounds);
+        AddRatio("cairo+pango / canvas", SameText(cairo, rounds), o);
+        const double newOurs = NewText(ours, rounds);
+        AddRatio("cairo+pango / canvas, new text per cell", NewText(cairo, rounds), newOurs);
 #endif
     }
     state.counters["vs_floor"] = tOurs / tFloor;
-#if KVR_HAVE_CAIRO
-    state.counters["vs_cairo"] = tCairo / tOurs;
-#endif
 }
 BENCHMARK(BM_CellRatios);
 
+// A solid fill of a whole bitmap of the size against memset of the same bytes.
+void BM_FillRatio(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    TOwned<TBitmap> bitmap(TBitmap::Create());
+    bitmap->SetSize(w, h);
+    TCanvas* canvas = bitmap->Canvas();
+    canvas->Brush()->SetColor(clWindow);
+    std::vector<uint32_t> bytes(static_cast<size_t>(w) * h);
+    const TRect all = Rect(0, 0, w, h);
+    canvas->FillRect(all);
+    double tFill = 0, tMemset = 0;
+    for (auto _ : state) {
+        const double m = Seconds(
+            [&] {
+                std::memset(bytes.data(), 0xFF, bytes.size() * sizeof(uint32_t));
+                benchmark::DoNotOptimize(bytes.data());
+                benchmark::ClobberMemory();
+            },
+            1);
+        const double f = Seconds([&] { canvas->FillRect(all); }, 1);
+        tMemset += m;
+        tFill += f;
+    }
+    AddRatio("memset / fill " + std::to_string(w) + "x" + std::to_string(h), tMemset, tFill);
+    state.counters["vs_memset"] = tFill > 0 ? tMemset / tFill : 0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * w * h * 4);
+}
+BENCHMARK(BM_FillRatio)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Args({8192, 4096})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarksWithRatios(argc, argv, "cell and fills");
+}

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -89,11 +88,6 @@ void PaintCells(TObjectInspector& inspector, TCanvas* canvas) {
 
 // Runs enhanced and plain in turn on every iteration; reports each in microseconds and the
 // ratio of the two.
-// Every run of each benchmark summed, repetitions included, for the closing line.
-std::map<std::string, std::pair<double, double>>& Totals() {
-    static std::map<std::string, std::pair<double, double>> totals;
-    return totals;
-}
 
 template <class E, class P>
 void TimeEnhancedVsPlain(benchmark::State& state, const char* name, E&& enhanced, P&& plain) {
@@ -112,9 +106,7 @@ void TimeEnhancedVsPlain(benchmark::State& state, const char* name, E&& enhanced
     state.counters["enhanced_us"] = enhancedSeconds / n * 1e6;
     state.counters["plain_us"] = plainSeconds / n * 1e6;
     state.counters["ratio"] = plainSeconds > 0 ? enhancedSeconds / plainSeconds : 0;
-    auto& total = Totals()[name];
-    total.first += enhancedSeconds;
-    total.second += plainSeconds;
+    AddRatio(name, enhancedSeconds, plainSeconds);
 }
 
 void BM_ValueCellsEnhancedVsPlain(benchmark::State& state) {
@@ -147,13 +139,7 @@ BENCHMARK(BM_WholeInspectorEnhancedVsPlain);
 int main(int argc, char** argv) {
     if (!RunBenchmarks(argc, argv)) return 1;
     HostSlot().reset();
-    std::string line = "enhanced / plain:";
-    for (const auto& [name, t] : Totals()) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, " %s %.2fx", name.c_str(),
-                      t.second > 0 ? t.first / t.second : 0);
-        line += buf;
-    }
-    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    std::printf("%s\n", RatioLine("enhanced / plain").c_str());
     return 0;
 }
