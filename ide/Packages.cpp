@@ -4,6 +4,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -82,10 +83,27 @@ std::string ErrorText(std::exception_ptr error) {
     }
 }
 
+// Every manager alive, for the unloading at exit. Never destroyed: it is used while the
+// program's static objects go.
+std::vector<TPackageManager*>& LiveManagers() {
+    static auto* managers = new std::vector<TPackageManager*>;
+    return *managers;
+}
+
+// Registered after each load, so that at exit it runs before the static objects of the
+// libraries just loaded are destroyed (exit handlers run in the reverse order of their
+// registration), whatever static object holds the manager.
+void UnloadLeftoversAtExit() {
+    const std::vector<TPackageManager*> managers = LiveManagers();
+    for (TPackageManager* m : managers)
+        m->UnloadAtExit();
+}
+
 } // namespace
 
 TPackageManager::TPackageManager(TRegistrationTable& registrations)
     : FRegistrations(registrations) {
+    LiveManagers().push_back(this);
     for (const std::string& name : PlatformPackageNames()) {
         TPackageRecord& p = FPackages.emplace_back();
         p.Name = name;
@@ -96,6 +114,23 @@ TPackageManager::TPackageManager(TRegistrationTable& registrations)
 
 TPackageManager::~TPackageManager() {
     UnloadAll();
+    std::erase(LiveManagers(), this);
+}
+
+void TPackageManager::UnloadAtExit() {
+    std::string names;
+    for (const TPackageRecord& p : FPackages)
+        if (p.State == TPackageState::Loaded) names += (names.empty() ? "" : ", ") + p.Name;
+    if (names.empty()) return;
+    std::fprintf(stderr,
+                 "warning: the packages %s were still loaded as the program ended; they are "
+                 "unloaded now, at exit (a program unloads its packages before main returns)\n",
+                 names.c_str());
+    const size_t before = FUnloadErrors.size();
+    UnloadAll();
+    for (size_t i = before; i < FUnloadErrors.size(); ++i)
+        std::fprintf(stderr, "warning: %s\n", FUnloadErrors[i].c_str());
+    std::fflush(stderr);
 }
 
 const TPackageRecord* TPackageManager::Find(const std::string& name) const {
@@ -248,6 +283,7 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
         resolve(i);
     for (size_t i : loadOrder)
         FPackages.push_back(std::move(candidates[i]));
+    if (!loadOrder.empty()) std::atexit(UnloadLeftoversAtExit);
     for (TPackageRecord& p : candidates)
         if (p.State == TPackageState::Refused) FPackages.push_back(std::move(p));
 }

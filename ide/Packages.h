@@ -67,6 +67,11 @@ public:
     // defines; nullptr when none does.
     TClass FindClass(const std::string& name) const;
 
+    // Unloads what is still loaded when the program ends without having unloaded it, saying so
+    // on stderr. It runs at exit before the static objects of the packages loaded last are
+    // destroyed, so their finalizations still find them; programs should not rely on it.
+    void UnloadAtExit();
+
     // Problems met while unloading (a finalization that raised); unloading goes on.
     const std::vector<std::string>& UnloadErrors() const { return FUnloadErrors; }
 
