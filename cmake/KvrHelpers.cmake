@@ -82,3 +82,17 @@ function(kvr_add_resources target dir)
     target_sources(${target} PRIVATE ${out})
     set_property(TARGET ${target} PROPERTY KVR_MODULE_SOURCE ${out})
 endfunction()
+
+# kvr_package_library(TARGET): a package library shows the host its entry point and the other
+# packages and programs the interface its headers declare (see KVR_SHARED in rtl/System.h);
+# every other call inside the library binds to its own function, which keeps loading it cheap.
+function(kvr_package_library target)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                               VISIBILITY_INLINES_HIDDEN ON)
+    # Data stays preemptible: a program that reads a package's variable has its own copy of it
+    # (a copy relocation), and the package must use that one too.
+    target_link_options(${target} PRIVATE -Wl,--dynamic-list-data
+                        -Wl,--dynamic-list=${CMAKE_SOURCE_DIR}/cmake/PackageShared.list)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 ${CMAKE_SOURCE_DIR}/cmake/PackageShared.list)
+endfunction()

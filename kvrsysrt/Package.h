@@ -19,6 +19,9 @@
 // A `...Object` class is the ancestor of its component and holds the component's display sets.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "rtl/SysInit.h"
@@ -36,3 +39,5 @@ using TKVRSysRowProc = void (*)(void* context, const char* className, const char
                                 const char* name, const char* value, const char* error);
 extern "C" int KVRSysReadInfo(const char* className, const char* root, TKVRSysRowProc row,
                               void* context);
+
+#pragma GCC visibility pop

@@ -7,6 +7,9 @@
 // mixes with the machine the tests run on.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,3 +176,5 @@ template <class E> bool KVRSysShows(const TSet<E>& set, int tag) {
 // A URL with its password replaced by "***" ("http://user:***@proxy:3128"): rows are shown and
 // printed, and a password has no business there.
 std::string KVRSysHidePassword(const std::string& url);
+
+#pragma GCC visibility pop

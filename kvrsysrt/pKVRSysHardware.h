@@ -2,6 +2,9 @@
 // printers.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "pKVRSysBase.h"
 
 // A display set property and its row filter, declared in a class body.
@@ -176,3 +179,5 @@ public:
 protected:
     void ReadInfo(TKVRSysInfoBuilder& out) override;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // local network resources.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "pKVRSysHardware.h"
 
 // Proxy variables, /etc/resolv.conf and the default route of /proc/net/route.
@@ -72,3 +75,5 @@ private:
     TKVRSysNetResource FResources;
     TKVRSysClients FClients;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // naming the file and the line for text it cannot take; none of them trusts its input.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -135,3 +138,5 @@ struct TParser {
 const std::vector<TParser>& Parsers();
 
 } // namespace KVRSysParse
+
+#pragma GCC visibility pop

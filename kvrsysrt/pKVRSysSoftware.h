@@ -1,6 +1,9 @@
 // Storage and software: drives, installed packages, fonts, file associations and the logs.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "pKVRSysHardware.h"
 #include "pKVRSysParse.h"
 
@@ -105,3 +108,5 @@ private:
     std::vector<TKVRSysEvent> FEvents;
     std::string FLogFile;
 };
+
+#pragma GCC visibility pop

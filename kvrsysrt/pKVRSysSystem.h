@@ -2,6 +2,9 @@
 // the time zone and the locale conventions.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "pKVRSysBase.h"
 
 // Host name, user, operating system, kernel, machine and uptime.
@@ -94,3 +97,5 @@ class TKVRSysLocale : public TKVRSysLocaleObject {
 public:
     using TKVRSysLocaleObject::TKVRSysLocaleObject;
 };
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // `DisplayInfos` (and the locale's three), read-only ones describe what the machine offers.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "rtti/TypInfo.h"
 
 // Rows of TKVRSysMouseObject.
@@ -107,3 +110,5 @@ KVR_SET(TKVRSysFileSystemOptions, TKVRSysFileSystemOption)
 KVR_ENUM(TKVRSysProductSuite, spsServer, spsWorkstation, spsDesktop, spsContainer, spsEmbedded,
          spsCloud)
 KVR_SET(TKVRSysProductSuites, TKVRSysProductSuite)
+
+#pragma GCC visibility pop

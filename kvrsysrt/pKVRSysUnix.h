@@ -1,6 +1,9 @@
 // Readers that several components share. Not part of the package's interface.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <map>
 #include <optional>
 
@@ -37,3 +40,5 @@ std::optional<TKVRSysSpace> KVRSysStatVfs(const std::string& mountPoint);
 
 // The last `bytes` of a file under the root, from a line start; nullopt when missing.
 std::optional<TKVRSysText> KVRSysReadTail(const std::string& absolute, size_t bytes);
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 // fills itself again each time its component has read anew.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "controls/ListView.h"
 #include "controls/TreeView.h"
 #include "pKVRSysNet.h"
@@ -122,3 +125,5 @@ private:
 std::vector<TKVRSysViewLine> KVRSysInfoLines(TKVRSysBaseComponent* component);
 std::vector<TKVRSysViewLine> KVRSysNetLines(const TKVRSysNetworkEnumerator* enumerator);
 std::vector<TKVRSysViewLine> KVRSysEventLines(TKVRSysEventLog* log);
+
+#pragma GCC visibility pop

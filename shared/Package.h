@@ -2,6 +2,9 @@
 // packages that use these units list in their own initialization order.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "rtl/SysInit.h"
 
 #define KVR_SHARED_UNIT(Name) extern __attribute__((visibility("default"))) TUnitInfo KvrUnit_##Name
@@ -20,3 +23,5 @@ KVR_SHARED_UNIT(pKVRComAboutDlg);
 KVR_SHARED_UNIT(pKVRURLLabel);
 
 #undef KVR_SHARED_UNIT
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // set switch is on, the set-property editors of the pack's set types.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "rtti/TypInfo.h"
@@ -24,3 +27,5 @@ const std::vector<TSetEditor>& SetEditors();
 void Register();
 
 } // namespace KVRSysReg
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // clear every row.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "controls/CheckLst.h"
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
@@ -22,3 +25,5 @@ public:
     // Kept for callers of the dialog's interface; it does nothing.
     void SetValues(TStrings* values);
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // The "Browse Network..." dialog: the network enumerator's resources as a tree.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
 #include "pKVRSysNet.h"
@@ -19,3 +22,5 @@ public:
     // Enumerates again with nenum's settings; the tree shows the result.
     void btnUpdateClick(TObject* sender);
 };
+
+#pragma GCC visibility pop

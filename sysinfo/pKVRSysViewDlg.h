@@ -1,6 +1,9 @@
 // The "View Infos..." dialog: an information component's rows in a list view.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "controls/ExtCtrls.h"
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
@@ -18,3 +21,5 @@ public:
     // Unbinds the list view before the dialog's components go.
     void FormDestroy(TObject* sender);
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // network enumerator ("Browse Network...").
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "designintf/DsgnIntf.h"
 
 // Serves TKVRSysBaseComponent and its descendants; TKVRSysSystemInfo gets "Refresh" only.
@@ -26,3 +29,5 @@ public:
     std::string GetVerb(int index) override;
     int GetVerbCount() override;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // the shared set editor, and an ellipsis that opens "Select Options" on the whole set.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "editors/pKVROIEnh.h"
 
 class TKVRSysSetProperty : public TKVRSetProperty {
@@ -14,3 +17,5 @@ public:
     // The shared set editor's attributes and paDialog.
     TPropertyAttributes GetAttributes() override;
 };
+
+#pragma GCC visibility pop

@@ -16,6 +16,9 @@
 // collection frees the items it holds.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "classes/Persistent.h"
@@ -121,3 +124,5 @@ protected:
 private:
     TPersistent* FOwner;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // hooks the form reader and writer use.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,3 +124,5 @@ TClass GetClass(const std::string& name); // nullptr when unknown
 std::vector<TClass> RegisteredClasses();
 TClass FindClass(const std::string& name); // EClassNotFound when unknown
 bool IsValidIdent(const std::string& name);
+
+#pragma GCC visibility pop

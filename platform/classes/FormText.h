@@ -15,6 +15,9 @@
 // Every error raises EReadError naming the source, the line and what was expected.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -104,3 +107,5 @@ std::string PrintFormText(const TFormObjectNode& root);
 std::string FormValueToText(const TFormValue& value);
 // A string literal: printable runs quoted with '' doubled, control characters as #nn.
 std::string QuoteFormString(const std::string& text);
+
+#pragma GCC visibility pop

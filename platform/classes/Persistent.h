@@ -1,6 +1,9 @@
 // TPersistent: objects that can be assigned to each other and stored in form files.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "rtti/TypInfo.h"
 
 class TPersistent : public TObject {
@@ -20,3 +23,5 @@ protected:
 
 // `TPersistentClass`, `TComponentClass`, ...: metaclass pointers.
 using TPersistentClass = TClass;
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // fixed up once everything is read, and Loaded called on every component afterwards.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -109,3 +112,5 @@ TComponent* ReadComponentResource(TComponent* root, HMODULE module, const std::s
 // the most distant ancestor first, each from the module that declared the class. False when
 // none of those classes has a resource.
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor);
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 // The resource compiler (tools/rescomp) builds each module's table.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -86,3 +89,5 @@ namespace kvr_detail {
 //  value u16 key length + key, u16 text length + text.
 std::optional<TVersionInfo> DecodeVersionInfo(const uint8_t* data, size_t size);
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // Streams: the byte streams the form reader, the resources and the graphics read and write.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <string>
 
@@ -139,3 +142,5 @@ public:
     static TResourceStream* CreateFromID(HINSTANCE Instance, int ResID, const char* ResType);
     int32_t Write(const void* Buffer, int32_t Count) override;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // `Lines` and `Items`, and TStringList, its stand-alone implementation.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,3 +134,5 @@ template <class F> void WithUpdate(TStrings& strings, F&& body) {
     body();
 }
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

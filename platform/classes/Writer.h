@@ -2,6 +2,9 @@
 // property's stored rule says otherwise; children follow GetChildren in order.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <map>
 #include <set>
 #include <string>
@@ -46,3 +49,5 @@ TFormStatedValues InheritedStatedValues(const TFormObjectNode& file);
 // as complete writings, defaults included, now and right after the read).
 void LeaveInheritedAsStated(TFormObjectNode& tree, const TFormObjectNode& complete,
                             const TFormObjectNode& asRead, const TFormStatedValues& stated);
+
+#pragma GCC visibility pop

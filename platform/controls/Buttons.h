@@ -3,6 +3,9 @@
 // stay down in groups.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "controls/Controls.h"
@@ -170,3 +173,5 @@ private:
     int FMargin = -1;
     int FSpacing = 4;
 };
+
+#pragma GCC visibility pop

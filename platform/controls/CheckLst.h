@@ -1,6 +1,9 @@
 // The platform's CheckLst unit: a list box with a check box in front of every item.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "controls/StdCtrls.h"
 
 class TCheckListBox : public TCustomListBox {
@@ -45,3 +48,5 @@ private:
     TColor FHeaderColor = clInfoText;
     TColor FHeaderBackgroundColor = clInfoBk;
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // The platform's Clipbrd unit: one in-process clipboard shared by every control of the process.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "classes/Persistent.h"
@@ -31,3 +34,5 @@ private:
 
 // The process's clipboard, created on first use.
 TClipboard* Clipboard();
+
+#pragma GCC visibility pop

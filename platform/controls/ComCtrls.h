@@ -4,6 +4,9 @@
 // tool bar (controls/ToolBar.h).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "controls/Controls.h"
@@ -123,3 +126,5 @@ private:
     int FTabHeight = 0;
     int FHotIndex = -1;
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // Painting shared by the standard controls: the classic 3-D look drawn on a canvas.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "graphics/Graphics.h"
@@ -44,3 +47,5 @@ inline int FontLineHeight(TFont* font) {
 int ScrollBarSize();
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

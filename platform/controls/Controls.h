@@ -21,6 +21,9 @@
 // publish in their own tables, as the component library does.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -734,3 +737,5 @@ TControl* MouseControl();
 
 // Menus build on controls; every user of controls sees them.
 #include "controls/Menus.h"
+
+#pragma GCC visibility pop

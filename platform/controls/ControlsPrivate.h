@@ -2,6 +2,9 @@
 // and mouse-over controls, and small message tests. Not for use outside controls/.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,3 +55,5 @@ inline bool ListKeyTarget(WORD key, int current, int page, int count, int& targe
 [[noreturn]] void NoParentWindow(const TControl* control);
 
 } // namespace kvr_ctl
+
+#pragma GCC visibility pop

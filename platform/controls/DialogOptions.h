@@ -2,6 +2,9 @@
 // Inspector and property editors of other packages work from them).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "rtti/TypInfo.h"
 
 KVR_ENUM(TColorDialogOption, cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor)
@@ -28,3 +31,5 @@ KVR_ENUM(TFindOption, frDown, frFindNext, frHideMatchCase, frHideWholeWord, frHi
          frMatchCase, frDisableMatchCase, frDisableUpDown, frDisableWholeWord, frReplace,
          frReplaceAll, frWholeWord, frShowHelp)
 KVR_SET(TFindOptions, TFindOption)
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // the file and font dialogs carry their settings only, and report a cancelled dialog when run.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "classes/Classes.h"
@@ -135,3 +138,5 @@ private:
     TFontDialogOptions FOptions{fdEffects};
     TFontDialogDevice FDevice = fdScreen;
 };
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // process; the window manager's surfaces are the truth either way.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <functional>
 
@@ -28,3 +31,5 @@ public:
 void RunDisplayLoop(TDisplay& display, const std::function<bool()>& done);
 // Makes modal dialogs run on the display until they close; returns the previous driver.
 TModalDriver UseDisplayForDialogs(TDisplay& display);
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // Backspace/Delete, caret moves and clipboard commands do to the text.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 namespace kvr_detail {
@@ -64,3 +67,5 @@ private:
 };
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // when word wrap is on; and the mapping between text positions and points.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,3 +40,5 @@ private:
 };
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // The platform's ExtCtrls unit: bevels, panels, images and shapes.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "controls/Controls.h"
 #include "controls/StdCtrls.h"
 #include "graphics/Graphics.h"
@@ -242,3 +245,5 @@ private:
     int FMinSize = 30;
     TResizeStyle FResizeStyle = rsPattern;
 };
+
+#pragma GCC visibility pop

@@ -13,6 +13,9 @@
 // mrCancel, and ModalAbandoned() tells the caller so. Nothing ever hangs.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -461,3 +464,5 @@ private:
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+#pragma GCC visibility pop

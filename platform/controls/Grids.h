@@ -16,6 +16,9 @@
 // OnDrawCell; a TStringGrid holds texts and draws them.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <map>
 #include <string>
 #include <utility>
@@ -370,3 +373,5 @@ private:
     std::map<int, TStringGridStrings*> FColLists;
     std::map<int, TStringGridStrings*> FRowLists;
 };
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 // drive controls only through this.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "controls/Controls.h"
@@ -60,3 +63,5 @@ public:
     // The character a key types with the shift state, or 0 when none.
     static char CharOfKey(WORD virtKey, TShiftState shift);
 };
+
+#pragma GCC visibility pop

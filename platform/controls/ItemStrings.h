@@ -3,6 +3,9 @@
 // they live through a re-creation of its window. `Items` of those controls is this list.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,3 +73,5 @@ private:
 };
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -20,6 +20,9 @@
 // Every view style shows the items as rows; vsReport adds the header and the sub-items.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -248,3 +251,5 @@ class TListView : public TCustomListView {
 public:
     explicit TListView(TComponent* AOwner) : TCustomListView(AOwner) {}
 };
+
+#pragma GCC visibility pop

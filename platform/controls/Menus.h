@@ -13,6 +13,9 @@
 // item closes every open menu first, then runs the item's Click (OnClick).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -252,3 +255,5 @@ void PaintMenuBar(HDC dc, const TRect& bar, TMainMenu* menu, HWND window);
 void MenuBarMouseDown(TMainMenu* menu, HWND window, TPoint screen);
 void MenuBarKey(TMainMenu* menu, HWND window, char ch);
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // What the menu files share: the geometry of an open menu and of the bar, and their painting.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "controls/Menus.h"
@@ -42,3 +45,5 @@ void MenuItemRemoved(const TMenuItem* item);
 bool Selectable(const TMenuItem* item);
 
 } // namespace kvr_menus
+
+#pragma GCC visibility pop

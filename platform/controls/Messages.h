@@ -6,6 +6,9 @@
 // field the sender reads back (a key's CharCode) write it back through Message().
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 
 #include "controls/WinManager.h"
@@ -578,3 +581,5 @@ struct TWMMeasureItem : TMessageView {
         : TMessageView(m), IDCtl(static_cast<UINT>(m.WParam)),
           MeasureItemStruct(reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam)) {}
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // The published properties that most controls share, for the controls' property tables.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <initializer_list>
 #include <vector>
 
@@ -39,3 +42,5 @@ std::vector<TPropInfo> EditProps(const TMemoProps* memo);
 std::vector<TPropInfo> ListProps(bool checkList);
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // through the window's own scroll bars, the wheel and the keys.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <initializer_list>
 #include <vector>
 
@@ -76,3 +79,5 @@ namespace kvr_detail {
 // The shift keys held now.
 TShiftState ShiftKeysDown();
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

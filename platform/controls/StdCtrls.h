@@ -2,6 +2,9 @@
 // combo boxes and list boxes, each with the behaviour of its native control.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -617,3 +620,5 @@ class TGroupBox : public TCustomGroupBox {
 public:
     using TCustomGroupBox::TCustomGroupBox;
 };
+
+#pragma GCC visibility pop

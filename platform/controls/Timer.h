@@ -4,6 +4,9 @@
 // Enabled says. OnTimer may disable, re-arm or free the timer it runs on.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <memory>
 
 #include "classes/Classes.h"
@@ -37,3 +40,5 @@ private:
     // Cleared by the destructor, so that a handler that frees its timer ends the dispatch cleanly.
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
+
+#pragma GCC visibility pop

@@ -16,6 +16,9 @@
 // between Items()->BeginUpdate() and EndUpdate(): the view lays itself out once, at the end.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -224,3 +227,5 @@ class TTreeView : public TCustomTreeView {
 public:
     explicit TTreeView(TComponent* AOwner) : TCustomTreeView(AOwner) {}
 };
+
+#pragma GCC visibility pop

@@ -8,6 +8,9 @@
 // up, each clipped to its parent's client area.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -632,3 +635,5 @@ bool GetCloseBoxRect(HWND window, TRect* screen);
 using TDamageObserver = std::function<void(HWND topLevel, const TRect& changed)>;
 void SetDamageObserver(TDamageObserver observer);
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

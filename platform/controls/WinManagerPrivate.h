@@ -2,6 +2,9 @@
 // and the geometry helpers. Not for use outside the window manager.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <deque>
 #include <map>
 #include <memory>
@@ -143,3 +146,5 @@ bool RouteInput(MSG& msg);
 bool Matches(const MSG& m, HWND window, UINT lo, UINT hi);
 
 } // namespace kvr_wm
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // asks for, which bars a content size needs, and where a scroll request leads.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "controls/Controls.h"
 
 namespace kvr_detail {
@@ -24,3 +27,5 @@ void SetWindowScrollRange(HWND window, int bar, int max, int page, int pos);
 int ScrolledPosition(int code, int pos, int line, int page, int maxPos);
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

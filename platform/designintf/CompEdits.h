@@ -11,6 +11,9 @@
 // there when its metaclass is first asked for (TClassInfo::Factory only takes an owner).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -185,3 +188,5 @@ template <class T> TClass RegisterDesignFactory(TClass klass) {
         return klass;                                                                              \
     }                                                                                              \
     void Self::KvrPublish([[maybe_unused]] TClassInfo& info)
+
+#pragma GCC visibility pop

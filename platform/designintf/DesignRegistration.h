@@ -3,6 +3,9 @@
 // platform knows nothing of how the host keeps its tables.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -75,3 +78,5 @@ TPropertyCategory* RegisterPropertiesInCategory(TPropertyCategoryClass category,
 TPropertyCategory* RegisterPropertiesInCategory(TPropertyCategoryClass category,
                                                 PTypeInfo propertyType,
                                                 const std::vector<std::string>& propertyNames);
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // that paints each control in its interesting states.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -17,3 +20,5 @@ struct TGalleryPicture {
 inline constexpr const char* GalleryEntryName = "KVRPaintGallery";
 // Appends the package's pictures.
 using TGalleryProc = void (*)(std::vector<TGalleryPicture>& pictures);
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // hands it out through an export of its entry point record (`TPackageOptionsProc`).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 
 #include "rtti/TypInfo.h"
@@ -17,3 +20,5 @@ struct TPackageOptions {
 };
 
 using TPackageOptionsProc = const TPackageOptions* (*)();
+
+#pragma GCC visibility pop

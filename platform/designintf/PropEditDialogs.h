@@ -10,6 +10,9 @@
 // (what the picture holds, or why loading failed), btnOK, btnCancel.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "designintf/PropEdits.h"
 
 bool ExecuteFontEditor(TFont* font);
@@ -20,3 +23,5 @@ namespace kvr_detail {
 // The dialogs above, as the property editors use them unless SetDesignDialogs replaces them.
 TDesignDialogs PlatformDesignDialogs();
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

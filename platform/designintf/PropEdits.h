@@ -9,6 +9,9 @@
 // implemented with KVR_IMPLEMENT_DESIGN_CLASS so that the host can create them.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -368,3 +371,5 @@ TPropertyEditorClass GetEditorClass(const TPropInfo* propInfo, TClass componentC
 // object, whose editor has paMultiSelect. The proc owns what it receives.
 void GetComponentProperties(const std::vector<TPersistent*>& selection, IFormDesigner* designer,
                             const TGetPropEditProc& proc);
+
+#pragma GCC visibility pop

@@ -8,6 +8,9 @@
 // it was asked through, a descendant's included.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "rtl/System.h"
@@ -60,3 +63,5 @@ KVR_PLATFORM_CATEGORY(TVisualCategory);
 KVR_PLATFORM_CATEGORY(TInputCategory);
 
 #undef KVR_PLATFORM_CATEGORY
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // graphic classes (bitmaps, icons, pictures).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -443,3 +446,5 @@ std::vector<uint8_t> WriteSizedData(const std::vector<uint8_t>& bytes);
 
 // ---- PNG output of any surface (rendering for people and tests).
 void SaveSurfaceToPNG(const TSurface& surface, const std::string& fileName);
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // through which controls hear of every change of a list's content.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "graphics/Graphics.h"
@@ -97,3 +100,5 @@ class TImageList : public TCustomImageList {
 public:
     using TCustomImageList::TCustomImageList;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // progressive) and drawn from its decoded pixels.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "graphics/Graphics.h"
 
 KVR_ENUM(TJPEGPerformance, jpBestQuality, jpBestSpeed)
@@ -51,3 +54,5 @@ private:
     TJPEGScale FScale = jsFullSize;
     TBitmap* FBitmap = nullptr;
 };
+
+#pragma GCC visibility pop

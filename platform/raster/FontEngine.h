@@ -3,6 +3,9 @@
 // text reads nothing from disk after the first use of a face and size.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,3 +81,5 @@ public:
     // Every installed face, read anew from the font configuration.
     virtual std::vector<TInstalledFace> InstalledFaces() const = 0;
 };
+
+#pragma GCC visibility pop

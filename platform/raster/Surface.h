@@ -1,6 +1,9 @@
 // A 32-bit pixel surface: the memory every device context draws on.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
@@ -40,3 +43,5 @@ struct TSurface {
     const TPixel* Row(int y) const { return Pixels.data() + static_cast<size_t>(y) * Width; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
 };
+
+#pragma GCC visibility pop

@@ -5,6 +5,9 @@
 // processes see each other's values and never a half-written file.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -123,3 +126,5 @@ private:
 std::string RegistryExport();
 // The file that holds the store.
 std::string RegistryFileName();
+
+#pragma GCC visibility pop

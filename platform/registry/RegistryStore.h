@@ -2,6 +2,9 @@
 // atomically under an exclusive one.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,3 +70,5 @@ TRegDocument ReadRegistryStore();
 void ModifyRegistryStore(const std::function<bool(TRegDocument&)>& change);
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -8,6 +8,9 @@
 // left.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -41,3 +44,5 @@ void ReplaceFileContents(const std::string& path, const std::string& text, mode_
 std::string TemporaryFilePrefix(const std::string& path);
 // Removes the temporaries of `path` whose writers are no longer running; returns how many.
 int RemoveStaleTemporaries(const std::string& path);
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // a resource table. Handles are small numbers; 0 is "no module" (the system's own resources).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,3 +36,5 @@ HMODULE FindModuleByName(const std::string& name);
 
 // The handle of the library (or executable) this code is compiled into; each defines its own.
 extern __attribute__((visibility("hidden"))) HMODULE HInstance;
+
+#pragma GCC visibility pop

@@ -6,6 +6,9 @@
 // while an exception is already on its way is dropped, so the first error is the one reported.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <exception>
 #include <utility>
 
@@ -45,3 +48,5 @@ template <class F> [[nodiscard]] TScopeGuard<F> ScopeExit(F routine) {
 template <class F> [[nodiscard]] TScopeGuard<F> ScopeFail(F routine) {
     return TScopeGuard<F>(std::move(routine), true);
 }
+
+#pragma GCC visibility pop

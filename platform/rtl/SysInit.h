@@ -11,6 +11,9 @@
 // package. Nothing is looked up by a compiler's symbol names.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -75,8 +78,7 @@ using TPackageInfoProc = const TPackageInfo* (*)();
 inline constexpr const char* KvrPackageInfoSymbol = "KvrPackageInfo";
 
 // Declares and defines a package's entry point: `KVR_PACKAGE_ENTRY() { static ... return &info; }`.
-#define KVR_PACKAGE_ENTRY()                                                                        \
-    extern "C" __attribute__((visibility("default"))) const TPackageInfo* KvrPackageInfo()
+#define KVR_PACKAGE_ENTRY() extern "C" KVR_SHARED const TPackageInfo* KvrPackageInfo()
 
 // The names of the platform packages that the platform library stands for: a package that
 // requires one of them finds it loaded.
@@ -85,3 +87,5 @@ bool IsPlatformPackage(const std::string& name); // package names compare case-i
 
 // The platform's start-up unit, which every package lists in its package order.
 extern TUnitInfo KvrUnit_SysInit;
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // exception classes every layer raises.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -140,3 +143,5 @@ uint32_t Cp1252ToUnicode(uint8_t byte);
 // part is the text after it (empty without one).
 String GetShortHint(const String& hint);
 String GetLongHint(const String& hint);
+
+#pragma GCC visibility pop

@@ -35,24 +35,25 @@ TObject* TClassInfo::NewInstance(TComponent* owner) const {
 
 namespace {
 // Leaked on purpose: libraries unloaded at exit still leave the list.
-std::vector<TClass (*)()>& ClassEntries() {
-    static auto* entries = new std::vector<TClass (*)()>;
+std::vector<std::pair<TClass (*)(), HMODULE>>& ClassEntries() {
+    static auto* entries = new std::vector<std::pair<TClass (*)(), HMODULE>>;
     return *entries;
 }
 } // namespace
 
-kvr_detail::TClassEntry::TClassEntry(TClass (*staticClass)()) : FStaticClass(staticClass) {
-    ClassEntries().push_back(staticClass);
+kvr_detail::TClassEntry::TClassEntry(TClass (*staticClass)(), HMODULE module)
+    : FStaticClass(staticClass) {
+    ClassEntries().emplace_back(staticClass, module);
 }
 
 kvr_detail::TClassEntry::~TClassEntry() {
-    auto& entries = ClassEntries();
-    entries.erase(std::remove(entries.begin(), entries.end(), FStaticClass), entries.end());
+    std::erase_if(ClassEntries(), [&](const auto& entry) { return entry.first == FStaticClass; });
 }
 
 std::vector<TClass> ModuleClasses(HMODULE module) {
     std::vector<TClass> classes;
-    for (TClass (*staticClass)() : ClassEntries()) {
+    for (const auto& [staticClass, entryModule] : ClassEntries()) {
+        if (entryModule != module) continue;
         TClass c = staticClass();
         if (c->Module == module) classes.push_back(c);
     }

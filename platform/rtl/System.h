@@ -6,6 +6,9 @@
 // static Create of every class (from KVR_CLASS) does both.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,6 +18,11 @@
 #include <vector>
 
 #include "rtl/SysUtils.h"
+
+// Seen by every library of the process. Package libraries hide what they do not mean to share;
+// a record that must be one for the whole process (a type's record, reached from an inline
+// function every library compiles) and a package's interface are marked with this.
+#define KVR_SHARED __attribute__((visibility("default")))
 
 class TObject;
 class TComponent;
@@ -159,7 +167,9 @@ template <class C> PTypeInfo ClassTypeRecord();
 // loaded, so that the classes of a module can be listed; the metaclass is made on first use.
 class TClassEntry {
 public:
-    explicit TClassEntry(TClass (*staticClass)());
+    // The module is that of the library the entry is compiled into, so that listing a
+    // module's classes does not build the records of every other class of the process.
+    explicit TClassEntry(TClass (*staticClass)(), HMODULE module = CurrentModule());
     ~TClassEntry();
     TClassEntry(const TClassEntry&) = delete;
     TClassEntry& operator=(const TClassEntry&) = delete;
@@ -205,3 +215,5 @@ private:
         return klass;                                                                              \
     }                                                                                              \
     void Self::KvrPublish([[maybe_unused]] TClassInfo& info)
+
+#pragma GCC visibility pop

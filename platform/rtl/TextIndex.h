@@ -3,6 +3,9 @@
 // and an object is touched only when its hash matches.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -87,3 +90,5 @@ private:
 };
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

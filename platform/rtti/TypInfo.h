@@ -2,6 +2,9 @@
 // class next to it. Form reading, form writing and the Object Inspector work from these tables.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -142,7 +145,7 @@ template <class T> PTypeInfo TypeInfo() {
     constexpr int KvrEnumLow(Name*) {                                                              \
         return 0;                                                                                  \
     }                                                                                              \
-    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+    inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
         static const TTypeInfo info = kvr_detail::MakeEnumTypeInfo(#Name, #__VA_ARGS__, &info);    \
         return &info;                                                                              \
     }
@@ -165,7 +168,7 @@ template <class T> PTypeInfo TypeInfo() {
     constexpr int KvrEnumLow(Name*) {                                                              \
         return (Low);                                                                              \
     }                                                                                              \
-    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+    inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
         static const TTypeInfo info =                                                              \
             kvr_detail::MakeOrdinalTypeInfo(tkInteger, #Name, otUByte, (Low), (High));             \
         return &info;                                                                              \
@@ -179,7 +182,7 @@ template <class T> PTypeInfo TypeInfo() {
     constexpr int KvrEnumLow(Name*) {                                                              \
         return static_cast<int>(Low);                                                              \
     }                                                                                              \
-    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+    inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
         static const TTypeInfo info =                                                              \
             kvr_detail::MakeEnumSubrangeTypeInfo(#Name, TypeInfo<Base>(), Low, High);              \
         return &info;                                                                              \
@@ -274,7 +277,7 @@ private:
 // `KVR_SET(TFontStyles, TFontStyle)` declares the set type and its type record.
 #define KVR_SET(Name, Element)                                                                     \
     using Name = TSet<Element>;                                                                    \
-    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+    inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
         static const TTypeInfo info = kvr_detail::MakeSetTypeInfo(#Name, TypeInfo<Element>());     \
         return &info;                                                                              \
     }
@@ -329,7 +332,7 @@ template <class... A> struct TEvent {
         using TEvent<__VA_ARGS__>::TEvent;                                                         \
         Name() = default;                                                                          \
     };                                                                                             \
-    inline PTypeInfo KvrTypeInfo(Name*) {                                                          \
+    inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
         static const TTypeInfo info = kvr_detail::MakeNamedTypeInfo(tkMethod, #Name);              \
         return &info;                                                                              \
     }
@@ -337,7 +340,7 @@ template <class... A> struct TEvent {
 KVR_EVENT(TNotifyEvent, TObject*)
 
 // The tkClass record of a class, for a published property of that class.
-template <class C> PTypeInfo ClassTypeInfo() {
+template <class C> KVR_SHARED PTypeInfo ClassTypeInfo() {
     static const TTypeInfo info = kvr_detail::MakeClassTypeInfo(C::KvrClassName, &C::StaticClass);
     return &info;
 }
@@ -431,3 +434,5 @@ std::string SetToString(PTypeInfo setType, const TSetBits& bits, bool brackets =
 TSetBits StringToSet(PTypeInfo setType, const std::string& text); // EPropertyError on unknown names
 
 #include "rtti/TypInfoProp.h"
+
+#pragma GCC visibility pop

@@ -13,6 +13,9 @@
 // value (by value or const reference), a data member, or nothing (read-only).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 namespace kvr_detail {
 
 template <class T> struct IsSetType : std::false_type {};
@@ -83,7 +86,9 @@ template <class V> V FromOrd(int64_t ord) {
     }
 }
 
-template <auto M, class... A> void MethodThunk(TObject* self, A... args) {
+// One per method for the whole process: the writer names a handler by comparing its address
+// with the class's method table, which another library may have filled.
+template <auto M, class... A> KVR_SHARED void MethodThunk(TObject* self, A... args) {
     using C = typename Getter<M>::Class;
     (static_cast<C*>(self)->*M)(std::forward<A>(args)...);
 }
@@ -166,3 +171,5 @@ template <auto M, class E> TMethodEntry Method(const char* name) {
 template <auto M, class E = TNotifyEvent, class C> E Bind(C* object) {
     return E(TMethod{kvr_detail::ThunkOf<M>(static_cast<const E*>(nullptr)), object});
 }
+
+#pragma GCC visibility pop

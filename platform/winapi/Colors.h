@@ -3,6 +3,9 @@
 // classes, so that the GDI's draw trace can name the colours it was given.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,3 +81,5 @@ bool IdentToColor(const std::string& ident, int32_t& color);
 // Every colour identifier: the sixteen standard colours, the four extra named colours, the
 // system colours in COLOR_ order, then clNone and clDefault.
 void GetColorValues(const std::function<void(const std::string&)>& proc);
+
+#pragma GCC visibility pop

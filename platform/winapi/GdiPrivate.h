@@ -2,6 +2,9 @@
 // operations and the trace formatting. Not for use outside winapi/.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -56,3 +59,5 @@ std::string R4(int a, int b, int c, int d);
 const char* BlitRopName(DWORD rop);
 
 } // namespace kvr_gdi
+
+#pragma GCC visibility pop

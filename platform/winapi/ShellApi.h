@@ -14,6 +14,9 @@
 // Results above 32 mean success; 32 and below are the shell's error codes.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -75,3 +78,5 @@ private:
 
 // The target as the opener would get it, or the empty string when it is refused.
 std::string ShellNormalizeTarget(const std::string& file);
+
+#pragma GCC visibility pop

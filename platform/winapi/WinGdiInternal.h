@@ -1,6 +1,9 @@
 // The objects behind the GDI handles, for the graphics layer's own use (TCanvas, TBitmap).
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <memory>
 #include <vector>
 
@@ -115,3 +118,5 @@ std::string TraceText(const char* text, size_t count);
 void TraceLine(HDC dc, std::string line);
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

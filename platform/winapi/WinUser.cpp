@@ -683,7 +683,7 @@ HBITMAP NewBitmap(TSurface surface) {
     return handle;
 }
 
-HBITMAP CheckBoxStrip() {
+TSurface DrawCheckBoxStrip() {
     constexpr int s = 13;
     TSurface strip(4 * s, 3 * s, SysPixel(COLOR_BTNFACE));
     const UINT kinds[3] = {DFCS_BUTTONCHECK, DFCS_BUTTONRADIO, DFCS_BUTTON3STATE};
@@ -696,7 +696,17 @@ HBITMAP CheckBoxStrip() {
                     if (img.Mask.empty() || img.Mask[static_cast<size_t>(y) * s + x])
                         strip.Row(row * s + y)[col * s + x] = img.Pixels.Row(y)[x];
         }
-    return NewBitmap(std::move(strip));
+    return strip;
+}
+
+// The 12 images are drawn once per process; every bitmap loaded gets a copy.
+const TSurface& CheckBoxStripImages() {
+    static const TSurface* const images = new TSurface(DrawCheckBoxStrip());
+    return *images;
+}
+
+HBITMAP CheckBoxStrip() {
+    return NewBitmap(CheckBoxStripImages());
 }
 
 HBITMAP ScrollBitmap(UINT direction) {

@@ -6,6 +6,9 @@
 // coordinates map to the surface through the window and viewport origins.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -591,3 +594,5 @@ enum : int {
 int GetDeviceCaps(HDC dc, int index);
 
 void MessageBeep(UINT type);
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // Nothing outside this folder sees Xlib.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,3 +29,5 @@ unsigned long X11WindowOf(TDisplay& display, HWND window);
 bool X11UsesSharedMemory(TDisplay& display);
 // The number of X errors the connection has seen.
 int X11ErrorCount();
+
+#pragma GCC visibility pop

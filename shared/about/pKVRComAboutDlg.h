@@ -2,6 +2,9 @@
 // and the base of the packs' About property editors.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "controls/CheckLst.h"
@@ -109,3 +112,5 @@ namespace pKVRComAboutDlg {
 // Registers the URL label with the class registry so that form resources create it.
 void Initialization();
 } // namespace pKVRComAboutDlg
+
+#pragma GCC visibility pop

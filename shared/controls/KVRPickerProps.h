@@ -2,6 +2,9 @@
 // their order, and the update bracket around refilling their items.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "classes/Classes.h"
@@ -24,3 +27,5 @@ public:
 private:
     TStrings* FItems;
 };
+
+#pragma GCC visibility pop

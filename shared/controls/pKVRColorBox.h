@@ -3,6 +3,9 @@
 // then stands for the colour picked there.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "controls/StdCtrls.h"
@@ -46,3 +49,5 @@ private:
     bool FPopulatePending = false;
     TColor FSelected = 0;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // an image list, each drawn as the image followed by its index. Both share one core.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <memory>
 
 #include "controls/StdCtrls.h"
@@ -135,3 +138,5 @@ protected:
     void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
     void MeasureItem(int Index, int& Height) override;
 };
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // mouse wheel.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "controls/StdCtrls.h"
@@ -139,3 +142,5 @@ private:
     std::string FSuffix;
     TWinControl* FButtonHost = nullptr;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // clicked, and counts its clicks.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 #include <string>
 
@@ -50,3 +53,5 @@ private:
     bool FJumpUnderline = true;
     int32_t FCounter = 0;
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // The string editor dialog: a multi-line memo for long texts and texts with line breaks.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "controls/ExtCtrls.h"
@@ -28,3 +31,5 @@ std::string KVRCPGetCaption(const std::string& text, int32_t maxLength);
 // The same dialog, telling which button closed it: returns the modal result and, after OK,
 // puts the edited text into edited.
 int KVRCPEditCaption(const std::string& text, int32_t maxLength, std::string& edited);
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // through the colour dialog, and a swatch that previews both.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "controls/Dialogs.h"
 #include "controls/ExtCtrls.h"
 #include "controls/Forms.h"
@@ -31,3 +34,5 @@ public:
 
 // Shows the dialog on a style and colour; true after OK, with the chosen ones.
 bool KVRBrushDialog(TBrushStyle& style, TColor& color);
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // categories by the category's name, which is mapped to the category class.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -68,3 +71,5 @@ const std::vector<TCategoryNameEntry>& CategoryNameOrder();
 // The class of a category name: exact, case-sensitive comparison with each name in turn.
 TPropertyCategoryClass CategoryClassByName(const std::string& categoryName);
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

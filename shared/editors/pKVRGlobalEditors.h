@@ -2,6 +2,9 @@
 // thumbnail of graphics and pictures and a swatch of brushes into the value cell.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "designintf/DsgnIntf.h"
 #include "graphics/Graphics.h"
 
@@ -54,3 +57,5 @@ public:
     TPropertyAttributes GetAttributes() override;
     void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
 };
+
+#pragma GCC visibility pop

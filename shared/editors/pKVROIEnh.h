@@ -2,6 +2,9 @@
 // preview: name and size, a colour swatch, and the colour's name written in the font itself.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include "designintf/DsgnIntf.h"
 #include "graphics/Graphics.h"
 
@@ -56,3 +59,5 @@ public:
     std::string GetValue() override;
     void PropDrawValue(TCanvas* canvas, const TRect& rect, bool selected) override;
 };
+
+#pragma GCC visibility pop

@@ -1,6 +1,9 @@
 // The package's Register: reads the switches once and registers the editors of those on.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "options/pKVRCom70.h"
@@ -24,3 +27,5 @@ const std::vector<TEnhancement>& Enhancements();
 void Register();
 
 } // namespace KVRRegDsgnEnh
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // and convert it.
 #pragma once
 
+// The package's interface: seen by the packages and programs built on it.
+#pragma GCC visibility push(default)
+
 #include <cstdint>
 
 #include "classes/Resources.h"
@@ -29,3 +32,5 @@ int32_t KVRDsgnOptionsToInt(const TKVRDsgnGlobalEditorOptions& options);
 
 // Loads the JPEG resource of that name of the module into the picture.
 void KVRDsgnGetJPEGResource(HMODULE instance, const std::string& resourceName, TPicture* picture);
+
+#pragma GCC visibility pop

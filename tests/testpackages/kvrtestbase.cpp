@@ -15,6 +15,12 @@ public:
 };
 KVR_IMPLEMENT_CLASS(TTestBaseComponent, TComponent) {}
 
+// Known only inside the package; the host catches it as an Exception.
+class ETestBaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class TTestBaseEditor : public TObject {
     KVR_CLASS(TTestBaseEditor, TObject)
 };
@@ -52,6 +58,14 @@ int KvrTestBaseFiniCalls() {
     return FiniCalls;
 }
 
+void KvrTestBaseRaise(int kind) {
+    if (kind == 0) throw EConvertError("'x' is not a number, said the package");
+    throw ETestBaseError("the package's own error");
+}
+bool KvrTestBaseIsOwnComponent(TObject* object) {
+    return dynamic_cast<TTestBaseComponent*>(object) != nullptr;
+}
+
 KVR_PACKAGE_ENTRY() {
     static const TPackageInfo info = {
         .Name = "kvrtestbase",
@@ -62,7 +76,9 @@ KVR_PACKAGE_ENTRY() {
         .InitializationOrder = {&KvrUnit_TestBaseCounted, &KvrUnit_TestBaseReg},
         .Classes = ModuleClasses(HInstance),
         .Exports = {{"KvrTestBaseInitCalls", ExportAddress(&KvrTestBaseInitCalls)},
-                    {"KvrTestBaseFiniCalls", ExportAddress(&KvrTestBaseFiniCalls)}},
+                    {"KvrTestBaseFiniCalls", ExportAddress(&KvrTestBaseFiniCalls)},
+                    {"KvrTestBaseRaise", ExportAddress(&KvrTestBaseRaise)},
+                    {"KvrTestBaseIsOwnComponent", ExportAddress(&KvrTestBaseIsOwnComponent)}},
     };
     return &info;
 }

@@ -3,10 +3,15 @@
 
 #include "rtl/SysInit.h"
 
-extern __attribute__((visibility("default"))) TUnitInfo KvrUnit_TestBaseCounted;
+extern KVR_SHARED TUnitInfo KvrUnit_TestBaseCounted;
 
 extern "C" {
 // How often the counted unit's initialization and finalization have run.
-__attribute__((visibility("default"))) int KvrTestBaseInitCalls();
-__attribute__((visibility("default"))) int KvrTestBaseFiniCalls();
+KVR_SHARED int KvrTestBaseInitCalls();
+KVR_SHARED int KvrTestBaseFiniCalls();
+// Raises from inside the package: 0 a platform exception (EConvertError), 1 one of the
+// package's own classes derived from Exception.
+KVR_SHARED void KvrTestBaseRaise(int kind);
+// Whether the object is one of the package's test components (a dynamic_cast in the package).
+KVR_SHARED bool KvrTestBaseIsOwnComponent(TObject* object);
 }

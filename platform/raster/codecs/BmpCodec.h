@@ -1,6 +1,9 @@
 // The device-independent bitmap reader that BMP files, bitmap resources and icons share.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "raster/codecs/CodecSupport.h"
 #include "raster/codecs/ImageCodecs.h"
 
@@ -13,3 +16,5 @@ TDecodedImage DecodeDib(const uint8_t* data, size_t size, size_t header, size_t 
                         const TDibOptions& options, size_t* dataEnd);
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

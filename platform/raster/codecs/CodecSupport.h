@@ -2,6 +2,9 @@
 // decoder applies before it allocates anything.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,3 +77,5 @@ struct TDibOptions {
 };
 
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

@@ -3,6 +3,9 @@
 // it never reads outside the given bytes.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,3 +33,5 @@ TDecodedImage DecodeJpeg(const uint8_t* data, size_t size);
 TDecodedImage DecodePng(const uint8_t* data, size_t size);
 // 24-bit PNG of a surface (with alpha when a mask is given).
 std::vector<uint8_t> EncodePng(const TSurface& surface, const std::vector<uint8_t>* mask = nullptr);
+
+#pragma GCC visibility pop

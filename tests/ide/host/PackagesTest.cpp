@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "HostFixture.h"
 #include "Packages.h"
 #include "classes/Classes.h"
@@ -206,4 +209,82 @@ TEST_F(PackagesTest, WithoutRegisterThePackageIsStartedOnly) {
     // Only what a unit registered while starting.
     ASSERT_EQ(Registrations.Registrations().size(), 1u);
     EXPECT_EQ(Registrations.Registrations()[0].Package, "kvrtestuser");
+}
+
+TEST_F(PackagesTest, UnloadingARequiredPackageFirstIsRefusedWithTheReasonAndChangesNothing) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    const std::vector<std::string> loaded = LoadedNames(Packages);
+    const size_t registrations = Registrations.Registrations().size();
+    try {
+        Packages.UnloadPackage("KVRTESTBASE"); // any case names it
+        FAIL() << "a package that another requires was unloaded";
+    } catch (const EPackageError& e) {
+        EXPECT_EQ(e.Message(),
+                  "The package KVRTESTBASE cannot be unloaded: kvrtestuser requires it");
+    }
+    EXPECT_EQ(LoadedNames(Packages), loaded);
+    EXPECT_EQ(Registrations.Registrations().size(), registrations);
+    EXPECT_NE(GetClass("TTestBaseComponent"), nullptr);
+    // In the right order both go.
+    Packages.UnloadPackage("kvrtestuser");
+    Packages.UnloadPackage("kvrtestbase");
+    EXPECT_EQ(Packages.Find("kvrtestbase")->State, TPackageState::Unloaded);
+    EXPECT_EQ(GetClass("TTestBaseComponent"), nullptr);
+    EXPECT_TRUE(Packages.UnloadErrors().empty());
+}
+
+TEST_F(PackagesTest, ExceptionsAndTypesCrossThePackageBoundary) {
+    Packages.LoadFolders({TestPackagesFolder()});
+    auto raise =
+        reinterpret_cast<void (*)(int)>(Packages.FindExport("kvrtestbase", "KvrTestBaseRaise"));
+    auto isOwn = reinterpret_cast<bool (*)(TObject*)>(
+        Packages.FindExport("kvrtestbase", "KvrTestBaseIsOwnComponent"));
+    // A platform exception raised in the package is caught by its own type here, and one of the
+    // package's own classes by the platform class it derives from.
+    EXPECT_THROW(
+        {
+            try {
+                raise(0);
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.Message(), "'x' is not a number, said the package");
+                throw;
+            }
+        },
+        EConvertError);
+    try {
+        raise(1);
+        FAIL() << "nothing was raised";
+    } catch (const EConvertError&) {
+        FAIL() << "caught as the wrong class";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "the package's own error");
+    }
+    // An object of the package's class made here from its class record is one of the package's
+    // components to the package, and a component to the platform.
+    TClass klass = Packages.FindClass("TTestBaseComponent");
+    ASSERT_NE(klass, nullptr);
+    TOwned<TObject> made(klass->Factory(nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(isOwn(made.get()));
+    EXPECT_NE(dynamic_cast<TComponent*>(made.get()), nullptr);
+    EXPECT_EQ(made->ClassType(), klass);
+    TOwned<TComponent> plain(TComponent::Create(nullptr));
+    EXPECT_FALSE(isOwn(plain.get()));
+}
+
+// What a program leaves loaded as it ends is unloaded at exit, before the packages' own static
+// objects go, and said on stderr; the manager living in a static object (destroyed after the
+// packages') is the case that used to crash.
+TEST_F(PackagesTest, PackagesLeftLoadedAtExitAreUnloadedWithAWarning) {
+    const std::string folder = TestPackagesFolder();
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<TPackageManager> manager;
+            manager = std::make_unique<TPackageManager>(Registrations);
+            manager->LoadFolders({folder});
+            std::exit(LoadedNames(*manager).size() == 2 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0),
+        "warning: the packages kvrtestbase, kvrtestuser were still loaded as the program ended; "
+        "they are unloaded now, at exit");
 }
