@@ -4,7 +4,8 @@
 # the areas below it, named by area ("controls/Controls.h"); an include of a higher area, or
 # one that names no area, fails the check with the file and line. A folder of the platform that
 # has no place in the order fails too, so a new area cannot slip past the check. The X11 back
-# end shows the window manager's windows, so it sits above everything it draws.
+# end shows the window manager's windows, so it sits above everything it draws. Every header
+# declares the platform's interface visible to all libraries (see KVR_SHARED in rtl/System.h).
 cmake_policy(SET CMP0057 NEW)
 set(areas rtl rtti classes raster winapi graphics controls registry designintf x11)
 if(NOT ROOT)
@@ -28,6 +29,15 @@ foreach(rank RANGE ${last})
     foreach(file IN LISTS files)
         file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
         file(RELATIVE_PATH shown ${ROOT} ${file})
+        # Package libraries hide what they do not declare shared; the platform's types must be
+        # the same for all of them, so every platform header declares its interface visible.
+        if(file MATCHES "\\.h$")
+            file(STRINGS ${file} visible REGEX "^#pragma GCC visibility push\\(default\\)")
+            if(NOT visible)
+                string(APPEND problems
+                       "${shown}: the header does not open with #pragma GCC visibility push(default)\n")
+            endif()
+        endif()
         foreach(line IN LISTS lines)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
             string(REGEX MATCH "^[^/]*" first "${included}")
