@@ -1,5 +1,8 @@
 #include "rtti/TypInfo.h"
 
+#include <deque>
+#include <mutex>
+
 const char* const BooleanIdents[2] = {"False", "True"};
 
 bool kvr_detail::IsBooleanType(PTypeInfo type) {
@@ -41,6 +44,20 @@ TTypeInfo MakeEnumTypeInfo(const char* name, const char* identifiers, PTypeInfo 
     info.Data.MaxValue = static_cast<int64_t>(info.Data.NameList.size()) - 1;
     info.Data.BaseType = self;
     return info;
+}
+
+PTypeInfo KeepTypeInfo(TTypeInfo info) {
+    // Never destroyed: records are used while the program's static objects go.
+    static auto* const lock = new std::mutex;
+    static auto* const kept = new std::deque<TTypeInfo>;
+    std::lock_guard<std::mutex> hold(*lock);
+    return &kept->emplace_back(std::move(info));
+}
+
+PTypeInfo KeepEnumTypeInfo(const char* name, const char* identifiers) {
+    auto* record = const_cast<TTypeInfo*>(KeepTypeInfo(TTypeInfo{}));
+    *record = MakeEnumTypeInfo(name, identifiers, record);
+    return record;
 }
 
 TTypeInfo MakeEnumSubrangeTypeInfo(const char* name, PTypeInfo base, int64_t low, int64_t high) {

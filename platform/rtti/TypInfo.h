@@ -86,6 +86,12 @@ TTypeInfo MakeSetTypeInfo(const char* name, PTypeInfo element);
 TTypeInfo MakeFloatTypeInfo(const char* name, TFloatType type);
 TTypeInfo MakeNamedTypeInfo(TTypeKind kind, const char* name);
 TTypeInfo MakeClassTypeInfo(const char* name, TClass (*classFn)());
+// Keeps a type record for as long as the platform library is loaded. The records of the
+// inline functions below are one for the whole process, and the library that happened to make
+// one first may be unloaded while the others still use it.
+PTypeInfo KeepTypeInfo(TTypeInfo info);
+// An enumeration's record, whose base type is itself.
+PTypeInfo KeepEnumTypeInfo(const char* name, const char* identifiers);
 } // namespace kvr_detail
 
 // ---- Built-in types. Distinct named types of one C++ representation have distinct records.
@@ -146,8 +152,8 @@ template <class T> PTypeInfo TypeInfo() {
         return 0;                                                                                  \
     }                                                                                              \
     inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
-        static const TTypeInfo info = kvr_detail::MakeEnumTypeInfo(#Name, #__VA_ARGS__, &info);    \
-        return &info;                                                                              \
+        static const PTypeInfo info = kvr_detail::KeepEnumTypeInfo(#Name, #__VA_ARGS__);           \
+        return info;                                                                               \
     }
 
 // ---- Sub-ranges: a distinct one-byte type whose ordinals run from Low to High (Low may be above
@@ -169,9 +175,9 @@ template <class T> PTypeInfo TypeInfo() {
         return (Low);                                                                              \
     }                                                                                              \
     inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
-        static const TTypeInfo info =                                                              \
-            kvr_detail::MakeOrdinalTypeInfo(tkInteger, #Name, otUByte, (Low), (High));             \
-        return &info;                                                                              \
+        static const PTypeInfo info = kvr_detail::KeepTypeInfo(                                    \
+            kvr_detail::MakeOrdinalTypeInfo(tkInteger, #Name, otUByte, (Low), (High)));            \
+        return info;                                                                               \
     }
 #define KVR_ENUM_SUBRANGE(Name, Base, Low, High)                                                   \
     static_assert(Low <= High, "a sub-range runs from its lower bound up");                        \
@@ -183,9 +189,9 @@ template <class T> PTypeInfo TypeInfo() {
         return static_cast<int>(Low);                                                              \
     }                                                                                              \
     inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
-        static const TTypeInfo info =                                                              \
-            kvr_detail::MakeEnumSubrangeTypeInfo(#Name, TypeInfo<Base>(), Low, High);              \
-        return &info;                                                                              \
+        static const PTypeInfo info = kvr_detail::KeepTypeInfo(                                    \
+            kvr_detail::MakeEnumSubrangeTypeInfo(#Name, TypeInfo<Base>(), Low, High));             \
+        return info;                                                                               \
     }
 
 // ---- Sets of up to 256 elements over a KVR_ENUM enumeration or a sub-range. The ordinal form of a
@@ -278,8 +284,9 @@ private:
 #define KVR_SET(Name, Element)                                                                     \
     using Name = TSet<Element>;                                                                    \
     inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
-        static const TTypeInfo info = kvr_detail::MakeSetTypeInfo(#Name, TypeInfo<Element>());     \
-        return &info;                                                                              \
+        static const PTypeInfo info =                                                              \
+            kvr_detail::KeepTypeInfo(kvr_detail::MakeSetTypeInfo(#Name, TypeInfo<Element>()));     \
+        return info;                                                                               \
     }
 
 // ---- Events: method pointers that form files bind by name. `Code` is a thunk taking the
@@ -333,16 +340,18 @@ template <class... A> struct TEvent {
         Name() = default;                                                                          \
     };                                                                                             \
     inline KVR_SHARED PTypeInfo KvrTypeInfo(Name*) {                                               \
-        static const TTypeInfo info = kvr_detail::MakeNamedTypeInfo(tkMethod, #Name);              \
-        return &info;                                                                              \
+        static const PTypeInfo info =                                                              \
+            kvr_detail::KeepTypeInfo(kvr_detail::MakeNamedTypeInfo(tkMethod, #Name));              \
+        return info;                                                                               \
     }
 
 KVR_EVENT(TNotifyEvent, TObject*)
 
 // The tkClass record of a class, for a published property of that class.
 template <class C> KVR_SHARED PTypeInfo ClassTypeInfo() {
-    static const TTypeInfo info = kvr_detail::MakeClassTypeInfo(C::KvrClassName, &C::StaticClass);
-    return &info;
+    static const PTypeInfo info =
+        kvr_detail::KeepTypeInfo(kvr_detail::MakeClassTypeInfo(C::KvrClassName, &C::StaticClass));
+    return info;
 }
 template <class C> PTypeInfo kvr_detail::ClassTypeRecord() {
     return ClassTypeInfo<C>();
