@@ -5,6 +5,9 @@
 // that equals the action's. Clicking the control executes the action.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 #include <vector>
 
@@ -138,3 +141,5 @@ namespace kvr_detail {
 // Updates the actions of every list that is not being designed (the application's idle time).
 void UpdateActionLists();
 } // namespace kvr_detail
+
+#pragma GCC visibility pop

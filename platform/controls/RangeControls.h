@@ -2,6 +2,9 @@
 // and the up-down buttons.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <functional>
 
 #include "controls/Controls.h"
@@ -180,3 +183,5 @@ private:
     bool FPressing = false, FOverPressed = false;
     TUDBtnType FPressed = btNext;
 };
+
+#pragma GCC visibility pop

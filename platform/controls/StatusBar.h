@@ -1,6 +1,9 @@
 // The ComCtrls status bar: a row of panels (or one simple text) at the bottom of a form.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <string>
 
 #include "classes/Collection.h"
@@ -99,3 +102,5 @@ private:
     bool FAutoHint = false;
     bool FUseSystemFont = true;
 };
+
+#pragma GCC visibility pop

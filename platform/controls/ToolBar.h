@@ -2,6 +2,9 @@
 // on it) out left to right in rows of ButtonHeight.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include <vector>
 
 #include "controls/ToolWin.h"
@@ -131,3 +134,5 @@ private:
     TCustomImageList* FImages = nullptr;
     TChangeLink* FImageLink;
 };
+
+#pragma GCC visibility pop

@@ -2,6 +2,9 @@
 // tool bars.
 #pragma once
 
+// The platform's interface, seen by every library (packages hide their own by default).
+#pragma GCC visibility push(default)
+
 #include "controls/Controls.h"
 
 KVR_ENUM(TEdgeBorder, ebLeft, ebTop, ebRight, ebBottom)
@@ -34,3 +37,5 @@ private:
     TEdgeStyle FEdgeInner = esRaised;
     TEdgeStyle FEdgeOuter = esLowered;
 };
+
+#pragma GCC visibility pop
