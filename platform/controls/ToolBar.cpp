@@ -86,7 +86,7 @@ void TToolButton::SetDropdownMenu(TPopupMenu* value) {
     if (value) value->FreeNotification(this);
 }
 
-void TToolButton::SetMenuItem(TComponent* value) {
+void TToolButton::SetMenuItem(TMenuItem* value) {
     if (FMenuItem == value) return;
     if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
     FMenuItem = value;

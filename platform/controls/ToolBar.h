@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "controls/Menus.h"
 #include "controls/ToolWin.h"
 #include "graphics/ImgList.h"
 
@@ -38,9 +39,9 @@ public:
     void SetWrap(bool value);
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* value);
-    // The menu item whose submenu the button opens: any component the item class is.
-    TComponent* MenuItem() const { return FMenuItem; }
-    void SetMenuItem(TComponent* value);
+    // The menu item the button stands for (stored as a reference; its submenu is not opened).
+    TMenuItem* MenuItem() const { return FMenuItem; }
+    void SetMenuItem(TMenuItem* value);
 
     TToolBar* ToolBar() const;
     // The index in the tool bar's order, -1 when not on one.
@@ -73,7 +74,7 @@ private:
     bool FDown = false, FGrouped = false, FAllowAllUp = false, FIndeterminate = false;
     bool FMarked = false, FWrap = false;
     TPopupMenu* FDropdownMenu = nullptr;
-    TComponent* FMenuItem = nullptr;
+    TMenuItem* FMenuItem = nullptr;
     bool FPressed = false, FMouseDown = false, FHot = false, FArrowPressed = false;
 };
 

@@ -97,7 +97,8 @@ std::vector<TKeptCase> KeptCases() {
                   "  object OpenDialog1: TOpenDialog\n    Left = 72\n  end\n"),
          {}},
         {"the common bars with their handlers",
-         Form("", "  object PopupMenu1: TPopupMenu\n    Left = 8\n    Top = 40\n  end\n"
+         Form("", "  object PopupMenu1: TPopupMenu\n    Left = 8\n    Top = 40\n"
+                  "    object Recent1: TMenuItem\n      Caption = 'Recent'\n    end\n  end\n"
                   "  object ToolBar1: TToolBar\n    Left = 0\n    Top = 0\n    Width = 312\n"
                   "    Height = 29\n    Caption = 'ToolBar1'\n    TabOrder = 0\n"
                   "    object ToolButton1: TToolButton\n      Left = 0\n      Top = 2\n"
@@ -107,7 +108,8 @@ std::vector<TKeptCase> KeptCases() {
                   "      Width = 8\n      Caption = 'ToolButton2'\n      ImageIndex = 1\n"
                   "      Style = tbsSeparator\n    end\n"
                   "    object ToolButton3: TToolButton\n      Left = 46\n      Top = 2\n"
-                  "      Caption = 'Wrap'\n      ImageIndex = 1\n      Style = tbsCheck\n"
+                  "      Caption = 'Wrap'\n      ImageIndex = 1\n      MenuItem = Recent1\n"
+                  "      Style = tbsCheck\n"
                   "      OnClick = OpenClick\n    end\n  end\n"
                   "  object TrackBar1: TTrackBar\n    Left = 8\n    Top = 40\n    Width = 150\n"
                   "    Height = 45\n    Position = 3\n    TabOrder = 1\n"
