@@ -376,6 +376,41 @@ TEST(OwnForms, MenusOfTheCollectionReadWhole) {
     }
 }
 
+TEST(OwnForms, TheInspectorShowsTheRowsOfMenusAndTheirItems) {
+    const std::string file =
+        std::string(KVR_SOURCE_DIR) + "/tests/ide/host/forms/notepad_menus.dfm";
+    struct TCase {
+        const char* Select;
+        std::vector<std::string> Rows; // "name value" prefixes, in the inspector's order
+    };
+    const TCase cases[] = {
+        {"mniExit",
+         {"Caption      E&xit", "Checked      False", "Enabled      True", "ImageIndex   -1",
+          "OnClick      mniExitClick", "RadioItem    False", "ShortCut     Alt+F4"}},
+        {"mniAnsi", {"Checked      True", "GroupIndex   1", "RadioItem    True"}},
+        {"mnuMain", {"AutoMerge", "Images", "Name               mnuMain", "OwnerDraw"}},
+        {"mnuEdit", {"Alignment", "AutoPopup", "OnPopup   ", "TrackButton"}},
+        {"frmNotepad", {"Menu                 mnuMain"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Select);
+        TKvrideResult r = RunKvrideHere({"inspect", file, "--select", c.Select});
+        ASSERT_EQ(r.ExitCode, 0) << r.Err;
+        EXPECT_EQ(r.Err, "");
+        size_t at = 0;
+        for (const std::string& row : c.Rows) {
+            const size_t found = r.Out.find("\n  " + row, at);
+            EXPECT_NE(found, std::string::npos) << row << " in\n" << r.Out;
+            if (found != std::string::npos) at = found;
+        }
+    }
+    EXPECT_NE(RunKvrideHere({"inspect", file, "--select", "mnuEdit"}).Out.find("\n+ MenuAnimation"),
+              std::string::npos);
+    TKvrideResult shortcut = RunKvrideHere({"inspect", file, "--select", "mniSave"});
+    EXPECT_NE(shortcut.Out.find("Ctrl+S"), std::string::npos);
+    EXPECT_NE(shortcut.Out.find("TShortCutProperty"), std::string::npos);
+}
+
 TEST(OwnForms, EveryFormOfTheCollectionOpensAndKeepsWhatItCannotRead) {
     const std::filesystem::path folder =
         std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
