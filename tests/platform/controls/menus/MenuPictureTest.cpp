@@ -49,4 +49,33 @@ TEST_F(MenuPictureTest, APopupMenuOverTheForm) {
     EXPECT_TRUE(ScreenLooksLike(Scene(), "menu-popup"));
 }
 
+TEST_F(MenuPictureTest, ImagesOfTheMenusImageList) {
+    ShowEditor();
+    // Two 16 x 16 pictures: a red square and a green ring on a transparent (fuchsia) ground.
+    TImageList* images = TImageList::Create(Editor);
+    TOwned<TBitmap> strip(TBitmap::Create());
+    strip->SetSize(32, 16);
+    TCanvas* c = strip->Canvas();
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(0, 0, 32, 16));
+    c->Brush()->SetColor(clRed);
+    c->FillRect(Rect(3, 3, 13, 13));
+    c->Brush()->SetColor(clGreen);
+    c->FillRect(Rect(18, 2, 30, 14));
+    c->Brush()->SetColor(clFuchsia);
+    c->FillRect(Rect(21, 5, 27, 11));
+    images->AddMasked(strip.get(), clFuchsia);
+    TPopupMenu* popup = Editor->PopupMenu();
+    popup->SetImages(images);
+    Item("Cut1")->SetImageIndex(0);
+    Item("Copy1")->SetImageIndex(1);
+    Item("Copy1")->SetChecked(true); // a checked row with an image: the image in a sunken box
+    Item("Paste1")->SetImageIndex(0);
+    popup->Popup(180, 150);
+    EXPECT_TRUE(ScreenLooksLike(Scene(), "menu-popup-images"));
+    // Freed, the image list leaves the menu without images.
+    images->Free();
+    EXPECT_EQ(popup->Images(), nullptr);
+}
+
 } // namespace
