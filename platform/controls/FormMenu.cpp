@@ -20,17 +20,37 @@ void TCustomForm::UpdateMenuBar() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+namespace {
+// The bar spans the window inside its frame (over the scroll bars' column too).
+int BarWidth(int windowWidth, DWORD style, DWORD exStyle) {
+    const TRect in =
+        kvr_detail::StyleInsets(style & ~static_cast<DWORD>(WS_VSCROLL | WS_HSCROLL),
+                                exStyle & ~static_cast<DWORD>(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    return std::max(windowWidth - in.Left - in.Right, 0);
+}
+} // namespace
+
 TRect TCustomForm::ClientRect() const {
     TRect r = TWinControl::ClientRect();
-    if (!FHandle) r.Bottom = std::max(r.Bottom - kvr_detail::MenuBarHeight(FMenu), 0);
+    if (FHandle || !FMenu) return r;
+    TCreateParams params;
+    const_cast<TCustomForm*>(this)->CreateParams(params);
+    const int bar =
+        kvr_detail::MenuBarHeight(FMenu, BarWidth(FWidth, params.Style, params.ExStyle));
+    r.Bottom = std::max(r.Bottom - bar, 0);
     return r;
 }
 
 bool TCustomForm::MenuMessage(TMessage& m) {
     switch (m.Msg) {
     case WM_NCCALCSIZE:
-        if (FHandle) {
-            kvr_detail::SetMenuBarHeight(FHandle, kvr_detail::MenuBarHeight(FMenu));
+        // The proposed window rectangle: the bar wraps to its width.
+        if (FHandle && m.LParam) {
+            const auto* proposed = reinterpret_cast<const TRect*>(m.LParam);
+            const int width =
+                BarWidth(proposed->Width(), static_cast<DWORD>(GetWindowLong(FHandle, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLong(FHandle, GWL_EXSTYLE)));
+            kvr_detail::SetMenuBarHeight(FHandle, kvr_detail::MenuBarHeight(FMenu, width));
             if (FMenu) FMenu->SetWindowHandle(FHandle);
         }
         return false;

@@ -187,7 +187,8 @@ std::vector<std::pair<TMenuItem*, TRect>> BarItemsOnScreen() {
     for (auto& [item, r] : kvr_detail::MenuBarLayout(menu, bar.Width())) {
         TRect s = r;
         OffsetRect(&s, window.Left + bar.Left, window.Top + bar.Top);
-        if (s.Left < window.Left + bar.Right) out.push_back({item, s});
+        if (s.Left < window.Left + bar.Right && s.Top < window.Top + bar.Bottom)
+            out.push_back({item, s});
     }
     return out;
 }
@@ -570,7 +571,7 @@ bool OpenMenuItemRect(const TMenuItem* item, TRect& screen) {
 }
 
 void MenuBarMouseDown(TMainMenu* menu, HWND window, TPoint screen) {
-    if (!MenuBarHeight(menu)) return;
+    if (kvr_detail::GetMenuBarRect(window).Height() <= 0) return;
     Begin(menu, window);
     THit hit = HitTest(screen);
     if (!hit.BarItem) {
@@ -581,7 +582,7 @@ void MenuBarMouseDown(TMainMenu* menu, HWND window, TPoint screen) {
 }
 
 void MenuBarKey(TMainMenu* menu, HWND window, char ch) {
-    if (!MenuBarHeight(menu)) return;
+    if (kvr_detail::GetMenuBarRect(window).Height() <= 0) return;
     Begin(menu, window);
     std::vector<TMenuItem*> items = BarItems();
     if (items.empty()) {

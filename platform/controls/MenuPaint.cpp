@@ -203,26 +203,30 @@ void PaintPopup(HDC dc, const TLayout& layout, int selected, TCustomImageList* i
 namespace kvr_detail {
 using namespace kvr_menus;
 
-int MenuBarHeight(TMainMenu* menu) {
-    if (!menu) return 0;
-    for (int i = 0; i < menu->Items()->Count(); ++i)
-        if (menu->Items()->Items(i)->Visible()) return GetSystemMetrics(SM_CYMENU);
-    return 0;
+int MenuBarHeight(TMainMenu* menu, int barWidth) {
+    int bottom = 0;
+    for (auto& [item, r] : MenuBarLayout(menu, barWidth))
+        bottom = std::max(bottom, r.Bottom + 1);
+    return bottom;
 }
 
 std::vector<std::pair<TMenuItem*, TRect>> MenuBarLayout(TMainMenu* menu, int barWidth) {
     std::vector<std::pair<TMenuItem*, TRect>> out;
     if (!menu) return out;
-    (void)barWidth; // one line: items past the right edge are cut off
     TMeasureDC measure;
     TFontScope font(measure.DC, false);
     const int h = GetSystemMetrics(SM_CYMENU);
-    int x = 0;
+    int x = 0, y = 0;
     for (int i = 0; i < menu->Items()->Count(); ++i) {
         TMenuItem* item = menu->Items()->Items(i);
         if (!item->Visible()) continue;
         const int w = TextWidth(measure.DC, item->Caption(), true) + 2 * BarItemPadding;
-        out.push_back({item, TRect{x, 1, x + w, h - 1}});
+        // An item that does not fit goes to the next line, as does one that starts a column.
+        if (x > 0 && (x + w > barWidth || item->Break() != mbNone)) {
+            x = 0;
+            y += h;
+        }
+        out.push_back({item, TRect{x, y + 1, x + w, y + h - 1}});
         x += w;
     }
     return out;
@@ -236,7 +240,7 @@ void PaintMenuBar(HDC dc, const TRect& bar, TMainMenu* menu, HWND window) {
     for (auto& [item, rect] : MenuBarLayout(menu, bar.Width())) {
         TRect r = rect;
         OffsetRect(&r, bar.Left, bar.Top);
-        if (r.Left >= bar.Right) break;
+        if (r.Left >= bar.Right || r.Top >= bar.Bottom) continue;
         TRect text = r;
         if (item == hot && state != TBarState::Plain) {
             TRect frame = r;

@@ -244,9 +244,10 @@ TMenuItem* SelectedMenuItem();
 // Where an open menu shows an item, in screen coordinates; false when it shows it nowhere.
 bool OpenMenuItemRect(const TMenuItem* item, TRect& screen);
 
-// The menu bar of a window: its height (0 when the menu shows nothing) and each visible
-// top-level item's rectangle relative to the bar's top-left corner.
-int MenuBarHeight(TMainMenu* menu);
+// The menu bar of a window `barWidth` wide: its height (0 when the menu shows nothing; a line
+// more for each time the items wrap) and each visible top-level item's rectangle relative to
+// the bar's top-left corner.
+int MenuBarHeight(TMainMenu* menu, int barWidth);
 std::vector<std::pair<TMenuItem*, TRect>> MenuBarLayout(TMainMenu* menu, int barWidth);
 // Paints the bar into a window DC at `bar` (window coordinates), with the loop's highlight.
 void PaintMenuBar(HDC dc, const TRect& bar, TMainMenu* menu, HWND window);

@@ -49,6 +49,30 @@ TEST_F(MenuPictureTest, APopupMenuOverTheForm) {
     EXPECT_TRUE(ScreenLooksLike(Scene(), "menu-popup"));
 }
 
+TEST_F(MenuPictureTest, ABarTooNarrowForItsItemsWraps) {
+    ShowEditor();
+    const int row = GetSystemMetrics(SM_CYMENU);
+    TRect window;
+    GetWindowRect(Editor->Handle(), &window);
+    const int frame = window.Height() - Editor->ClientHeight() - row;
+    // Narrowed, the items take two lines and the client gives up the second one.
+    Editor->SetBounds(window.Left, window.Top, 90, window.Height());
+    EXPECT_EQ(kvr_detail::GetMenuBarRect(Editor->Handle()).Height(), 2 * row);
+    EXPECT_EQ(Editor->ClientHeight(), window.Height() - frame - 2 * row);
+    EXPECT_TRUE(ScreenLooksLike(Scene(), "menu-bar-wrapped"));
+    // An item of the second line opens its menu under itself.
+    TInputSim::Click(BarPoint("Help1"));
+    ASSERT_EQ(Open().size(), 1u);
+    TRect menu;
+    GetWindowRect(Open()[0], &menu);
+    EXPECT_EQ(menu.Top, window.Top + kvr_detail::GetMenuBarRect(Editor->Handle()).Bottom);
+    kvr_detail::CloseMenus();
+    // Wide again, one line.
+    Editor->SetBounds(window.Left, window.Top, window.Width(), window.Height());
+    EXPECT_EQ(kvr_detail::GetMenuBarRect(Editor->Handle()).Height(), row);
+    EXPECT_EQ(Editor->ClientHeight(), window.Height() - frame - row);
+}
+
 TEST_F(MenuPictureTest, ImagesOfTheMenusImageList) {
     ShowEditor();
     // Two 16 x 16 pictures: a red square and a green ring on a transparent (fuchsia) ground.
