@@ -113,7 +113,6 @@ TLayout LayoutPopup(TMenuItem* parent, TCustomImageList* images) {
     TLayout layout;
     TMeasureDC measure;
     int captionWidth = 0, shortCutWidth = 0;
-    bool arrows = false;
     const int rowHeight = std::max(RowHeight, images ? images->Height() + 3 : 0);
     layout.Gutter = std::max(17, images ? images->Width() + 4 : 0);
     int y = Border;
@@ -129,9 +128,7 @@ TLayout LayoutPopup(TMenuItem* parent, TCustomImageList* images) {
         if (item->ShortCutValue())
             shortCutWidth = std::max(
                 shortCutWidth, TextWidth(measure.DC, ShortCutToText(item->ShortCutValue()), false));
-        if (item->Count() > 0) arrows = true;
     }
-    (void)arrows;
     const int arrowColumn = 17;
     int inner = layout.Gutter + captionWidth + arrowColumn;
     if (shortCutWidth > 0) {

@@ -247,7 +247,7 @@ TMenu* TMenuItem::GetParentMenu() const {
 
 void TMenuItem::Click() {
     if (!FEnabled) return;
-    if (FAutoCheck || (FRadioItem && !FChecked && FAutoCheck)) SetChecked(!FChecked);
+    if (FAutoCheck) SetChecked(!FChecked);
     OnClick(this);
 }
 
@@ -423,7 +423,6 @@ bool TMenu::IsShortCut(WORD key, TShiftState shift) {
     // Items under a hidden or disabled parent do not answer.
     for (TMenuItem* p = item; p && p != FItems; p = p->Parent())
         if (!p->Enabled() || !p->Visible()) return false;
-    auto alive = std::make_shared<bool>(true);
     item->Click();
     return true;
 }
