@@ -34,8 +34,7 @@ void TProgressBar::SetMax(int value) {
 
 void TProgressBar::SetPosition(int value) {
     // A form file may give Position before the range it lies in.
-    if (!ComponentState().Contains(csLoading))
-        value = std::clamp(value, std::min(FMin, FMax), std::max(FMin, FMax));
+    if (!ComponentState().Contains(csLoading)) value = kvr_detail::ClampToRange(value, FMin, FMax);
     if (FPosition == value) return;
     FPosition = value;
     Invalidate();

@@ -5,7 +5,9 @@
 // The platform's interface, seen by every library (packages hide their own by default).
 #pragma GCC visibility push(default)
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "controls/Controls.h"
 #include "graphics/Graphics.h"
@@ -19,6 +21,13 @@ KVR_ENUM(TUDOrientation, udHorizontal, udVertical)
 KVR_ENUM(TUDBtnType, btNext, btPrev)
 KVR_EVENT(TUDClickEvent, TObject*, TUDBtnType)
 KVR_EVENT(TUDChangingEvent, TObject*, bool&)
+
+namespace kvr_detail {
+// A position within a range whose ends may be given either way round.
+inline int ClampToRange(int value, int min, int max) {
+    return std::clamp(value, std::min(min, max), std::max(min, max));
+}
+} // namespace kvr_detail
 
 class TProgressBar : public TCustomControl {
     KVR_CLASS(TProgressBar, TCustomControl)

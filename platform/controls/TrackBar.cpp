@@ -39,8 +39,7 @@ void TTrackBar::SetMax(int value) {
 }
 
 void TTrackBar::SetPosition(int value) {
-    if (!ComponentState().Contains(csLoading))
-        value = std::clamp(value, std::min(FMin, FMax), std::max(FMin, FMax));
+    if (!ComponentState().Contains(csLoading)) value = kvr_detail::ClampToRange(value, FMin, FMax);
     if (FPosition == value) return;
     FPosition = value;
     Invalidate();

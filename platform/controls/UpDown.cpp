@@ -47,8 +47,7 @@ void TUpDown::SetMax(int value) {
 }
 
 void TUpDown::SetPosition(int value) {
-    if (!ComponentState().Contains(csLoading))
-        value = std::clamp(value, std::min(FMin, FMax), std::max(FMin, FMax));
+    if (!ComponentState().Contains(csLoading)) value = kvr_detail::ClampToRange(value, FMin, FMax);
     FPosition = value;
     ShowPositionInAssociate();
 }
@@ -125,7 +124,7 @@ void TUpDown::ReadAssociateText() {
     // A number the user typed into the associate is where the next step starts.
     int value = 0;
     if (FAssociate && ParsePositionText(FAssociate->Text(), value))
-        FPosition = std::clamp(value, std::min(FMin, FMax), std::max(FMin, FMax));
+        FPosition = kvr_detail::ClampToRange(value, FMin, FMax);
 }
 
 void TUpDown::HookAssociate() {
