@@ -384,3 +384,46 @@ TEST_F(ButtonsTest, AFlatSpeedButtonShowsItsFrameOnlyWhileTheMouseIsOverItOrItIs
 }
 
 } // namespace
+
+namespace {
+
+// Glyphs of any size and image count, with extreme margins and spacings, paint inside the
+// button and never outside it.
+TEST_F(ButtonsTest, OddGlyphsAndLayoutsPaintOnlyInsideTheButton) {
+    struct TOdd {
+        int GlyphWidth, GlyphHeight, NumGlyphs, Margin, Spacing;
+        TButtonLayout Layout;
+    };
+    const TOdd cases[] = {
+        {3, 8, 4, -1, 4, blGlyphLeft},     {64, 64, 1, -1, -1, blGlyphTop},
+        {16, 16, 2, 200, 4, blGlyphRight}, {16, 16, 1, 0, -1, blGlyphBottom},
+        {16, 16, 3, -1, 500, blGlyphLeft}, {1, 1, 1, -1, -1, blGlyphRight},
+    };
+    TForm* form = NewForm(120, 60);
+    for (const TOdd& c : cases) {
+        SCOPED_TRACE(c.GlyphWidth * 1000 + c.NumGlyphs * 10 + c.Layout);
+        TSpeedButton* b = TSpeedButton::Create(form);
+        b->SetParent(form);
+        b->SetBounds(20, 10, 40, 30);
+        b->SetCaption("Go");
+        b->Glyph()->SetSize(c.GlyphWidth, c.GlyphHeight);
+        b->Glyph()->Canvas()->Brush()->SetColor(clRed);
+        b->Glyph()->Canvas()->FillRect(Rect(0, 0, c.GlyphWidth, c.GlyphHeight));
+        b->SetNumGlyphs(c.NumGlyphs);
+        b->SetMargin(c.Margin);
+        b->SetSpacing(c.Spacing);
+        b->SetLayout(c.Layout);
+        Settle();
+        for (int x = 0; x < 120; x += 3) {
+            EXPECT_EQ(Pixel(form, x, 8), Face());
+            EXPECT_EQ(Pixel(form, x, 41), Face());
+        }
+        for (int y = 0; y < 60; y += 3) {
+            EXPECT_EQ(Pixel(form, 18, y), Face());
+            EXPECT_EQ(Pixel(form, 61, y), Face());
+        }
+        b->Free();
+    }
+}
+
+} // namespace
