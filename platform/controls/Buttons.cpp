@@ -67,8 +67,6 @@ void TBitBtn::SetKind(TBitBtnKind value) {
         FGlyph.SetNumGlyphs(2);
         FModifiedGlyph = false;
         FSettingKind = false;
-    } else if (FKind != bkCustom && FModifiedGlyph == false) {
-        FModifiedGlyph = Kind() == bkCustom;
     }
     FKind = value;
     Invalidate();
@@ -81,7 +79,6 @@ void TBitBtn::GlyphChanged() {
 
 void TBitBtn::SetGlyph(TBitmap* value) {
     FGlyph.Glyph()->Assign(value);
-    FModifiedGlyph = true;
 }
 
 void TBitBtn::SetNumGlyphs(TNumGlyphs value) {
@@ -310,10 +307,6 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (clicked && FGroupIndex != 0) SetDown(!FDown);
     Invalidate();
     if (clicked) Click();
-}
-
-void TSpeedButton::Click() {
-    inherited::Click();
 }
 
 bool TSpeedButton::IsDownStored() const {

@@ -91,6 +91,7 @@ public:
     static std::string KindCaption(TBitBtnKind kind);
     static TModalResult KindModalResult(TBitBtnKind kind);
 
+    // A Close button closes its form.
     void Click() override;
     // What a stored form leaves out: the kind's own values, a caption equal to the kind's.
     bool IsCustom() const { return Kind() == bkCustom; }
@@ -144,7 +145,6 @@ public:
     bool MouseInControl() const { return FMouseInControl; }
 
     void Paint() override;
-    void Click() override;
     void Loaded() override;
     // A grouped button is down while its linked action is checked.
     void ActionChange(TBasicAction* sender, bool checkDefaults) override;

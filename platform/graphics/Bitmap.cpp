@@ -81,6 +81,16 @@ std::vector<uint8_t> EncodeBmp(const TSurface& s) {
 
 constexpr TPixel White = 0xFFFFFF;
 
+// FNV-1a over the pixels: whether a bitmap still holds what its file decoded to.
+uint64_t PixelHash(const TSurface& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (TPixel p : s.Pixels) {
+        h ^= p;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 // A canvas over its bitmap: the DC is made when first needed and freed when the bitmap's
 // handle changes.
 class TBitmapCanvas : public TCanvas {
@@ -274,8 +284,9 @@ void TBitmap::Assign(TPersistent* source) {
         FreeContext();
         Surface() = b->Surface();
         FReadBytes = b->FReadBytes;
-        FReadPixels = b->FReadPixels;
+        FReadHash = b->FReadHash;
         FReadWidth = b->FReadWidth;
+        FReadHeight = b->FReadHeight;
         FTransparentColor = b->FTransparentColor;
         FTransparentMode = b->FTransparentMode;
         FPixelFormat = b->FPixelFormat;
@@ -316,8 +327,9 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
     TDecodedImage image = DecodeBmp(data, size, true);
     FreeContext();
     FReadBytes.assign(data, data + size);
-    FReadPixels = image.Pixels.Pixels;
+    FReadHash = PixelHash(image.Pixels);
     FReadWidth = image.Pixels.Width;
+    FReadHeight = image.Pixels.Height;
     Surface() = std::move(image.Pixels);
     switch (image.BitsPerPixel) {
     case 1:
@@ -344,7 +356,9 @@ void TBitmap::LoadFromBytes(const uint8_t* data, size_t size) {
 
 std::vector<uint8_t> TBitmap::SaveToBytes() {
     const TSurface& s = Surface();
-    if (!FReadBytes.empty() && s.Width == FReadWidth && s.Pixels == FReadPixels) return FReadBytes;
+    if (!FReadBytes.empty() && s.Width == FReadWidth && s.Height == FReadHeight &&
+        PixelHash(s) == FReadHash)
+        return FReadBytes;
     return EncodeBmp(s);
 }
 

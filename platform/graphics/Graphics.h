@@ -362,10 +362,10 @@ private:
     TColor FTransparentColor = clDefault;
     TTransparentMode FTransparentMode = tmAuto;
     TPixelFormat FPixelFormat = pf32bit;
-    // The file last read and the pixels it decoded to.
+    // The file last read, and the size and a hash of the pixels it decoded to.
     std::vector<uint8_t> FReadBytes;
-    std::vector<TPixel> FReadPixels;
-    int FReadWidth = 0;
+    uint64_t FReadHash = 0;
+    int FReadWidth = 0, FReadHeight = 0;
 };
 
 class TIcon : public TGraphic {
