@@ -21,7 +21,25 @@ const TMethodEntry* TDesignedClass::Method(const std::string& name, PTypeInfo ev
     return &FInfo.Methods.back();
 }
 
-TDesignedForm* TDesignedForm::CreateFor(TClass designedClass) {
+TClass DesignedRootBase(const TFormObjectNode& root) {
+    bool formLines = false, createOrder = false, tabOrder = false;
+    for (const TFormProperty& p : root.Properties) {
+        for (const char* name : {"Caption", "ClientHeight", "ClientWidth", "PixelsPerInch",
+                                 "TextHeight", "BorderStyle", "Position", "FormStyle", "Menu"})
+            if (SameText(p.Name, name)) formLines = true;
+        if (SameText(p.Name, "OldCreateOrder")) createOrder = true;
+        if (SameText(p.Name, "TabOrder")) tabOrder = true;
+    }
+    if (!formLines && createOrder) return TDataModule::StaticClass();
+    if (!formLines && tabOrder) return TFrame::StaticClass();
+    return TForm::StaticClass();
+}
+
+TComponent* CreateDesignedRoot(TClass designedClass) {
+    if (designedClass->InheritsFrom(TFrame::StaticClass()))
+        return CreateObject<TDesignedRoot<TFrame>>(nullptr, designedClass);
+    if (designedClass->InheritsFrom(TDataModule::StaticClass()))
+        return CreateObject<TDesignedRoot<TDataModule>>(nullptr, designedClass);
     kvr_detail::CreatingNewForm = true;
     try {
         return CreateObject<TDesignedForm>(nullptr, designedClass);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "classes/FormText.h"
 #include "controls/Forms.h"
 
 class TDesignedClass {
@@ -27,15 +28,21 @@ private:
     TClassInfo FInfo;
 };
 
-// A form whose class is a designed one.
-class TDesignedForm final : public TForm {
+// A root (form, frame, data module) whose class is a designed one.
+template <class Base> class TDesignedRoot final : public Base {
 public:
-    TDesignedForm(TComponent* owner, TClass designedClass)
-        : TForm(owner), FDesignedClass(designedClass) {}
+    TDesignedRoot(TComponent* owner, TClass designedClass)
+        : Base(owner), FDesignedClass(designedClass) {}
     TClass ClassType() const override { return FDesignedClass; }
-    // Built without reading any form resource.
-    static TDesignedForm* CreateFor(TClass designedClass);
 
 private:
     TClass FDesignedClass;
 };
+using TDesignedForm = TDesignedRoot<TForm>;
+
+// The base a root of unknown class is designed on, by what its file holds: a form's own
+// lines (caption, client size, pixels per inch...), or a data module's creation order with
+// none of them, or else a frame's tab order.
+TClass DesignedRootBase(const TFormObjectNode& root);
+// A root of the designed class, built without reading any form resource.
+TComponent* CreateDesignedRoot(TClass designedClass);

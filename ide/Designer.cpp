@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "DesignedClass.h"
+#include "ModulePicture.h"
 #include "classes/FormText.h"
 #include "classes/Reader.h"
 #include "classes/Writer.h"
@@ -19,6 +20,7 @@ TFormDesigner::TFormDesigner(TComponent* root) : FRoot(root) {
 
 TFormDesigner::~TFormDesigner() {
     if (FRoot) FRoot->Free();
+    if (FFrameHost) FFrameHost->Free();
 }
 
 namespace {
@@ -58,7 +60,7 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
         TClass klass = GetClass(node.ClassName);
         if (!klass && (options.FallbackClass == "TForm" || parent)) {
             designer->FClasses.push_back(std::make_unique<TDesignedClass>(
-                node.ClassName, parent ? parent : TForm::StaticClass()));
+                node.ClassName, parent ? parent : DesignedRootBase(node)));
             return designer->FClasses.back()->Class();
         }
         if (!klass && !options.FallbackClass.empty()) klass = GetClass(options.FallbackClass);
@@ -73,7 +75,9 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
         return nullptr;
     };
     auto isDesignedForm = [&](TClass klass) {
-        return designed(klass) || (klass && klass->InheritsFrom(TForm::StaticClass()));
+        return designed(klass) || (klass && (klass->InheritsFrom(TForm::StaticClass()) ||
+                                             klass->InheritsFrom(TFrame::StaticClass()) ||
+                                             klass->InheritsFrom(TDataModule::StaticClass())));
     };
 
     TClass ancestorClass = hasAncestor ? classFor(ancestor, ancestorSource, nullptr) : nullptr;
@@ -91,9 +95,15 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
     // The root is in design state before anything is read into it, and so is every
     // component the reader creates with it as owner.
     TOwned<TComponent> root(designed(rootClass)
-                                ? TDesignedForm::CreateFor(rootClass)
+                                ? CreateDesignedRoot(rootClass)
                                 : static_cast<TComponent*>(rootClass->NewInstance(nullptr)));
     root->SetDesigning(true);
+    if (auto* frame = dynamic_cast<TCustomFrame*>(root.get())) {
+        TForm* host = TCustomForm::CreateNew<TForm>(nullptr);
+        designer->FFrameHost = host;
+        host->SetBorderStyle(bsNone);
+        frame->SetParent(host);
+    }
     auto read = [&](TFormObjectNode& node, const TFormSource& from, TClass klass,
                     TFormKeptParts& kept) {
         TFormReadOptions read;
@@ -129,6 +139,8 @@ TDesignerRef TFormDesigner::LoadFromText(const std::string& text, const std::str
         designer->FAsRead = WriteComponentTree(root.get(), TFormWriteOptions{true});
     designer->FRoot = root.release();
     designer->FRoot->SetDesigning(true);
+    if (auto* frame = dynamic_cast<TCustomFrame*>(designer->FRoot))
+        static_cast<TForm*>(designer->FFrameHost)->SetBounds(0, 0, frame->Width(), frame->Height());
     designer->FRootClassName = formClassName;
     return ref;
 }
@@ -204,6 +216,36 @@ void TFormDesigner::SaveToFile(const std::string& path) {
     }
     ReplaceFileContents(path, text, 0666, "form file");
     FModified = false;
+}
+
+TSurface TFormDesigner::RenderRoot() {
+    if (auto* module = dynamic_cast<TDataModule*>(FRoot)) {
+        std::vector<TModuleIcon> icons;
+        auto place = [](int32_t info) {
+            return TPoint{static_cast<int16_t>(static_cast<uint16_t>(info)),
+                          static_cast<int16_t>(static_cast<uint16_t>(info >> 16))};
+        };
+        for (int i = 0; i < module->ComponentCount(); ++i) {
+            TComponent* c = module->Components(i);
+            const TPoint at = place(c->DesignInfo());
+            icons.push_back({c->Name(), at.X, at.Y});
+        }
+        // Components of classes not installed stand where the file puts them.
+        for (const TFormKeptChild& kept : FKept.Children) {
+            if (!kept.Parent.empty()) continue;
+            TModuleIcon icon{kept.Node.Name, 0, 0};
+            for (const TFormProperty& p : kept.Node.Properties)
+                if (p.Value.Kind == TFormValueKind::Integer) {
+                    if (SameText(p.Name, "Left")) icon.Left = static_cast<int>(p.Value.Int);
+                    if (SameText(p.Name, "Top")) icon.Top = static_cast<int>(p.Value.Int);
+                }
+            icons.push_back(icon);
+        }
+        return RenderModulePicture(module->DesignSize().X, module->DesignSize().Y, icons);
+    }
+    auto* control = dynamic_cast<TControl*>(FRoot);
+    if (!control) throw EInvalidOperation("The designed root " + FRoot->Name() + " shows nothing");
+    return RenderControlToSurface(control);
 }
 
 std::vector<std::string> SplitNames(const std::string& list) {

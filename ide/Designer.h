@@ -11,6 +11,7 @@
 #include "classes/Reader.h"
 #include "classes/Writer.h"
 #include "designintf/DsgnIntf.h"
+#include "raster/Surface.h"
 
 class TDesignedClass;
 
@@ -65,6 +66,11 @@ public:
     std::string SaveToText();
     void SaveToFile(const std::string& path);
 
+    // The designed root as the designer shows it: a form or a frame as painted, a data module
+    // as a white area with its components' icons and names at their places (those kept as
+    // written too).
+    TSurface RenderRoot();
+
 private:
     // Designed classes first: the root's class is one of them and outlives it.
     std::vector<std::unique_ptr<TDesignedClass>> FClasses;
@@ -80,6 +86,8 @@ private:
     bool FCrLf = false; // the file's lines end as on Windows, and are saved so
     std::vector<std::string> FWarnings;
     TComponent* FRoot;
+    // A frame has no window of its own to stand in: it is shown on this plain form.
+    TComponent* FFrameHost = nullptr;
     std::string FRootClassName; // as the form file named it
     std::vector<TPersistent*> FSelection;
     bool FModified = false;

@@ -341,6 +341,41 @@ public:
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 
+// A frame: a scrolling control designed on its own, as a form is, and placed on forms.
+class TCustomFrame : public TScrollingWinControl {
+    KVR_CLASS(TCustomFrame, TScrollingWinControl)
+public:
+    explicit TCustomFrame(TComponent* AOwner);
+    // Its components without a parent (dialogs, timers) and then its controls.
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+};
+
+class TFrame : public TCustomFrame {
+    KVR_CLASS(TFrame, TCustomFrame)
+public:
+    using TCustomFrame::TCustomFrame;
+};
+
+// A data module: a root of components without a window. Its file stores its design place
+// (Left, Top) and size (Height, Width) after its properties.
+class TDataModule : public TComponent {
+    KVR_CLASS(TDataModule, TComponent)
+public:
+    explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
+    bool OldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool value) { FOldCreateOrder = value; }
+    // The module's size in the designer.
+    TPoint DesignSize() const { return FDesignSize; }
+    void SetDesignSize(TPoint value) { FDesignSize = value; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+
+private:
+    bool FOldCreateOrder = false;
+    TPoint FDesignSize{215, 150};
+};
+
 namespace kvr_detail {
 // Set for the next form constructed: it reads no form resource (CreateNew).
 extern thread_local bool CreatingNewForm;

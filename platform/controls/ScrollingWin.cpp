@@ -1,5 +1,5 @@
 // Scrolling controls: the scroll bars a control's contents need and the scrolling of its
-// controls by the bars and the wheel (forms, scroll boxes, frames), and the scroll box.
+// controls by the bars and the wheel (forms, scroll boxes, frames); scroll boxes and frames.
 #include <algorithm>
 
 #include "controls/Forms.h"
@@ -280,6 +280,19 @@ void TScrollBox::CreateParams(TCreateParams& Params) {
     kvr_detail::AddBorderStyle(Params, FBorderStyle, Ctl3D());
 }
 
+// ---- TCustomFrame.
+
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    SetControlStyle(TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                                  csDoubleClicks});
+    SetBounds(Left(), Top(), 320, 240);
+}
+
+void TCustomFrame::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    TComponent::GetChildren(proc, root); // what it owns without a parent, when it is the root
+    TWinControl::GetChildren(proc, root);
+}
+
 // ---- Published properties.
 namespace {
 bool ScrollRangeStored(const TObject* o) {
@@ -321,26 +334,37 @@ KVR_IMPLEMENT_CLASS(TScrollingWinControl, TWinControl) {
     };
 }
 
+namespace {
+// What scroll boxes and frames publish alike; a scroll box has its border style too.
+std::vector<TPropInfo> ScrollingProps(bool borderStyle) {
+    using S = TScrollingWinControl;
+    std::vector<TPropInfo> p = CommonProps({"Align", "Anchors"});
+    AddProps(p, {
+                    Prop<&S::AutoScroll, &S::SetAutoScroll>("AutoScroll").WithDefault(true),
+                    Prop<&S::AutoSize, &S::SetAutoSize>("AutoSize").WithDefault(false),
+                });
+    AddProps(p, CommonProps({"BiDiMode"}));
+    if (borderStyle)
+        AddProps(p, {Prop<&TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle>(
+                         "BorderStyle", TypeInfoTBorderStyle())
+                         .WithDefault(bsSingle)});
+    AddProps(p, CommonProps({"Constraints",    "DragCursor",  "DragKind",     "DragMode",
+                             "Enabled",        "Color",       "Ctl3D",        "Font",
+                             "ParentBiDiMode", "ParentColor", "ParentCtl3D",  "ParentFont",
+                             "ParentShowHint", "PopupMenu",   "ShowHint",     "TabOrder",
+                             "TabStop",        "Visible",     "OnClick",      "OnContextPopup",
+                             "OnDblClick",     "OnDragDrop",  "OnDragOver",   "OnEndDock",
+                             "OnEndDrag",      "OnEnter",     "OnExit",       "OnMouseDown",
+                             "OnMouseMove",    "OnMouseUp",   "OnMouseWheel", "OnMouseWheelDown",
+                             "OnMouseWheelUp", "OnResize",    "OnStartDock",  "OnStartDrag"}));
+    return p;
+}
+} // namespace
+
 KVR_IMPLEMENT_CLASS(TScrollBox, TScrollingWinControl) {
-    using S = TScrollBox;
-    info.Properties = CommonProps({"Align", "Anchors"});
-    AddProps(info.Properties,
-             {
-                 Prop<&S::AutoScroll, &S::SetAutoScroll>("AutoScroll").WithDefault(true),
-                 Prop<&S::AutoSize, &S::SetAutoSize>("AutoSize").WithDefault(false),
-             });
-    AddProps(info.Properties, CommonProps({"BiDiMode"}));
-    AddProps(info.Properties,
-             {Prop<&S::BorderStyle, &S::SetBorderStyle>("BorderStyle", TypeInfoTBorderStyle())
-                  .WithDefault(bsSingle)});
-    AddProps(info.Properties,
-             CommonProps({"Constraints",    "DragCursor",  "DragKind",     "DragMode",
-                          "Enabled",        "Color",       "Ctl3D",        "Font",
-                          "ParentBiDiMode", "ParentColor", "ParentCtl3D",  "ParentFont",
-                          "ParentShowHint", "PopupMenu",   "ShowHint",     "TabOrder",
-                          "TabStop",        "Visible",     "OnClick",      "OnContextPopup",
-                          "OnDblClick",     "OnDragDrop",  "OnDragOver",   "OnEndDock",
-                          "OnEndDrag",      "OnEnter",     "OnExit",       "OnMouseDown",
-                          "OnMouseMove",    "OnMouseUp",   "OnMouseWheel", "OnMouseWheelDown",
-                          "OnMouseWheelUp", "OnResize",    "OnStartDock",  "OnStartDrag"}));
+    info.Properties = ScrollingProps(true);
+}
+KVR_IMPLEMENT_CLASS(TCustomFrame, TScrollingWinControl) {}
+KVR_IMPLEMENT_CLASS(TFrame, TCustomFrame) {
+    info.Properties = ScrollingProps(false);
 }

@@ -3,8 +3,12 @@
 // picture beside the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "Designer.h"
 #include "ExpectedImage.h"
+#include "HostFixture.h"
 #include "controls/ExtCtrls.h"
 #include "controls/Forms.h"
 #include "controls/StdCtrls.h"
@@ -114,6 +118,84 @@ TEST(Containers, FormsHoldingThemReadWriteBackAndPaint) {
                                          std::string(KVR_TEST_DATA) + "/expected/" + c.Picture,
                                          std::string(KVR_TEST_OUTPUT) + "/" + c.Picture));
     }
+}
+
+namespace {
+
+struct TRootCase {
+    const char* Name;
+    std::string Text;
+    TClass Base; // what the designed class derives from
+    std::vector<std::string> Warnings;
+    const char* Picture;
+};
+
+std::vector<TRootCase> RootCases() {
+    return {
+        {"a frame with a group box and a scroll box",
+         "object FrameAddress: TFrameAddress\n  Left = 0\n  Top = 0\n  Width = 240\n"
+         "  Height = 120\n  TabOrder = 0\n"
+         "  object GroupBox1: TGroupBox\n    Left = 0\n    Top = 0\n    Width = 240\n"
+         "    Height = 57\n    Align = alTop\n    Caption = 'Address'\n    TabOrder = 0\n"
+         "    object Edit1: TEdit\n      Left = 8\n      Top = 20\n      Width = 220\n"
+         "      Height = 21\n      TabOrder = 0\n    end\n  end\n"
+         "  object ScrollBox1: TScrollBox\n    Left = 0\n    Top = 57\n    Width = 240\n"
+         "    Height = 63\n    Align = alClient\n    TabOrder = 1\n"
+         "    object Label1: TLabel\n      Left = 8\n      Top = 90\n      Width = 28\n"
+         "      Height = 13\n      Caption = 'Notes'\n    end\n  end\nend\n",
+         TFrame::StaticClass(),
+         {},
+         "frame.png"},
+        {"a data module with dialogs, a timer and a table not installed",
+         "object DMMain: TDMMain\n  OldCreateOrder = False\n  OnCreate = DMMainCreate\n"
+         "  Left = 285\n  Top = 161\n  Height = 150\n  Width = 260\n"
+         "  object OpenDialog1: TOpenDialog\n    Filter = 'Text|*.txt'\n    Left = 16\n"
+         "    Top = 8\n  end\n"
+         "  object Timer1: TTimer\n    Interval = 500\n    OnTimer = Timer1Timer\n"
+         "    Left = 88\n    Top = 8\n  end\n"
+         "  object Table1: TTable\n    TableName = 'orders.db'\n    Left = 160\n"
+         "    Top = 72\n  end\nend\n",
+         TDataModule::StaticClass(),
+         {"module.dfm:19: class TTable of Table1 is not installed; kept as it is"},
+         "datamodule.png"},
+    };
+}
+
+} // namespace
+
+TEST(Containers, FramesAndDataModulesAreDesignedOnTheirOwnBases) {
+    for (const TRootCase& c : RootCases()) {
+        SCOPED_TRACE(c.Name);
+        TDesignerRef ref = TFormDesigner::LoadFromText(c.Text, "module.dfm");
+        auto& designer = *static_cast<TFormDesigner*>(ref.get());
+        EXPECT_EQ(designer.Warnings(), c.Warnings);
+        TComponent* root = ref->GetRoot();
+        EXPECT_TRUE(root->InheritsFrom(c.Base)) << root->ClassType()->Parent->Name;
+        EXPECT_EQ(designer.SaveToText(), c.Text);
+        EXPECT_TRUE(MatchesExpectedImage(designer.RenderRoot(),
+                                         std::string(KVR_TEST_DATA) + "/expected/" + c.Picture,
+                                         std::string(KVR_TEST_OUTPUT) + "/" + c.Picture));
+    }
+    // The module's handlers are its class's methods, its size and place what the file says.
+    TDesignerRef ref = TFormDesigner::LoadFromText(RootCases()[1].Text, "module.dfm");
+    auto* module = static_cast<TDataModule*>(ref->GetRoot());
+    EXPECT_TRUE(ref->MethodExists("DMMainCreate"));
+    EXPECT_TRUE(ref->MethodExists("Timer1Timer"));
+    EXPECT_EQ(module->DesignSize(), (TPoint{260, 150}));
+    EXPECT_EQ(module->FindComponent("Timer1")->DesignInfo(), (8 << 16) | 88);
+}
+
+TEST(Containers, TheCollectionsFrameAndDataModuleReadOnTheirBases) {
+    const std::filesystem::path folder =
+        std::filesystem::path(KVR_SOURCE_DIR) / "tests/ide/host/forms";
+    TDesignerRef frame = TFormDesigner::LoadFromFile((folder / "frame.dfm").string());
+    EXPECT_TRUE(frame->GetRoot()->InheritsFrom(TFrame::StaticClass()));
+    TDesignerRef module = TFormDesigner::LoadFromFile((folder / "datamodule.dfm").string());
+    EXPECT_TRUE(module->GetRoot()->InheritsFrom(TDataModule::StaticClass()));
+    // Written back as it stands, but for the file's CR LF line ends.
+    std::string text = ReadFileText(folder / "datamodule.dfm");
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    EXPECT_EQ(static_cast<TFormDesigner*>(module.get())->SaveToText(), text);
 }
 
 TEST(Containers, ReadScrollBoxesScrollAndAreWrittenUnscrolled) {
