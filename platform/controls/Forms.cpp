@@ -255,12 +255,14 @@ void TCustomForm::Loaded() {
     }
 }
 
+// The controls first, then the components that are none (menus, dialogs, timers), as form
+// files hold them.
 void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    TWinControl::GetChildren(proc, root);
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
         if (!c->HasParent()) proc(c);
     }
-    TWinControl::GetChildren(proc, root);
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {

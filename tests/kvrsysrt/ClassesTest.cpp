@@ -258,6 +258,64 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
+  object InfoTreeView1: TKVRSysInfoTreeView
+    Left = 8
+    Top = 8
+    Width = 100
+    Height = 80
+    ReadOnly = True
+    TabOrder = 0
+    SysControl = Memory1
+  end
+  object NetTreeView1: TKVRSysNetTreeView
+    Left = 116
+    Top = 8
+    Width = 100
+    Height = 80
+    ReadOnly = True
+    TabOrder = 1
+    Enumerator = NetworkEnumerator1
+  end
+  object InfoListView1: TKVRSysInfoListView
+    Left = 8
+    Top = 96
+    Width = 100
+    Height = 80
+    Columns = <
+      item
+        Caption = 'Name'
+        Width = 160
+      end
+      item
+        Caption = 'Value'
+        Width = 240
+      end>
+    ReadOnly = True
+    RowSelect = True
+    TabOrder = 2
+    ViewStyle = vsReport
+    SysControl = Processor1
+  end
+  object EventListView1: TKVRSysEventListView
+    Left = 116
+    Top = 96
+    Width = 100
+    Height = 80
+    Columns = <
+      item
+        Caption = 'Time'
+        Width = 140
+      end
+      item
+        Caption = 'Event'
+        Width = 360
+      end>
+    ReadOnly = True
+    RowSelect = True
+    TabOrder = 3
+    ViewStyle = vsReport
+    EventLog = EventLog1
+  end
   object SystemInfo1: TKVRSysSystemInfo
     DisplayInfos = [sdiComputerName, sdiUptime]
   end
@@ -326,64 +384,6 @@ const char* const kAllClassesForm = R"(object SysForm: TForm
   object EventLog1: TKVRSysEventLog
     DlgOptions = [edoTime, edoMessage]
     MaxEvents = 20
-  end
-  object InfoTreeView1: TKVRSysInfoTreeView
-    Left = 8
-    Top = 8
-    Width = 100
-    Height = 80
-    ReadOnly = True
-    TabOrder = 0
-    SysControl = Memory1
-  end
-  object NetTreeView1: TKVRSysNetTreeView
-    Left = 116
-    Top = 8
-    Width = 100
-    Height = 80
-    ReadOnly = True
-    TabOrder = 1
-    Enumerator = NetworkEnumerator1
-  end
-  object InfoListView1: TKVRSysInfoListView
-    Left = 8
-    Top = 96
-    Width = 100
-    Height = 80
-    Columns = <
-      item
-        Caption = 'Name'
-        Width = 160
-      end
-      item
-        Caption = 'Value'
-        Width = 240
-      end>
-    ReadOnly = True
-    RowSelect = True
-    TabOrder = 2
-    ViewStyle = vsReport
-    SysControl = Processor1
-  end
-  object EventListView1: TKVRSysEventListView
-    Left = 116
-    Top = 96
-    Width = 100
-    Height = 80
-    Columns = <
-      item
-        Caption = 'Time'
-        Width = 140
-      end
-      item
-        Caption = 'Event'
-        Width = 360
-      end>
-    ReadOnly = True
-    RowSelect = True
-    TabOrder = 3
-    ViewStyle = vsReport
-    EventLog = EventLog1
   end
 end
 )";

@@ -97,9 +97,7 @@ std::vector<TKeptCase> KeptCases() {
                   "  object OpenDialog1: TOpenDialog\n    Left = 72\n  end\n"),
          {}},
         {"the common bars with their handlers",
-         Form("", "  object PopupMenu1: TPopupMenu\n    Left = 8\n    Top = 40\n"
-                  "    object Recent1: TMenuItem\n      Caption = 'Recent'\n    end\n  end\n"
-                  "  object ToolBar1: TToolBar\n    Left = 0\n    Top = 0\n    Width = 312\n"
+         Form("", "  object ToolBar1: TToolBar\n    Left = 0\n    Top = 0\n    Width = 312\n"
                   "    Height = 29\n    Caption = 'ToolBar1'\n    TabOrder = 0\n"
                   "    object ToolButton1: TToolButton\n      Left = 0\n      Top = 2\n"
                   "      Caption = 'Open'\n      DropdownMenu = PopupMenu1\n      ImageIndex = 0\n"
@@ -120,7 +118,9 @@ std::vector<TKeptCase> KeptCases() {
                   "    Width = 150\n    Height = 16\n    Step = 1\n    TabOrder = 3\n  end\n"
                   "  object StatusBar1: TStatusBar\n    Left = 0\n    Top = 194\n    Width = 312\n"
                   "    Height = 19\n    Panels = <\n      item\n        Text = 'Ready'\n"
-                  "        Width = 50\n      end>\n    SimplePanel = False\n  end\n"),
+                  "        Width = 50\n      end>\n    SimplePanel = False\n  end\n"
+                  "  object PopupMenu1: TPopupMenu\n    Left = 8\n    Top = 40\n"
+                  "    object Recent1: TMenuItem\n      Caption = 'Recent'\n    end\n  end\n"),
          {}},
         {"items of a popup menu",
          Form("", "  object PopupMenu1: TPopupMenu\n    Left = 24\n    Top = 16\n"

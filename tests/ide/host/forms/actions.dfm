@@ -13,6 +13,14 @@ object Form1: TForm1
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
+  object Button1: TButton
+    Left = 8
+    Top = 40
+    Width = 75
+    Height = 25
+    Action = actSave
+    TabOrder = 0
+  end
   object ActionList1: TActionList
     Left = 8
     Top = 8
@@ -21,13 +29,5 @@ object Form1: TForm1
       ShortCut = 16467
       OnExecute = actSaveExecute
     end
-  end
-  object Button1: TButton
-    Left = 8
-    Top = 40
-    Width = 75
-    Height = 25
-    Action = actSave
-    TabOrder = 0
   end
 end

@@ -15,44 +15,6 @@ object frmEditor: TfrmEditor
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
-  object alMain: TActionList
-    Left = 32
-    Top = 96
-    object actNew: TAction
-      Category = 'File'
-      Caption = '&New'
-      Hint = 'New|Starts a new document'
-      ImageIndex = 0
-      ShortCut = 16462
-      OnExecute = actNewExecute
-    end
-    object actOpen: TAction
-      Category = 'File'
-      Caption = '&Open...'
-      Hint = 'Open|Opens an existing document'
-      ImageIndex = 1
-      ShortCut = 16463
-      OnExecute = actOpenExecute
-    end
-    object actSave: TAction
-      Category = 'File'
-      Caption = '&Save'
-      Hint = 'Save|Saves the document'
-      ImageIndex = 2
-      ShortCut = 16467
-      OnExecute = actSaveExecute
-      OnUpdate = actSaveUpdate
-    end
-    object actBold: TAction
-      Category = 'Format'
-      Caption = '&Bold'
-      Checked = True
-      Hint = 'Bold|Makes the selection bold'
-      ImageIndex = 3
-      ShortCut = 16450
-      OnExecute = actBoldExecute
-    end
-  end
   object pnlTools: TPanel
     Left = 0
     Top = 0
@@ -217,6 +179,44 @@ object frmEditor: TfrmEditor
       ScrollBars = ssBoth
       TabOrder = 0
       WordWrap = False
+    end
+  end
+  object alMain: TActionList
+    Left = 32
+    Top = 96
+    object actNew: TAction
+      Category = 'File'
+      Caption = '&New'
+      Hint = 'New|Starts a new document'
+      ImageIndex = 0
+      ShortCut = 16462
+      OnExecute = actNewExecute
+    end
+    object actOpen: TAction
+      Category = 'File'
+      Caption = '&Open...'
+      Hint = 'Open|Opens an existing document'
+      ImageIndex = 1
+      ShortCut = 16463
+      OnExecute = actOpenExecute
+    end
+    object actSave: TAction
+      Category = 'File'
+      Caption = '&Save'
+      Hint = 'Save|Saves the document'
+      ImageIndex = 2
+      ShortCut = 16467
+      OnExecute = actSaveExecute
+      OnUpdate = actSaveUpdate
+    end
+    object actBold: TAction
+      Category = 'Format'
+      Caption = '&Bold'
+      Checked = True
+      Hint = 'Bold|Makes the selection bold'
+      ImageIndex = 3
+      ShortCut = 16450
+      OnExecute = actBoldExecute
     end
   end
 end

@@ -16,14 +16,6 @@ object frmEditor: TfrmEditor
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
-  object ilMain: TImageList
-    Left = 16
-    Top = 48
-  end
-  object pmRecent: TPopupMenu
-    Left = 48
-    Top = 48
-  end
   object ToolBar1: TToolBar
     Left = 0
     Top = 0
@@ -186,5 +178,13 @@ object frmEditor: TfrmEditor
     ScrollBars = ssBoth
     TabOrder = 2
     WordWrap = False
+  end
+  object ilMain: TImageList
+    Left = 16
+    Top = 48
+  end
+  object pmRecent: TPopupMenu
+    Left = 48
+    Top = 48
   end
 end

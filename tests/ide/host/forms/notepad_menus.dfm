@@ -17,6 +17,23 @@ object frmNotepad: TfrmNotepad
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
+  object memText: TMemo
+    Left = 0
+    Top = 0
+    Width = 536
+    Height = 329
+    Align = alClient
+    Font.Charset = ANSI_CHARSET
+    Font.Color = clWindowText
+    Font.Height = -13
+    Font.Name = 'Courier New'
+    Font.Style = []
+    ParentFont = False
+    PopupMenu = mnuEdit
+    ScrollBars = ssBoth
+    TabOrder = 0
+    OnChange = memTextChange
+  end
   object mnuMain: TMainMenu
     Left = 16
     Top = 16
@@ -177,22 +194,5 @@ object frmNotepad: TfrmNotepad
     Options = [ofHideReadOnly, ofFileMustExist]
     Left = 80
     Top = 16
-  end
-  object memText: TMemo
-    Left = 0
-    Top = 0
-    Width = 536
-    Height = 329
-    Align = alClient
-    Font.Charset = ANSI_CHARSET
-    Font.Color = clWindowText
-    Font.Height = -13
-    Font.Name = 'Courier New'
-    Font.Style = []
-    ParentFont = False
-    PopupMenu = mnuEdit
-    ScrollBars = ssBoth
-    TabOrder = 0
-    OnChange = memTextChange
   end
 end

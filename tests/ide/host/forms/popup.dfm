@@ -14,14 +14,6 @@ object Form1: TForm1
   PopupMenu = PopupMenu1
   PixelsPerInch = 96
   TextHeight = 13
-  object PopupMenu1: TPopupMenu
-    Left = 104
-    Top = 8
-    object Copy1: TMenuItem
-      Caption = '&Copy'
-      OnClick = Copy1Click
-    end
-  end
   object ListBox1: TListBox
     Left = 8
     Top = 8
@@ -33,5 +25,13 @@ object Form1: TForm1
       'Two')
     PopupMenu = PopupMenu1
     TabOrder = 0
+  end
+  object PopupMenu1: TPopupMenu
+    Left = 104
+    Top = 8
+    object Copy1: TMenuItem
+      Caption = '&Copy'
+      OnClick = Copy1Click
+    end
   end
 end

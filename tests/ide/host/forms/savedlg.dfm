@@ -13,6 +13,15 @@ object Form1: TForm1
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
+  object Button1: TButton
+    Left = 8
+    Top = 40
+    Width = 75
+    Height = 25
+    Caption = 'Export...'
+    TabOrder = 0
+    OnClick = Button1Click
+  end
   object SaveDialog1: TSaveDialog
     DefaultExt = 'csv'
     Filter = 'CSV|*.csv'
@@ -23,14 +32,5 @@ object Form1: TForm1
   object ColorDialog1: TColorDialog
     Left = 40
     Top = 8
-  end
-  object Button1: TButton
-    Left = 8
-    Top = 40
-    Width = 75
-    Height = 25
-    Caption = 'Export...'
-    TabOrder = 0
-    OnClick = Button1Click
   end
 end

@@ -13,17 +13,17 @@ object Form1: TForm1
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
-  object Timer1: TTimer
-    Interval = 500
-    OnTimer = Timer1Timer
-    Left = 72
-    Top = 8
-  end
   object TimeLabel: TLabel
     Left = 16
     Top = 16
     Width = 27
     Height = 13
     Caption = '00:00'
+  end
+  object Timer1: TTimer
+    Interval = 500
+    OnTimer = Timer1Timer
+    Left = 72
+    Top = 8
   end
 end

@@ -13,10 +13,6 @@ object frmMain: TfrmMain
   OldCreateOrder = False
   PixelsPerInch = 96
   TextHeight = 13
-  object ImageList1: TImageList
-    Left = 8
-    Top = 40
-  end
   object ToolBar1: TToolBar
     Left = 0
     Top = 0
@@ -44,5 +40,9 @@ object frmMain: TfrmMain
         Width = 50
       end>
     SimplePanel = False
+  end
+  object ImageList1: TImageList
+    Left = 8
+    Top = 40
   end
 end

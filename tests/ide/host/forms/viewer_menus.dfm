@@ -16,6 +16,15 @@ object frmViewer: TfrmViewer
   WindowState = wsMaximized
   PixelsPerInch = 96
   TextHeight = 13
+  object Image1: TImage
+    Left = 0
+    Top = 0
+    Width = 472
+    Height = 314
+    Align = alClient
+    Center = True
+    PopupMenu = PopupMenu1
+  end
   object MainMenu1: TMainMenu
     Images = ImageList1
     Left = 8
@@ -107,14 +116,5 @@ object frmViewer: TfrmViewer
     Filter = 'Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico'
     Left = 104
     Top = 8
-  end
-  object Image1: TImage
-    Left = 0
-    Top = 0
-    Width = 472
-    Height = 314
-    Align = alClient
-    Center = True
-    PopupMenu = PopupMenu1
   end
 end

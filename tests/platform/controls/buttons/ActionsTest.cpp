@@ -79,7 +79,7 @@ protected:
         Form->SetClientSize(240, 110);
         Form->SetColor(clBtnFace);
         Form->Show();
-        Written = ReadAndWriteBack(Form, kActions + kControls);
+        Written = ReadAndWriteBack(Form, kControls + kActions);
         Settle();
     }
     template <class T> T* Find(const char* name) {
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(ActionsTest, AFormWithActionsReadsAndIsWrittenBackAsItWas) {
-    EXPECT_EQ(Written, kActions + kControls);
+    EXPECT_EQ(Written, kControls + kActions);
     auto* list = Find<TActionList>("ActionList1");
     ASSERT_EQ(list->ActionCount(), 3);
     auto* save = Find<TAction>("actSave");

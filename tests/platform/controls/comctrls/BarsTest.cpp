@@ -67,8 +67,7 @@ std::vector<TBarCase> BarCases() {
          "  Panels = <>\n"
          "  SimplePanel = True\n  SimpleText = 'Copying files...'\nend\n"},
         {"ToolBarButtons", 260, 80, false,
-         // Components without a place on the form come first.
-         "object PopupMenu1: TPopupMenu\n  Left = 16\n  Top = 40\nend\n"
+         // Components that are no controls come after the controls.
          "object ToolBar1: TToolBar\n"
          "  Left = 0\n  Top = 0\n  Width = 260\n  Height = 29\n"
          "  Caption = 'ToolBar1'\n  TabOrder = 0\n"
@@ -85,7 +84,8 @@ std::vector<TBarCase> BarCases() {
          "    ImageIndex = 2\n    Style = tbsCheck\n  end\n"
          "  object ToolButton5: TToolButton\n"
          "    Left = 92\n    Top = 2\n    Caption = 'Off'\n    Enabled = False\n"
-         "    ImageIndex = 0\n  end\nend\n"},
+         "    ImageIndex = 0\n  end\nend\n"
+         "object PopupMenu1: TPopupMenu\n  Left = 16\n  Top = 40\nend\n"},
         {"ToolBarFlatCaptions", 260, 100, false,
          "object ToolBar1: TToolBar\n"
          "  Left = 0\n  Top = 0\n  Width = 260\n  Height = 84\n"

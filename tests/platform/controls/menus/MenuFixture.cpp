@@ -22,6 +22,14 @@ std::string EditorFormText() {
   PopupMenu = PopupMenu1
   PixelsPerInch = 96
   TextHeight = 13
+  object Button1: TButton
+    Left = 8
+    Top = 8
+    Width = 75
+    Height = 25
+    Caption = 'Go'
+    TabOrder = 0
+  end
   object MainMenu1: TMainMenu
     Left = 200
     Top = 8
@@ -106,14 +114,6 @@ std::string EditorFormText() {
       Enabled = False
       ShortCut = 16470
     end
-  end
-  object Button1: TButton
-    Left = 8
-    Top = 8
-    Width = 75
-    Height = 25
-    Caption = 'Go'
-    TabOrder = 0
   end
 end
 )";
