@@ -449,10 +449,6 @@ TEST(OwnForms, TheFormsOfTheCollectionAreSavedByteForByte) {
         {"tiny.dfm", "written by hand: the values the IDE always writes are added"},
         {"about.dfm", "UTF-8 with a mark: saved in the forms' code page"},
         {"memo_lines.dfm", "UTF-8 with a mark: saved in the forms' code page"},
-        {"main_menu.dfm", "menus"},
-        {"groupbox.dfm", "group boxes"},
-        {"datamodule.dfm", "data modules"},
-        {"frame.dfm", "frames"},
     };
     TTempFolder temp;
     const std::filesystem::path folder =

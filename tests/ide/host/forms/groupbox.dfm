@@ -50,16 +50,16 @@ object Form1: TForm1
     Caption = 'OK'
     Default = True
     ModalResult = 1
-    TabOrder = 0
+    TabOrder = 2
   end
   object CancelBtn: TButton
     Left = 240
     Top = 200
     Width = 75
     Height = 25
-    Caption = 'Cancel'
     Cancel = True
+    Caption = 'Cancel'
     ModalResult = 2
-    TabOrder = 0
+    TabOrder = 3
   end
 end

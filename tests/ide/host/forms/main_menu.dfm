@@ -12,10 +12,34 @@ object frmMain: TfrmMain
   Font.Style = []
   Menu = MainMenu1
   OldCreateOrder = False
-  OnCreate = FormCreate
   OnClose = FormClose
+  OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
+  object StatusBar1: TStatusBar
+    Left = 0
+    Top = 385
+    Width = 592
+    Height = 19
+    Panels = <
+      item
+        Width = 200
+      end
+      item
+        Width = 50
+      end>
+    SimplePanel = False
+  end
+  object Memo1: TMemo
+    Left = 0
+    Top = 0
+    Width = 592
+    Height = 385
+    Align = alClient
+    Lines.Strings = (
+      'Memo1')
+    TabOrder = 0
+  end
   object MainMenu1: TMainMenu
     Left = 8
     Top = 8
@@ -35,34 +59,10 @@ object frmMain: TfrmMain
       end
     end
   end
-  object StatusBar1: TStatusBar
-    Left = 0
-    Top = 400
-    Width = 600
-    Height = 19
-    Panels = <
-      item
-        Width = 200
-      end
-      item
-        Width = 50
-      end>
-    SimplePanel = False
-  end
   object OpenDialog1: TOpenDialog
     DefaultExt = 'txt'
     Filter = 'Text files (*.txt)|*.txt|All files (*.*)|*.*'
     Left = 40
     Top = 8
-  end
-  object Memo1: TMemo
-    Left = 0
-    Top = 0
-    Width = 600
-    Height = 400
-    Align = alClient
-    Lines.Strings = (
-      'Memo1')
-    TabOrder = 0
   end
 end

@@ -14,11 +14,6 @@ object ViewerForm: TViewerForm
   OnCreate = FormCreate
   PixelsPerInch = 96
   TextHeight = 13
-  object OpenDialog1: TOpenDialog
-    Filter = 'Bitmaps (*.bmp)|*.bmp'
-    Left = 16
-    Top = 304
-  end
   object Splitter1: TSplitter
     Left = 161
     Top = 0
@@ -63,5 +58,10 @@ object ViewerForm: TViewerForm
       Height = 105
       AutoSize = True
     end
+  end
+  object OpenDialog1: TOpenDialog
+    Filter = 'Bitmaps (*.bmp)|*.bmp'
+    Left = 16
+    Top = 304
   end
 end
