@@ -87,6 +87,15 @@ public:
 protected:
     virtual void ValidateRename(TComponent* component, const std::string& currentName,
                                 const std::string& newName);
+    // Points a reference at value, moving the free notification asked of what it pointed to;
+    // false when it pointed there already. The Notification of opRemove still clears it.
+    template <class T> bool SetWatched(T*& reference, T* value) {
+        if (reference == value) return false;
+        if (reference) reference->RemoveFreeNotification(this);
+        reference = value;
+        if (value) value->FreeNotification(this);
+        return true;
+    }
 
 private:
     void Release();

@@ -135,11 +135,7 @@ TContainedAction* TCustomActionList::Actions(int index) const {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* value) {
-    if (FImages == value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = value;
-    if (value) value->FreeNotification(this);
-    Change();
+    if (SetWatched(FImages, value)) Change();
 }
 
 void TCustomActionList::AddAction(TContainedAction* action) {

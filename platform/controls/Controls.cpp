@@ -703,10 +703,7 @@ void TControl::SetParentShowHint(bool value) {
 }
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
-    if (FPopupMenu == value) return;
-    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = value;
-    if (value) value->FreeNotification(this);
+    SetWatched(FPopupMenu, value);
 }
 
 void TControl::SetBiDiMode(TBiDiMode value) {

@@ -62,10 +62,7 @@ void TCustomLabel::SetShowAccelChar(bool value) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* value) {
-    if (FFocusControl == value) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = value;
-    if (value) value->FreeNotification(this);
+    SetWatched(FFocusControl, value);
 }
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {

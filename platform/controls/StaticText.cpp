@@ -43,10 +43,7 @@ void TCustomStaticText::SetShowAccelChar(bool value) {
 }
 
 void TCustomStaticText::SetFocusControl(TWinControl* value) {
-    if (FFocusControl == value) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = value;
-    if (value) value->FreeNotification(this);
+    SetWatched(FFocusControl, value);
 }
 
 void TCustomStaticText::Notification(TComponent* component, TOperation operation) {

@@ -80,17 +80,11 @@ void TToolButton::SetWrap(bool value) {
 }
 
 void TToolButton::SetDropdownMenu(TPopupMenu* value) {
-    if (FDropdownMenu == value) return;
-    if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
-    FDropdownMenu = value;
-    if (value) value->FreeNotification(this);
+    SetWatched(FDropdownMenu, value);
 }
 
 void TToolButton::SetMenuItem(TMenuItem* value) {
-    if (FMenuItem == value) return;
-    if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
-    FMenuItem = value;
-    if (value) value->FreeNotification(this);
+    SetWatched(FMenuItem, value);
 }
 
 void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
