@@ -93,6 +93,7 @@ void TComponent::InsertComponent(TComponent* component) {
     FComponents.push_back(component);
     component->FOwner = this;
     IndexName(component);
+    if (component->FHearsInsertions) AddInsertionHearer(component);
     if (FComponentState.Contains(csDesigning)) component->SetDesigning(true);
     Notification(component, opInsert);
 }
@@ -116,6 +117,7 @@ void TComponent::RemoveComponent(TComponent* component) {
     if (it != FComponents.end()) {
         FComponents.erase(it);
         UnindexName(component);
+        if (component->FHearsInsertions) std::erase(FInsertionHearers, component);
     }
     component->FOwner = nullptr;
 }
@@ -203,6 +205,21 @@ void TComponent::Loaded() {
     FComponentState.Exclude(csLoading);
 }
 
+void TComponent::HearInsertions() {
+    if (FHearsInsertions) return;
+    FHearsInsertions = true;
+    if (FOwner) FOwner->AddInsertionHearer(this);
+}
+
+void TComponent::AddInsertionHearer(TComponent* component) {
+    // Kept in the owned order, which the slots follow; the owner passes them on, so it hears too.
+    auto at = std::upper_bound(
+        FInsertionHearers.begin(), FInsertionHearers.end(), component,
+        [](const TComponent* a, const TComponent* b) { return a->FOwnerSlot < b->FOwnerSlot; });
+    FInsertionHearers.insert(at, component);
+    HearInsertions();
+}
+
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component) DropFreeNotifier(component);
     // While this owner is read from a form file its components hear of nothing new: what they
@@ -215,13 +232,12 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
         return;
     // By index, not over a copy: a receiver may free or re-own components while being told.
     // When the one just told is no longer in its place, a removal moved the rest down.
-    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(FComponents.size()); ++i) {
-        TComponent* c = FComponents[static_cast<size_t>(i)];
+    std::vector<TComponent*>& told = operation == opInsert ? FInsertionHearers : FComponents;
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(told.size()); ++i) {
+        TComponent* c = told[static_cast<size_t>(i)];
         if (c == component) continue;
         c->Notification(component, operation);
-        if (i >= static_cast<std::ptrdiff_t>(FComponents.size()) ||
-            FComponents[static_cast<size_t>(i)] != c)
-            --i;
+        if (i >= static_cast<std::ptrdiff_t>(told.size()) || told[static_cast<size_t>(i)] != c) --i;
     }
 }
 

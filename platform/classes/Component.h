@@ -80,8 +80,8 @@ public:
     // of a form just read: Updating sets csUpdating, Updated clears it.
     virtual void Updating();
     virtual void Updated();
-    // opInsert/opRemove of a component in this one's owner tree, or of a component this one
-    // asked FreeNotification of. Passed on to every owned component.
+    // opRemove of a component in this one's owner tree or of one it asked FreeNotification
+    // of, passed on to every owned component; opInsert only to those that hear insertions.
     virtual void Notification(TComponent* component, TOperation operation);
 
 protected:
@@ -96,6 +96,10 @@ protected:
         if (value) value->FreeNotification(this);
         return true;
     }
+    // Asks to be told (Notification with opInsert) of components inserted into the owners
+    // above this one. Few components care, and telling each of a form's components of every
+    // new one would make building a form in code quadratic.
+    void HearInsertions();
 
 private:
     void Release();
@@ -103,6 +107,7 @@ private:
     void DropFreeNotifier(TComponent* component);
     void IndexName(TComponent* component);
     void UnindexName(TComponent* component);
+    void AddInsertionHearer(TComponent* component);
 
     TComponent* FOwner = nullptr;
     size_t FOwnerSlot = 0; // where the owner put this one in its list; it is there or below
@@ -111,10 +116,12 @@ private:
     int32_t FDesignInfo = 0;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
+    std::vector<TComponent*> FInsertionHearers; // owned ones that hear, in the owned order
     // Owned components by name, case ignored, for FindComponent and ValidateRename.
     kvr_detail::TTextIndex<TComponent, &kvr_detail::ComponentNameKey> FNameIndex;
     TComponentState FComponentState;
     bool FReleased = false;
+    bool FHearsInsertions = false;
 };
 
 using TComponentClass = TClass;

@@ -10,7 +10,10 @@ namespace {
 class TWatcher : public TComponent {
     KVR_CLASS(TWatcher, TComponent)
 public:
-    using TComponent::TComponent;
+    explicit TWatcher(TComponent* owner, bool hearsInsertions = true) : TComponent(owner) {
+        if (hearsInsertions) HearInsertions();
+    }
+    void Hear() { HearInsertions(); }
     std::vector<std::string>* Log = nullptr;
     TComponent* Watched = nullptr;
     void Notification(TComponent* c, TOperation op) override {
@@ -168,6 +171,32 @@ TEST(Component, NotificationsWhileReceiversFreeEachOther) {
     EXPECT_EQ((std::vector<std::string>{"A +E", "B +E", "B -A", "C -A", "D -A", "C +E", "D +E"}),
               log);
     EXPECT_EQ(root->ComponentCount(), 4);
+}
+
+TEST(Component, InsertionsReachOnlyThoseThatHearThemAndRemovalsEveryone) {
+    // Root owns P (which hears nothing itself but owns a hearer, W2), W1, which starts
+    // hearing only after it is owned, and a recorder that never asks.
+    std::vector<std::string> log;
+    TOwned<TComponent> root(TComponent::Create(nullptr));
+    TComponent* p = TComponent::Create(root.get());
+    TWatcher* w1 = TWatcher::Create(root.get(), false);
+    TWatcher* deaf = TWatcher::Create(root.get(), false);
+    TWatcher* w2 = TWatcher::Create(p);
+    for (auto [w, name] : {std::pair{w1, "W1"}, {deaf, "Deaf"}, {w2, "W2"}}) {
+        w->SetName(name);
+        w->Log = &log;
+    }
+    root->InsertComponent(TWatcher::Create(nullptr, false)); // before W1 hears
+    EXPECT_EQ((std::vector<std::string>{"W2 +"}), log);
+    log.clear();
+    w1->Hear();
+    TComponent* e = TComponent::Create(nullptr);
+    e->SetName("E");
+    root->InsertComponent(e);
+    EXPECT_EQ((std::vector<std::string>{"W2 +E", "W1 +E"}), log); // in the owned order
+    log.clear();
+    e->Free();
+    EXPECT_EQ((std::vector<std::string>{"W2 -E", "W1 -E", "Deaf -E"}), log);
 }
 
 TEST(Component, OwnerGoingStillTellsThoseWhoAskedForAFreeNotification) {
