@@ -1,6 +1,7 @@
 #include "classes/FormText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -83,14 +84,34 @@ struct TToken {
     int Line = 1;
 };
 
+// Character classes, looked up in one table: the lexer asks for every byte of the text.
+enum : uint8_t { kIdentStart = 1, kDigit = 2, kSymbol = 4, kBlank = 8, kLineEnd = 16 };
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+    std::array<uint8_t, 256> t{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[static_cast<size_t>(c)] = t[static_cast<size_t>(c + 'a' - 'A')] = kIdentStart;
+    t['_'] = kIdentStart;
+    for (int c = '0'; c <= '9'; ++c)
+        t[static_cast<size_t>(c)] = kDigit;
+    for (char c : std::string_view("=:[](){}<>,+."))
+        t[static_cast<unsigned char>(c)] = kSymbol;
+    for (int c = 0; c <= ' '; ++c)
+        t[static_cast<size_t>(c)] = kBlank;
+    t['\r'] = t['\n'] = kLineEnd;
+    return t;
+}
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+uint8_t CharClass(char c) {
+    return kCharClasses[static_cast<unsigned char>(c)];
+}
 bool IsIdentStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return CharClass(c) & kIdentStart;
 }
 bool IsIdentChar(char c) {
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
+    return CharClass(c) & (kIdentStart | kDigit);
 }
 bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+    return CharClass(c) & kDigit;
 }
 // ASCII case-insensitive equality with a lower-case word, without building copies.
 bool IsKeyword(std::string_view text, const char* word) {
@@ -140,22 +161,28 @@ public:
 
     void Advance() {
         SkipBlanks();
-        Cur = TToken();
+        // Only what every token has is reset; numbers set their own fields.
+        Cur.Kind = TTok::End;
+        Cur.Text = {};
         Cur.Line = FLine;
         if (P >= S.size()) return;
         char c = S[P];
         if (IsIdentStart(c)) {
-            size_t start = P;
-            while (P < S.size() && IsIdentChar(S[P]))
-                ++P;
+            const size_t start = P;
+            const char* s = S.data();
+            const size_t n = S.size();
+            size_t p = start + 1;
+            while (p < n && IsIdentChar(s[p]))
+                ++p;
+            P = p;
             Cur.Kind = TTok::Ident;
-            Cur.Text = std::string_view(S).substr(start, P - start);
+            Cur.Text = std::string_view(s + start, p - start);
         } else if (c == '\'' || c == '#') {
             ReadString();
         } else if (IsDigit(c) || c == '$' ||
                    (c == '-' && P + 1 < S.size() && (IsDigit(S[P + 1]) || S[P + 1] == '$'))) {
             ReadNumber();
-        } else if (std::strchr("=:[](){}<>,+.", c) && c != 0) {
+        } else if (CharClass(c) & kSymbol) {
             Cur.Kind = TTok::Symbol;
             Cur.Sym = c;
             ++P;
@@ -210,12 +237,23 @@ private:
         return true;
     }
 
+    // Runs over every byte of indentation: kept in locals, as the stores of a member would
+    // be redone each byte.
     void SkipBlanks() {
-        while (P < S.size()) {
-            if (NewLine()) continue;
-            if (static_cast<unsigned char>(S[P]) > ' ') break;
-            ++P;
+        const char* s = S.data();
+        const size_t n = S.size();
+        size_t p = P;
+        int line = FLine;
+        for (; p < n; ++p) {
+            const uint8_t kind = CharClass(s[p]);
+            if (!(kind & (kBlank | kLineEnd))) break;
+            if (kind & kLineEnd) {
+                if (s[p] == '\r' && p + 1 < n && s[p + 1] == '\n') ++p;
+                ++line;
+            }
         }
+        P = p;
+        FLine = line;
     }
 
     void ReadString() {
@@ -335,6 +373,7 @@ private:
             if (r.ec != std::errc() || r.ptr != last)
                 Fail(FLine, "integer " + std::string(Cur.Text) + " out of range");
             Cur.Kind = TTok::Integer;
+            Cur.Hex = false;
             Cur.Int = value;
         }
     }
@@ -365,8 +404,10 @@ public:
 private:
     const TToken& Tok() const { return Lex.Tok(); }
 
-    bool IsWord(const char* word) const {
-        return Tok().Kind == TTok::Ident && IsKeyword(Tok().Text, word);
+    // Asked several times of every name: its length decides most of them.
+    template <size_t N> bool IsWord(const char (&word)[N]) const {
+        return Tok().Kind == TTok::Ident && Tok().Text.size() == N - 1 &&
+               IsKeyword(Tok().Text, word);
     }
     bool IsSym(char c) const { return Tok().Kind == TTok::Symbol && Tok().Sym == c; }
     bool IsHeaderWord() const {
@@ -447,7 +488,7 @@ private:
             if (IsHeaderWord()) {
                 level.Children.push_back(ParseObject(depth + 1));
             } else if (Tok().Kind == TTok::Ident) {
-                level.Properties.push_back(ParseProperty(depth));
+                ParseProperty(level.Properties.emplace_back(), depth);
             } else if (Tok().Kind == TTok::End) {
                 Lex.Fail(Tok().Line, "expected 'end' of object '" + what + "' begun at line " +
                                          IntToStr(node.Line) + ", found end of text");
@@ -460,8 +501,8 @@ private:
         return node;
     }
 
-    TFormProperty ParseProperty(int depth) {
-        TFormProperty prop;
+    // Into the place it is kept: a property is as big as a cache line or two, moved at a cost.
+    void ParseProperty(TFormProperty& prop, int depth) {
         prop.Line = Tok().Line;
         prop.Name = Tok().Text;
         Lex.Advance();
@@ -474,18 +515,16 @@ private:
         }
         if (!IsSym('=')) Expected("'=' after property name '" + prop.Name + "'");
         Lex.Advance();
-        prop.Value = ParseValue(depth + 1, &prop.Name);
-        return prop;
+        ParseValue(prop.Value, depth + 1, &prop.Name);
     }
 
     // `property` names the property whose value this is; list items have none.
-    TFormValue ParseValue(int depth, const std::string* property) {
+    void ParseValue(TFormValue& v, int depth, const std::string* property) {
         CheckDepth(depth);
         auto what = [&] {
             return property ? "a value for property '" + *property + "'"
                             : std::string("a list item or ')'");
         };
-        TFormValue v;
         v.Line = Tok().Line;
         switch (Tok().Kind) {
         case TTok::Integer:
@@ -493,12 +532,12 @@ private:
             v.Int = Tok().Int;
             v.Hex = Tok().Hex;
             Lex.Advance();
-            return v;
+            return;
         case TTok::Float:
             v.Kind = TFormValueKind::Float;
             v.Float = Tok().Float;
             Lex.Advance();
-            return v;
+            return;
         case TTok::String:
             v.Kind = TFormValueKind::String;
             v.Str = Tok().Text;
@@ -511,7 +550,7 @@ private:
                 v.Str += Tok().Text;
                 Lex.Advance();
             }
-            return v;
+            return;
         case TTok::Ident:
             if (!IsName()) Expected(what());
             v.Kind = TFormValueKind::Identifier;
@@ -524,7 +563,7 @@ private:
                 v.Str += Tok().Text;
                 Lex.Advance();
             }
-            return v;
+            return;
         case TTok::Symbol:
             break;
         case TTok::End:
@@ -536,8 +575,9 @@ private:
             Lex.Advance();
             if (IsSym(']')) {
                 Lex.Advance();
-                return v;
+                return;
             }
+            v.Names.reserve(4); // most sets are short: one allocation, not one per doubling
             for (;;) {
                 if (Tok().Kind == TTok::Ident || (Tok().Kind == TTok::Integer && !Tok().Hex))
                     v.Names.push_back(Tok().Kind == TTok::Ident ? std::string(Tok().Text)
@@ -550,7 +590,7 @@ private:
                 Lex.Advance();
             }
             Lex.Advance();
-            return v;
+            return;
         case '(':
             v.Kind = TFormValueKind::List;
             Lex.Advance();
@@ -558,10 +598,10 @@ private:
                 if (Tok().Kind == TTok::End)
                     Lex.Fail(Tok().Line, "expected ')' to close the list begun at line " +
                                              IntToStr(v.Line) + ", found end of text");
-                v.Items.push_back(ParseValue(depth + 1, nullptr));
+                ParseValue(v.Items.emplace_back(), depth + 1, nullptr);
             }
             Lex.Advance();
-            return v;
+            return;
         case '<':
             v.Kind = TFormValueKind::Collection;
             Lex.Advance();
@@ -573,18 +613,18 @@ private:
                 while (!IsWord("end")) {
                     if (Tok().Kind != TTok::Ident)
                         Expected("a property name or 'end' in collection item");
-                    item.Properties.push_back(ParseProperty(depth + 1));
+                    ParseProperty(item.Properties.emplace_back(), depth + 1);
                 }
                 Lex.Advance();
                 v.CollectionItems.push_back(std::move(item));
             }
             Lex.Advance();
-            return v;
+            return;
         case '{':
             v.Kind = TFormValueKind::Binary;
             v.Str = Lex.ReadBinary();
             Lex.Advance();
-            return v;
+            return;
         default:
             Expected(what());
         }
