@@ -3,6 +3,7 @@
 #include "controls/PublishedProps.h"
 
 #include "controls/ControlPaint.h"
+#include "rtl/ScopeGuard.h"
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetControlStyle(ControlStyle() + TControlStyle{csOpaque, csReplicatable});
@@ -119,6 +120,16 @@ void TCustomLabel::AdjustBounds() {
     TRect r = ClientRect();
     UINT flags = DT_CALCRECT | DT_EXPANDTABS;
     if (FWordWrap) flags |= DT_WORDBREAK;
+    // Measured on a screen DC lent for the call: otherwise each label of a form would make
+    // a DC of its own for it and hold it until it is next painted.
+    TCanvas* canvas = Canvas();
+    HDC lent = canvas->HandleAllocated() ? nullptr : GetDC(nullptr);
+    if (lent) canvas->SetHandle(lent);
+    auto release = ScopeExit([&] {
+        if (!lent) return;
+        canvas->SetHandle(nullptr);
+        ReleaseDC(nullptr, lent);
+    });
     DoDrawText(r, flags);
     int left = Left();
     if (FAlignment == taRightJustify) left += Width() - r.Right;
