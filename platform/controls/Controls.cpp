@@ -274,7 +274,7 @@ int TControl::StoredTop() const {
 }
 
 TControl::~TControl() {
-    *FAlive = false;
+    if (FAlive) *FAlive = false;
     if (CaptureControl == this) CaptureControl = nullptr;
     if (MouseInControl == this) MouseInControl = nullptr;
     if (FParent) FParent->RemoveControl(this);

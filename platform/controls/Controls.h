@@ -194,7 +194,11 @@ public:
     void BeforeDestruction() override;
     // False once the control is destroyed: a message handler copies it before a call that may
     // free the control (an event handler freeing its own control) and stops if it turned false.
-    std::shared_ptr<const bool> AliveToken() const { return FAlive; }
+    // Made on first request: most controls are never asked.
+    std::shared_ptr<const bool> AliveToken() const {
+        if (!FAlive) FAlive = std::make_shared<bool>(true);
+        return FAlive;
+    }
 
     // ---- Messages.
     // Replaceable (subclassing); by default runs WndProc.
@@ -442,7 +446,7 @@ protected:
     TSize FAnchorParentSize;
     bool FAnchoring = false;
     bool FApplyingParentFont = false;
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    mutable std::shared_ptr<bool> FAlive;
 
     friend class TWinControl;
     friend class TControlCanvas;

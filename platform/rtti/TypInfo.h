@@ -9,6 +9,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -308,16 +309,22 @@ inline bool IsDesignTimeCode(const void* code) {
 }
 } // namespace kvr_detail
 
+// A control has some twenty events and nearly all stay empty: a closure is held by a pointer
+// (shared by copies of the event) rather than by a std::function in each.
 template <class... A> struct TEvent {
     void* Code = nullptr;
     TObject* Data = nullptr;
-    std::function<void(A...)> Closure;
+    std::shared_ptr<const std::function<void(A...)>> Closure;
 
     TEvent() = default;
     TEvent(std::nullptr_t) {}
     template <class F, class = std::enable_if_t<std::is_invocable_v<F&, A...> &&
                                                 !std::is_same_v<std::decay_t<F>, TEvent>>>
-    TEvent(F&& f) : Closure(std::forward<F>(f)) {}
+    TEvent(F&& f) {
+        std::function<void(A...)> closure(std::forward<F>(f));
+        if (closure)
+            Closure = std::make_shared<const std::function<void(A...)>>(std::move(closure));
+    }
     TEvent(const TMethod& m) : Code(m.Code), Data(m.Data) {}
 
     explicit operator bool() const { return Code != nullptr || static_cast<bool>(Closure); }
@@ -328,7 +335,7 @@ template <class... A> struct TEvent {
         else if (Code)
             reinterpret_cast<void (*)(TObject*, A...)>(Code)(Data, std::forward<A>(args)...);
         else if (Closure)
-            Closure(std::forward<A>(args)...);
+            (*Closure)(std::forward<A>(args)...);
     }
 };
 
