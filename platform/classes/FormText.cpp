@@ -20,6 +20,59 @@ TFormValue OfKind(TFormValueKind kind, int line) {
 }
 } // namespace
 
+struct TFormValue::TParts {
+    std::vector<std::string> Names;
+    std::vector<TFormValue> Items;
+    std::vector<TFormCollectionItem> CollectionItems;
+};
+
+void TFormValue::TPartsDelete::operator()(TParts* parts) const {
+    delete parts;
+}
+
+TFormValue::TFormValue(const TFormValue& other)
+    : Kind(other.Kind), Hex(other.Hex), Line(other.Line), Int(other.Int), Float(other.Float),
+      Str(other.Str) {
+    if (other.FParts) FParts.reset(new TParts(*other.FParts));
+}
+
+TFormValue& TFormValue::operator=(const TFormValue& other) {
+    if (this != &other) *this = TFormValue(other);
+    return *this;
+}
+
+TFormValue::TParts& TFormValue::Parts() {
+    if (!FParts) FParts.reset(new TParts);
+    return *FParts;
+}
+
+namespace {
+const struct {
+    std::vector<std::string> Names;
+    std::vector<TFormValue> Items;
+    std::vector<TFormCollectionItem> CollectionItems;
+} kNoParts;
+} // namespace
+
+std::vector<std::string>& TFormValue::Names() {
+    return Parts().Names;
+}
+const std::vector<std::string>& TFormValue::Names() const {
+    return FParts ? FParts->Names : kNoParts.Names;
+}
+std::vector<TFormValue>& TFormValue::Items() {
+    return Parts().Items;
+}
+const std::vector<TFormValue>& TFormValue::Items() const {
+    return FParts ? FParts->Items : kNoParts.Items;
+}
+std::vector<TFormCollectionItem>& TFormValue::CollectionItems() {
+    return Parts().CollectionItems;
+}
+const std::vector<TFormCollectionItem>& TFormValue::CollectionItems() const {
+    return FParts ? FParts->CollectionItems : kNoParts.CollectionItems;
+}
+
 TFormValue TFormValue::MakeInteger(int64_t v, int line) {
     TFormValue r = OfKind(TFormValueKind::Integer, line);
     r.Int = v;
@@ -42,12 +95,12 @@ TFormValue TFormValue::MakeIdent(std::string v, int line) {
 }
 TFormValue TFormValue::MakeSet(std::vector<std::string> names, int line) {
     TFormValue r = OfKind(TFormValueKind::Set, line);
-    r.Names = std::move(names);
+    if (!names.empty()) r.Names() = std::move(names);
     return r;
 }
 TFormValue TFormValue::MakeList(std::vector<TFormValue> items, int line) {
     TFormValue r = OfKind(TFormValueKind::List, line);
-    r.Items = std::move(items);
+    if (!items.empty()) r.Items() = std::move(items);
     return r;
 }
 TFormValue TFormValue::MakeBinary(std::string bytes, int line) {
@@ -577,11 +630,11 @@ private:
                 Lex.Advance();
                 return;
             }
-            v.Names.reserve(4); // most sets are short: one allocation, not one per doubling
+            v.Names().reserve(4); // most sets are short: one allocation, not one per doubling
             for (;;) {
                 if (Tok().Kind == TTok::Ident || (Tok().Kind == TTok::Integer && !Tok().Hex))
-                    v.Names.push_back(Tok().Kind == TTok::Ident ? std::string(Tok().Text)
-                                                                : IntToStr(Tok().Int));
+                    v.Names().push_back(Tok().Kind == TTok::Ident ? std::string(Tok().Text)
+                                                                  : IntToStr(Tok().Int));
                 else
                     Expected("a set element name");
                 Lex.Advance();
@@ -598,7 +651,7 @@ private:
                 if (Tok().Kind == TTok::End)
                     Lex.Fail(Tok().Line, "expected ')' to close the list begun at line " +
                                              IntToStr(v.Line) + ", found end of text");
-                ParseValue(v.Items.emplace_back(), depth + 1, nullptr);
+                ParseValue(v.Items().emplace_back(), depth + 1, nullptr);
             }
             Lex.Advance();
             return;
@@ -616,7 +669,7 @@ private:
                     ParseProperty(item.Properties.emplace_back(), depth + 1);
                 }
                 Lex.Advance();
-                v.CollectionItems.push_back(std::move(item));
+                v.CollectionItems().push_back(std::move(item));
             }
             Lex.Advance();
             return;
@@ -787,15 +840,15 @@ void PrintValue(std::string& out, const TFormValue& v, int indent) {
     }
     case TFormValueKind::Set:
         out += '[';
-        for (size_t i = 0; i < v.Names.size(); ++i) {
+        for (size_t i = 0; i < v.Names().size(); ++i) {
             if (i) out += ", ";
-            out += v.Names[i];
+            out += v.Names()[i];
         }
         out += ']';
         break;
     case TFormValueKind::List:
         out += '(';
-        for (const TFormValue& item : v.Items) {
+        for (const TFormValue& item : v.Items()) {
             out += '\n' + Indent(indent);
             PrintValue(out, item, indent);
         }
@@ -803,7 +856,7 @@ void PrintValue(std::string& out, const TFormValue& v, int indent) {
         break;
     case TFormValueKind::Collection:
         out += '<';
-        for (const TFormCollectionItem& item : v.CollectionItems) {
+        for (const TFormCollectionItem& item : v.CollectionItems()) {
             out += '\n' + Indent(indent) + "item\n";
             PrintProperties(out, item.Properties, indent + 2);
             out += Indent(indent) + "end";
@@ -945,21 +998,21 @@ std::string FormValueToText(const TFormValue& value) {
         return QuoteFormString(value.Str);
     case TFormValueKind::List: {
         std::string out = "(";
-        for (size_t i = 0; i < value.Items.size(); ++i) {
+        for (size_t i = 0; i < value.Items().size(); ++i) {
             if (i) out += ' ';
-            out += FormValueToText(value.Items[i]);
+            out += FormValueToText(value.Items()[i]);
         }
         return out + ")";
     }
     case TFormValueKind::Collection: {
         std::string out = "<";
-        for (const TFormCollectionItem& item : value.CollectionItems) {
+        for (const TFormCollectionItem& item : value.CollectionItems()) {
             out += " item";
             for (const TFormProperty& p : item.Properties)
                 out += " " + p.Name + " = " + FormValueToText(p.Value);
             out += " end";
         }
-        return out + (value.CollectionItems.empty() ? ">" : " >");
+        return out + (value.CollectionItems().empty() ? ">" : " >");
     }
     case TFormValueKind::Binary: {
         std::string out;

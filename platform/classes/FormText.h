@@ -19,6 +19,7 @@
 #pragma GCC visibility push(default)
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,24 +37,32 @@ enum class TFormValueKind : uint8_t {
 };
 
 struct TFormProperty;
-
-// One item of a collection: its properties in order.
-struct TFormCollectionItem {
-    int Line = 0;
-    std::vector<TFormProperty> Properties;
-};
+struct TFormCollectionItem;
 
 struct TFormValue {
     TFormValueKind Kind = TFormValueKind::Integer;
+    bool Hex = false; // an integer written as $hex: printed back the same way
     int Line = 0;
     int64_t Int = 0;
-    bool Hex = false; // an integer written as $hex: printed back the same way
     double Float = 0;
     // String: the text; Identifier: the name; Binary: the bytes.
     std::string Str;
-    std::vector<std::string> Names; // Set: element names in order
-    std::vector<TFormValue> Items;  // List: the values
-    std::vector<TFormCollectionItem> CollectionItems;
+
+    // Set: element names in order; List: the values; Collection: the items. Held apart, made
+    // on first use: few values have any, and a form holds a value for every property.
+    std::vector<std::string>& Names();
+    const std::vector<std::string>& Names() const;
+    std::vector<TFormValue>& Items();
+    const std::vector<TFormValue>& Items() const;
+    std::vector<TFormCollectionItem>& CollectionItems();
+    const std::vector<TFormCollectionItem>& CollectionItems() const;
+
+    TFormValue() = default;
+    TFormValue(const TFormValue& other);
+    TFormValue(TFormValue&&) noexcept = default;
+    TFormValue& operator=(const TFormValue& other);
+    TFormValue& operator=(TFormValue&&) noexcept = default;
+    ~TFormValue() = default;
 
     static TFormValue MakeInteger(int64_t v, int line = 0);
     static TFormValue MakeFloat(double v, int line = 0);
@@ -62,12 +71,26 @@ struct TFormValue {
     static TFormValue MakeSet(std::vector<std::string> names, int line = 0);
     static TFormValue MakeList(std::vector<TFormValue> items, int line = 0);
     static TFormValue MakeBinary(std::string bytes, int line = 0);
+
+private:
+    struct TParts;
+    struct TPartsDelete {
+        void operator()(TParts* parts) const;
+    };
+    TParts& Parts();
+    std::unique_ptr<TParts, TPartsDelete> FParts;
 };
 
 struct TFormProperty {
     std::string Name; // the path as written: "Caption", "Font.Style"
     TFormValue Value;
     int Line = 0;
+};
+
+// One item of a collection: its properties in order.
+struct TFormCollectionItem {
+    int Line = 0;
+    std::vector<TFormProperty> Properties;
 };
 
 enum class TFormHeaderKind : uint8_t { Object, Inherited, Inline };

@@ -114,11 +114,11 @@ using kvr_detail::IsBooleanType;
 void ReadStringsLines(TObject* instance, const TFormValue& value) {
     auto* strings = static_cast<TStrings*>(instance);
     if (value.Kind != TFormValueKind::List) throw EReadError("expected a list of strings");
-    for (const TFormValue& item : value.Items)
+    for (const TFormValue& item : value.Items())
         if (item.Kind != TFormValueKind::String) throw EReadError("expected a string in the list");
     kvr_detail::WithUpdate(*strings, [&] {
         strings->Clear();
-        for (const TFormValue& item : value.Items)
+        for (const TFormValue& item : value.Items())
             strings->Add(item.Str);
     });
 }
@@ -128,7 +128,7 @@ bool WriteStringsLines(const TObject* instance, TFormValue& value) {
     if (strings->Count() == 0) return false;
     value.Kind = TFormValueKind::List;
     for (int i = 0; i < strings->Count(); ++i)
-        value.Items.push_back(TFormValue::MakeString(strings->Get(i)));
+        value.Items().push_back(TFormValue::MakeString(strings->Get(i)));
     return true;
 }
 
@@ -577,7 +577,7 @@ private:
             if (v.Kind != TFormValueKind::Set) wrongKind();
             PTypeInfo element = data->CompType;
             TSetBits bits;
-            for (const std::string& n : v.Names) {
+            for (const std::string& n : v.Names()) {
                 int e = GetEnumValue(element, n);
                 if (e < 0 || e > 255) Fail(p.Line, "Invalid set element " + n + " for " + p.Name);
                 bits.set(static_cast<size_t>(e));
@@ -675,7 +675,7 @@ private:
         collection->BeginUpdate();
         try {
             collection->Clear();
-            for (const TFormCollectionItem& entry : v.CollectionItems) {
+            for (const TFormCollectionItem& entry : v.CollectionItems()) {
                 TCollectionItem* item = nullptr;
                 Guard(entry.Line, [&] { item = collection->Add(); });
                 ReadProperties(item, entry.Properties);

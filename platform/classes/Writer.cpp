@@ -160,7 +160,7 @@ private:
                 for (int i = 0; i < collection->Count(); ++i) {
                     TFormCollectionItem item;
                     WriteProperties(item.Properties, collection->Items(i), "", depth + 1);
-                    items.CollectionItems.push_back(std::move(item));
+                    items.CollectionItems().push_back(std::move(item));
                 }
                 Add(out, path, std::move(items));
                 return;

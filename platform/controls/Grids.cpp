@@ -125,8 +125,8 @@ namespace {
 void ReadSizes(TCustomGrid* grid, bool columns, const TFormValue& value) {
     if (value.Kind != TFormValueKind::List) throw EReadError("expected a list of sizes");
     const int count = columns ? grid->ColCount() : grid->RowCount();
-    for (size_t i = 0; i < value.Items.size(); ++i) {
-        const TFormValue& item = value.Items[i];
+    for (size_t i = 0; i < value.Items().size(); ++i) {
+        const TFormValue& item = value.Items()[i];
         if (item.Kind != TFormValueKind::Integer || item.Int < -1 || item.Int > kMaxCellSize)
             throw EReadError("expected sizes from -1 to " + IntToStr(kMaxCellSize));
         if (static_cast<int>(i) >= count) continue; // more than the grid has: the rest go
@@ -142,7 +142,7 @@ bool WriteSizes(const TCustomGrid* grid, bool columns, TFormValue& value) {
     value.Kind = TFormValueKind::List;
     const int count = columns ? grid->ColCount() : grid->RowCount();
     for (int i = 0; i < count; ++i)
-        value.Items.push_back(
+        value.Items().push_back(
             TFormValue::MakeInteger(columns ? grid->ColWidths(i) : grid->RowHeights(i)));
     return true;
 }

@@ -92,23 +92,23 @@ TEST(FormText, ValueKinds) {
 TEST(FormText, CompoundValues) {
     TFormValue set = ValueOf("[fsBold, fsItalic]");
     ASSERT_EQ(set.Kind, TFormValueKind::Set);
-    EXPECT_EQ(set.Names, (std::vector<std::string>{"fsBold", "fsItalic"}));
-    EXPECT_TRUE(ValueOf("[]").Names.empty());
+    EXPECT_EQ(set.Names(), (std::vector<std::string>{"fsBold", "fsItalic"}));
+    EXPECT_TRUE(ValueOf("[]").Names().empty());
 
     TFormValue list = ValueOf("(\n    'a'\n    'b' 12\n    (1 2))");
     ASSERT_EQ(list.Kind, TFormValueKind::List);
-    ASSERT_EQ(list.Items.size(), 4u);
-    EXPECT_EQ(list.Items[1].Str, "b");
-    EXPECT_EQ(list.Items[1].Line, 4);
-    EXPECT_EQ(list.Items[2].Int, 12);
-    EXPECT_EQ(list.Items[3].Items.size(), 2u);
-    EXPECT_TRUE(ValueOf("()").Items.empty());
+    ASSERT_EQ(list.Items().size(), 4u);
+    EXPECT_EQ(list.Items()[1].Str, "b");
+    EXPECT_EQ(list.Items()[1].Line, 4);
+    EXPECT_EQ(list.Items()[2].Int, 12);
+    EXPECT_EQ(list.Items()[3].Items().size(), 2u);
+    EXPECT_TRUE(ValueOf("()").Items().empty());
 
     TFormValue coll = ValueOf("<\n item\n  Caption = 'x'\n  Width = 5\n end\n item\n end>");
     ASSERT_EQ(coll.Kind, TFormValueKind::Collection);
-    ASSERT_EQ(coll.CollectionItems.size(), 2u);
-    EXPECT_EQ(coll.CollectionItems[0].Properties.at(1).Name, "Width");
-    EXPECT_TRUE(coll.CollectionItems[1].Properties.empty());
+    ASSERT_EQ(coll.CollectionItems().size(), 2u);
+    EXPECT_EQ(coll.CollectionItems()[0].Properties.at(1).Name, "Width");
+    EXPECT_TRUE(coll.CollectionItems()[1].Properties.empty());
 
     TFormValue bin = ValueOf("{\n  0A0b\n  FF00}");
     ASSERT_EQ(bin.Kind, TFormValueKind::Binary);
@@ -252,7 +252,7 @@ TEST(FormText, LongStringsAreSplitAndJoinedAgain) {
         EXPECT_LE(end - start, 80u);
     TFormObjectNode again = Parse(printed);
     EXPECT_EQ(again.Properties.at(0).Value.Str, longText);
-    EXPECT_EQ(again.Properties.at(1).Value.Items.at(0).Str, longText);
+    EXPECT_EQ(again.Properties.at(1).Value.Items().at(0).Str, longText);
 }
 
 TEST(FormText, QuotingAndSingleLineValues) {
