@@ -249,9 +249,9 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
         WndProc(m);
     };
     FConstraints = TSizeConstraints::Create(this);
-    FConstraints->OnChange = [this](TObject* s) { ConstraintsChanged(s); };
+    FConstraints->OnChange = MethodOf<&TControl::ConstraintsChanged>(this);
     FFont = TFont::Create();
-    FFont->OnChange = [this](TObject* s) { FontChanged(s); };
+    FFont->OnChange = MethodOf<&TControl::FontChanged>(this);
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
 

@@ -5,9 +5,9 @@
 KVR_IMPLEMENT_CLASS(TCanvas, TPersistent) {}
 
 TCanvas::TCanvas() : FFont(TFont::Create()), FPen(TPen::Create()), FBrush(TBrush::Create()) {
-    FFont->OnChange = [this](TObject* sender) { FontChanged(sender); };
-    FPen->OnChange = [this](TObject* sender) { PenChanged(sender); };
-    FBrush->OnChange = [this](TObject* sender) { BrushChanged(sender); };
+    FFont->OnChange = MethodOf<&TCanvas::FontChanged>(this);
+    FPen->OnChange = MethodOf<&TCanvas::PenChanged>(this);
+    FBrush->OnChange = MethodOf<&TCanvas::BrushChanged>(this);
 }
 
 TCanvas::~TCanvas() {

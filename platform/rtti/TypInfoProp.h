@@ -103,6 +103,19 @@ namespace kvr_detail {
 template <class C, class... P, void (C::*M)(P...)> struct Getter<M> { using Class = C; };
 } // namespace kvr_detail
 
+namespace kvr_detail {
+template <auto M> struct MethodBinding;
+template <class C, class... P, void (C::*M)(P...)> struct MethodBinding<M> {
+    static void* Thunk() { return reinterpret_cast<void*>(&MethodThunk<M, P...>); }
+};
+} // namespace kvr_detail
+
+// A handler that calls member function M of self, as a method pointer: `FFont->OnChange =
+// MethodOf<&TControl::FontChanged>(this);` holds no closure, so it costs no allocation.
+template <auto M> TMethod MethodOf(TObject* self) {
+    return {kvr_detail::MethodBinding<M>::Thunk(), self};
+}
+
 template <auto Get, auto Set = nullptr> TPropInfo Prop(const char* name, PTypeInfo type = nullptr) {
     using G = kvr_detail::Getter<Get>;
     using S = kvr_detail::Setter<Set>;
