@@ -1,5 +1,7 @@
 // Fonts, pens and brushes: the logical objects a canvas selects into its DC.
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 
 #include "graphics/Graphics.h"
 #include "winapi/WinGdiInternal.h"
@@ -24,12 +26,51 @@ KVR_IMPLEMENT_CLASS(TFont, TGraphicsObject) {
     };
 }
 
+namespace {
+// Fonts that describe the same logical font share its handle, as the controls of a form mostly
+// do: one handle for a thousand labels, not a thousand.
+struct TFontKey {
+    std::string Name;
+    int64_t Rest; // height, styles, charset and pitch
+    bool operator==(const TFontKey&) const = default;
+};
+struct TFontKeyHash {
+    size_t operator()(const TFontKey& k) const {
+        return std::hash<std::string>()(k.Name) ^ (std::hash<int64_t>()(k.Rest) * 31);
+    }
+};
+struct TSharedFonts {
+    struct TUse {
+        const TFontKey* Key;
+        int Count;
+    };
+    std::unordered_map<TFontKey, HFONT, TFontKeyHash> ByKey;
+    std::unordered_map<HFONT, TUse> Uses;
+};
+// Left to the end of the process: a font in a static of a library may go after this file's.
+TSharedFonts& SharedFonts() {
+    static auto* fonts = new TSharedFonts;
+    return *fonts;
+}
+
+void ReleaseSharedFont(HFONT font) {
+    if (!font) return;
+    TSharedFonts& shared = SharedFonts();
+    auto use = shared.Uses.find(font);
+    if (use == shared.Uses.end()) return;
+    if (--use->second.Count > 0) return;
+    shared.ByKey.erase(*use->second.Key);
+    shared.Uses.erase(use);
+    DeleteObject(font);
+}
+} // namespace
+
 TFont::~TFont() {
     ReleaseHandle();
 }
 
 void TFont::ReleaseHandle() {
-    if (FHandle) DeleteObject(FHandle);
+    ReleaseSharedFont(FHandle);
     FHandle = nullptr;
 }
 
@@ -39,7 +80,7 @@ void TFont::Changed() {
     HFONT old = FHandle;
     FHandle = nullptr;
     inherited::Changed();
-    if (old) DeleteObject(old);
+    ReleaseSharedFont(old);
 }
 
 void TFont::Assign(TPersistent* source) {
@@ -120,7 +161,19 @@ TFontRequest TFont::Request() const {
 }
 
 HFONT TFont::Handle() {
-    if (!FHandle) {
+    if (FHandle) return FHandle;
+    const int64_t styles = (FStyle.Contains(fsBold) ? 1 : 0) | (FStyle.Contains(fsItalic) ? 2 : 0) |
+                           (FStyle.Contains(fsUnderline) ? 4 : 0) |
+                           (FStyle.Contains(fsStrikeOut) ? 8 : 0);
+    TFontKey key{FName, (static_cast<int64_t>(static_cast<uint32_t>(FHeight)) << 32) |
+                            (styles << 16) | (static_cast<int64_t>(FCharset) << 8) |
+                            static_cast<int64_t>(FPitch)};
+    TSharedFonts& shared = SharedFonts();
+    if (auto found = shared.ByKey.find(key); found != shared.ByKey.end()) {
+        ++shared.Uses[found->second].Count;
+        return FHandle = found->second;
+    }
+    {
         LOGFONT log;
         log.lfHeight = FHeight;
         log.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
@@ -136,6 +189,8 @@ HFONT TFont::Handle() {
         // The engine gets the full name even when it is longer than a LOGFONT holds.
         kvr_detail::AsFont(FHandle)->Request.Name = FName;
     }
+    auto entry = shared.ByKey.emplace(std::move(key), FHandle).first;
+    shared.Uses[FHandle] = {&entry->first, 1};
     return FHandle;
 }
 
