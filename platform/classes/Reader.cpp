@@ -199,8 +199,10 @@ std::string KindText(TFormValueKind kind) {
 
 class TFormReader {
 public:
-    TFormReader(const TFormSource& source, const TFormReadOptions& options)
-        : Source(source), Options(options) {}
+    // With freeAsRead the tree is the reader's own: what has been read of it goes at once,
+    // while still in the cache, rather than all of it at the end.
+    TFormReader(const TFormSource& source, const TFormReadOptions& options, bool freeAsRead = false)
+        : Source(source), Options(options), FreeAsRead(freeAsRead && !options.Kept) {}
 
     TComponent* Read(const TFormObjectNode& tree, TComponent* rootOrNull, TComponent* owner) {
         TComponent* root = rootOrNull;
@@ -327,6 +329,12 @@ private:
             }
             ReadComponentProperties(made, child.Properties);
             ReadChildren(child, made, depth + 1);
+            if (FreeAsRead) {
+                // Nothing refers into a read entry unless a tolerant read keeps parts of it.
+                auto& read = const_cast<TFormObjectNode&>(child);
+                std::vector<TFormProperty>().swap(read.Properties);
+                std::vector<TFormObjectNode>().swap(read.Children);
+            }
         }
     }
 
@@ -767,6 +775,7 @@ private:
 
     const TFormSource& Source;
     const TFormReadOptions& Options;
+    const bool FreeAsRead;
     std::string LastFault;
     TPlace Current;
     TComponent* Root = nullptr;
@@ -795,11 +804,20 @@ TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNul
     return root;
 }
 
+namespace {
+// Reads a tree parsed for this read alone.
+TComponent* ReadParsedText(const std::string& text, TComponent* rootOrNull, TComponent* owner,
+                           const TFormSource& source) {
+    (void)kStringsDefined;
+    TFormObjectNode tree = ParseFormText(text, source);
+    const TFormReadOptions options;
+    return TFormReader(source, options, true).Read(tree, rootOrNull, owner);
+}
+} // namespace
+
 TComponent* ReadComponentFromText(const std::string& text, TComponent* rootOrNull,
                                   TComponent* owner, const std::string& sourceName) {
-    TFormSource source{sourceName, false};
-    TFormObjectNode tree = ParseFormText(text, source);
-    return ReadComponentTree(tree, rootOrNull, owner, source);
+    return ReadParsedText(text, rootOrNull, owner, TFormSource{sourceName, false});
 }
 
 TComponent* ReadComponentResource(TComponent* root, HMODULE module, const std::string& name) {
@@ -807,8 +825,7 @@ TComponent* ReadComponentResource(TComponent* root, HMODULE module, const std::s
     TFormSource source{UpperCase(name), true};
     std::string text(static_cast<const char*>(stream->Memory()),
                      static_cast<size_t>(stream->Size()));
-    TFormObjectNode tree = ParseFormText(text, source);
-    return ReadComponentTree(tree, root, root ? root->Owner() : nullptr, source);
+    return ReadParsedText(text, root, root ? root->Owner() : nullptr, source);
 }
 
 bool InitInheritedComponent(TComponent* instance, TClass rootAncestor) {
