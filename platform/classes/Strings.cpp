@@ -58,6 +58,18 @@ void TStrings::AddStrings(const TStrings* strings) {
     });
 }
 
+void TStrings::AddStrings(const TPackedStrings& strings) {
+    WithUpdate(*this, [&] { AddBatch(strings); });
+}
+
+void TStrings::AddBatch(const TPackedStrings& strings) {
+    std::string s;
+    for (size_t i = 0; i < strings.Count(); ++i) {
+        s.assign(strings[i]);
+        Add(s);
+    }
+}
+
 void TStrings::Exchange(int index1, int index2) {
     WithUpdate(*this, [&] {
         TObject* object1 = GetObject(index1);
@@ -338,6 +350,19 @@ int TStringList::Add(const std::string& s) {
     }
     InsertItem(index, s, nullptr);
     return index;
+}
+
+void TStringList::AddBatch(const TPackedStrings& strings) {
+    // A sorted list places each string (and drops duplicates) as Add does.
+    if (FSorted) return TStrings::AddBatch(strings);
+    if (strings.Empty()) return;
+    Changing();
+    const size_t needed = FItems.size() + strings.Count();
+    // Many small batches still grow the list geometrically.
+    if (needed > FItems.capacity()) FItems.reserve(std::max(needed, 2 * FItems.capacity()));
+    for (size_t i = 0; i < strings.Count(); ++i)
+        FItems.emplace_back(std::string(strings[i]), nullptr);
+    Changed();
 }
 
 void TStringList::Delete(int index) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classes/Persistent.h"
+#include "rtl/PackedStrings.h"
 #include "rtl/ScopeGuard.h"
 
 class TStream;
@@ -38,6 +39,9 @@ public:
     int AddObject(const std::string& s, TObject* object);
     void InsertObject(int index, const std::string& s, TObject* object);
     void AddStrings(const TStrings* strings);
+    // Adds each of them as Add would, as one change; a list that can take them all at once
+    // (a memo's text, a plain string list) does so.
+    void AddStrings(const TPackedStrings& strings);
     virtual void Exchange(int index1, int index2);
     virtual void Move(int curIndex, int newIndex);
 
@@ -73,6 +77,8 @@ public:
 
 protected:
     virtual void SetUpdateState(bool /*updating*/) {}
+    // AddStrings' work, inside its update: by default one Add each.
+    virtual void AddBatch(const TPackedStrings& strings);
     // Case-insensitive by default; a TStringList follows its CaseSensitive setting.
     virtual int CompareStrings(const std::string& a, const std::string& b) const;
     [[noreturn]] static void Error(const std::string& message, int index);
@@ -112,6 +118,7 @@ public:
 
 protected:
     void SetUpdateState(bool updating) override;
+    void AddBatch(const TPackedStrings& strings) override;
     int CompareStrings(const std::string& a, const std::string& b) const override;
     virtual void Changed();
     virtual void Changing();

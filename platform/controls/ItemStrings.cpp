@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace kvr_detail {
 
@@ -67,6 +68,48 @@ int TItemStrings::Add(const std::string& s) {
     int index = FSorted ? SortedIndex(s) : Count();
     Insert(index, s);
     return index;
+}
+
+void TItemStrings::AddBatch(const TPackedStrings& strings) {
+    const size_t count = strings.Count();
+    if (count == 0) return;
+    auto sortedByText = [this](const TItemRecord& a, const TItemRecord& b) {
+        return CompareStrings(a.Text, b.Text) < 0;
+    };
+    // Items put out of order by Insert or Put: each new one goes where Add would put it.
+    if (FSorted && !std::is_sorted(FItems.begin(), FItems.end(), sortedByText))
+        return TStrings::AddBatch(strings);
+    std::vector<TItemRecord> added(count);
+    for (size_t i = 0; i < count; ++i)
+        added[i].Text = strings[i];
+    if (!FSorted) {
+        const size_t first = FItems.size();
+        const size_t needed = first + count;
+        if (needed > FItems.capacity()) FItems.reserve(std::max(needed, 2 * FItems.capacity()));
+        std::move(added.begin(), added.end(), std::back_inserter(FItems));
+        for (size_t i = first; i < FItems.size(); ++i)
+            Notify(TItemsChange::Inserted, static_cast<int>(i));
+        return;
+    }
+    // Sorted: one merge. A new item goes after the items equal to it, old and new, as each
+    // Add in turn would place it; the control hears of each at its final index, in order.
+    std::stable_sort(added.begin(), added.end(), sortedByText);
+    std::vector<TItemRecord> merged;
+    merged.reserve(FItems.size() + count);
+    std::vector<int> at;
+    at.reserve(count);
+    size_t i = 0, j = 0;
+    while (i < FItems.size() || j < count) {
+        if (j < count && (i == FItems.size() || sortedByText(added[j], FItems[i]))) {
+            at.push_back(static_cast<int>(merged.size()));
+            merged.push_back(std::move(added[j++]));
+        } else {
+            merged.push_back(std::move(FItems[i++]));
+        }
+    }
+    FItems.swap(merged);
+    for (int index : at)
+        Notify(TItemsChange::Inserted, index);
 }
 
 void TItemStrings::Delete(int index) {

@@ -60,6 +60,7 @@ public:
 
 protected:
     void SetUpdateState(bool updating) override;
+    void AddBatch(const TPackedStrings& strings) override;
 
 private:
     void Notify(TItemsChange change, int index) {

@@ -231,3 +231,69 @@ TEST(StringList, StreamsRoundTrip) {
     again->LoadFromStream(partial.get());
     EXPECT_EQ(Lines(*again), (V{"rest", "last"}));
 }
+
+// Strings handed over in one batch are added as Add adds each, sorted lists and their
+// duplicates too, and tell their listeners once.
+TEST(StringList, PackedStringsAreAddedAsEachWouldBeInOneChange) {
+    struct TCase {
+        const char* Name;
+        bool Sorted;
+        TDuplicates Duplicates;
+        V Before, Added;
+    };
+    const TCase cases[] = {
+        {"plain", false, dupIgnore, {"b"}, {"a", "", "a", "c"}},
+        {"plain, nothing added", false, dupIgnore, {"b"}, {}},
+        {"sorted, duplicates ignored", true, dupIgnore, {"b", "d"}, {"C", "a", "B", "c", "e"}},
+        {"sorted, duplicates accepted", true, dupAccept, {"b", "d"}, {"C", "a", "B", "c"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOwned<TStringList> batch(TStringList::Create()), single(TStringList::Create());
+        for (TStringList* list : {batch.get(), single.get()}) {
+            list->SetSorted(c.Sorted);
+            list->SetDuplicates(c.Duplicates);
+            for (const std::string& s : c.Before)
+                list->Add(s);
+        }
+        TOwned<TListener> listener(TListener::Create());
+        batch->OnChange = Bind<&TListener::Change>(listener.get());
+        batch->OnChanging = Bind<&TListener::Changing>(listener.get());
+        TPackedStrings packed;
+        for (const std::string& s : c.Added)
+            packed.Add(s);
+        batch->AddStrings(packed);
+        for (const std::string& s : c.Added)
+            single->Add(s);
+        EXPECT_EQ(Lines(*batch), Lines(*single));
+        EXPECT_EQ(listener->Changes, 1);
+        EXPECT_EQ(listener->Changings, 1);
+    }
+    // A duplicate refused ends the batch there, as Add would, and the update with it.
+    TOwned<TStringList> list(TStringList::Create());
+    list->SetSorted(true);
+    list->SetDuplicates(dupError);
+    TPackedStrings packed;
+    for (const char* s : {"b", "a", "B", "c"})
+        packed.Add(s);
+    EXPECT_THROW(list->AddStrings(packed), EStringListError);
+    EXPECT_EQ(Lines(*list), (V{"a", "b"}));
+    EXPECT_EQ(list->UpdateCount(), 0);
+}
+
+TEST(PackedStrings, HoldStringsEndToEnd) {
+    TPackedStrings packed;
+    EXPECT_TRUE(packed.Empty());
+    packed.Add("ab");
+    packed.Add("");
+    packed.Add(std::string("c\0d", 3));
+    packed.AppendToLast("e");
+    ASSERT_EQ(packed.Count(), 3u);
+    EXPECT_EQ(packed[0], "ab");
+    EXPECT_EQ(packed[1], "");
+    EXPECT_EQ(packed[2], std::string("c\0de", 4));
+    EXPECT_EQ(packed.TotalSize(), 6u);
+    packed.Clear();
+    EXPECT_TRUE(packed.Empty());
+    EXPECT_THROW(packed.AppendToLast("x"), std::logic_error);
+}
