@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 using kvr_detail::HexDigitValue;
 
@@ -24,6 +25,7 @@ struct TFormValue::TParts {
     std::vector<std::string> Names;
     std::vector<TFormValue> Items;
     std::vector<TFormCollectionItem> CollectionItems;
+    std::shared_ptr<const TFormStringList> StringItems;
 };
 
 void TFormValue::TPartsDelete::operator()(TParts* parts) const {
@@ -73,6 +75,29 @@ const std::vector<TFormCollectionItem>& TFormValue::CollectionItems() const {
     return FParts ? FParts->CollectionItems : kNoParts.CollectionItems;
 }
 
+const TFormStringList* TFormValue::StringItems() const {
+    return FParts ? FParts->StringItems.get() : nullptr;
+}
+
+void TFormValue::SetStringItems(TFormStringList strings) {
+    Parts().StringItems = std::make_shared<const TFormStringList>(std::move(strings));
+}
+
+size_t TFormValue::ListCount() const {
+    const TFormStringList* strings = StringItems();
+    return Items().size() + (strings ? strings->Strings.Count() : 0);
+}
+
+TFormValue TFormValue::ListItem(size_t index) const {
+    if (index < Items().size()) return Items()[index];
+    index -= Items().size();
+    const TFormStringList* strings = StringItems();
+    if (!strings || index >= strings->Strings.Count())
+        throw std::out_of_range("list item index out of range");
+    return MakeString(std::string(strings->Strings[index]),
+                      index < strings->Lines.size() ? strings->Lines[index] : 0);
+}
+
 TFormValue TFormValue::MakeInteger(int64_t v, int line) {
     TFormValue r = OfKind(TFormValueKind::Integer, line);
     r.Int = v;
@@ -101,6 +126,11 @@ TFormValue TFormValue::MakeSet(std::vector<std::string> names, int line) {
 TFormValue TFormValue::MakeList(std::vector<TFormValue> items, int line) {
     TFormValue r = OfKind(TFormValueKind::List, line);
     if (!items.empty()) r.Items() = std::move(items);
+    return r;
+}
+TFormValue TFormValue::MakeStringList(TFormStringList strings, int line) {
+    TFormValue r = OfKind(TFormValueKind::List, line);
+    r.SetStringItems(std::move(strings));
     return r;
 }
 TFormValue TFormValue::MakeBinary(std::string bytes, int line) {
@@ -595,14 +625,7 @@ private:
             v.Kind = TFormValueKind::String;
             v.Str = Tok().Text;
             Lex.Advance();
-            while (IsSym('+')) {
-                Lex.Advance();
-                if (Tok().Kind != TTok::String) Expected("a string after '+'");
-                if (v.Str.size() + Tok().Text.size() > kMaxFormTextSize)
-                    Lex.Fail(Tok().Line, "string too long");
-                v.Str += Tok().Text;
-                Lex.Advance();
-            }
+            JoinPieces(v.Str.size(), [&](std::string_view piece) { v.Str += piece; });
             return;
         case TTok::Ident:
             if (!IsName()) Expected(what());
@@ -647,12 +670,7 @@ private:
         case '(':
             v.Kind = TFormValueKind::List;
             Lex.Advance();
-            while (!IsSym(')')) {
-                if (Tok().Kind == TTok::End)
-                    Lex.Fail(Tok().Line, "expected ')' to close the list begun at line " +
-                                             IntToStr(v.Line) + ", found end of text");
-                ParseValue(v.Items().emplace_back(), depth + 1, nullptr);
-            }
+            ParseListItems(v, depth + 1);
             Lex.Advance();
             return;
         case '<':
@@ -683,6 +701,63 @@ private:
         }
     }
 
+    // The pieces after a string's first, each after a '+'; `length` is the string's so far.
+    template <class Append> void JoinPieces(size_t length, Append&& append) {
+        while (IsSym('+')) {
+            Lex.Advance();
+            if (Tok().Kind != TTok::String) Expected("a string after '+'");
+            if (length + Tok().Text.size() > kMaxFormTextSize)
+                Lex.Fail(Tok().Line, "string too long");
+            length += Tok().Text.size();
+            append(Tok().Text);
+            Lex.Advance();
+        }
+    }
+
+    // The items of a list up to its ')'. Strings go into one packed list while no other kind
+    // of value comes; one that does turns them into values, and the rest follow as values
+    // (a list inside then reuses the gathering list: this one is done with it).
+    void ParseListItems(TFormValue& list, int depth) {
+        TFormStringList& strings = Strings;
+        strings.Strings.Clear();
+        strings.Lines.clear();
+        bool packing = true;
+        while (!IsSym(')')) {
+            if (Tok().Kind == TTok::End)
+                Lex.Fail(Tok().Line, "expected ')' to close the list begun at line " +
+                                         IntToStr(list.Line) + ", found end of text");
+            if (!packing || Tok().Kind != TTok::String) {
+                std::vector<TFormValue>& items = list.Items();
+                if (packing) {
+                    packing = false;
+                    items.reserve(strings.Strings.Count() + 1);
+                    for (size_t i = 0; i < strings.Strings.Count(); ++i)
+                        items.push_back(TFormValue::MakeString(std::string(strings.Strings[i]),
+                                                               strings.Lines[i]));
+                }
+                ParseValue(items.emplace_back(), depth, nullptr);
+                continue;
+            }
+            CheckDepth(depth);
+            strings.Lines.push_back(Tok().Line);
+            // Copied before the next token: the text may be in the lexer's buffer.
+            strings.Strings.Add(Tok().Text);
+            size_t length = Tok().Text.size();
+            Lex.Advance();
+            JoinPieces(length,
+                       [&](std::string_view piece) { strings.Strings.AppendToLast(piece); });
+        }
+        if (packing && !strings.Strings.Empty()) {
+            // Kept in a list of its exact size; the gathering one is reused for the next.
+            TFormStringList exact;
+            exact.Strings.Reserve(strings.Strings.Count(), strings.Strings.TotalSize());
+            for (size_t i = 0; i < strings.Strings.Count(); ++i)
+                exact.Strings.Add(strings.Strings[i]);
+            exact.Lines.assign(strings.Lines.begin(), strings.Lines.end());
+            list.SetStringItems(std::move(exact));
+        }
+    }
+
     struct TLevel {
         std::vector<TFormProperty> Properties;
         std::vector<TFormObjectNode> Children;
@@ -696,6 +771,7 @@ private:
     }
 
     std::vector<TLevel> Levels; // indexed by nesting depth, kept from node to node
+    TFormStringList Strings;    // a list's strings while it is read, kept from list to list
     TLexer Lex;
 };
 
@@ -818,6 +894,14 @@ std::string IntText(const TFormValue& v) {
 
 void PrintProperties(std::string& out, const std::vector<TFormProperty>& props, int indent);
 
+void PrintString(std::string& out, const std::string& s, int indent) {
+    auto pieces = StringPieces(s);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i) out += " +\n" + Indent(indent);
+        out += pieces[i];
+    }
+}
+
 // Writes a value that starts on the current line; continuation lines are indented by `indent`.
 void PrintValue(std::string& out, const TFormValue& v, int indent) {
     switch (v.Kind) {
@@ -830,14 +914,9 @@ void PrintValue(std::string& out, const TFormValue& v, int indent) {
     case TFormValueKind::Identifier:
         out += v.Str;
         break;
-    case TFormValueKind::String: {
-        auto pieces = StringPieces(v.Str);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (i) out += " +\n" + Indent(indent);
-            out += pieces[i];
-        }
+    case TFormValueKind::String:
+        PrintString(out, v.Str, indent);
         break;
-    }
     case TFormValueKind::Set:
         out += '[';
         for (size_t i = 0; i < v.Names().size(); ++i) {
@@ -851,6 +930,15 @@ void PrintValue(std::string& out, const TFormValue& v, int indent) {
         for (const TFormValue& item : v.Items()) {
             out += '\n' + Indent(indent);
             PrintValue(out, item, indent);
+        }
+        if (const TFormStringList* strings = v.StringItems()) {
+            std::string item; // one buffer for all: no allocation per line
+            for (size_t i = 0; i < strings->Strings.Count(); ++i) {
+                out += '\n';
+                out.append(static_cast<size_t>(indent), ' ');
+                item.assign(strings->Strings[i]);
+                PrintString(out, item, indent);
+            }
         }
         out += ')';
         break;
@@ -1001,6 +1089,12 @@ std::string FormValueToText(const TFormValue& value) {
         for (size_t i = 0; i < value.Items().size(); ++i) {
             if (i) out += ' ';
             out += FormValueToText(value.Items()[i]);
+        }
+        if (const TFormStringList* strings = value.StringItems()) {
+            for (size_t i = 0; i < strings->Strings.Count(); ++i) {
+                if (i || !value.Items().empty()) out += ' ';
+                out += QuoteFormString(std::string(strings->Strings[i]));
+            }
         }
         return out + ")";
     }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "rtl/PackedStrings.h"
 #include "rtl/SysUtils.h"
 
 enum class TFormValueKind : uint8_t {
@@ -38,6 +39,12 @@ enum class TFormValueKind : uint8_t {
 
 struct TFormProperty;
 struct TFormCollectionItem;
+
+// A list of strings only, packed: the strings in one buffer, and the line each began on.
+struct TFormStringList {
+    TPackedStrings Strings;
+    std::vector<int> Lines;
+};
 
 struct TFormValue {
     TFormValueKind Kind = TFormValueKind::Integer;
@@ -56,6 +63,13 @@ struct TFormValue {
     const std::vector<TFormValue>& Items() const;
     std::vector<TFormCollectionItem>& CollectionItems();
     const std::vector<TFormCollectionItem>& CollectionItems() const;
+    // List: a list of strings only may hold them packed instead, Items empty; the parser
+    // always does. Null when it does not. Copies share it; it never changes once made.
+    const TFormStringList* StringItems() const;
+    void SetStringItems(TFormStringList strings);
+    // A list's items, however it holds them.
+    size_t ListCount() const;
+    TFormValue ListItem(size_t index) const;
 
     TFormValue() = default;
     TFormValue(const TFormValue& other);
@@ -70,6 +84,7 @@ struct TFormValue {
     static TFormValue MakeIdent(std::string v, int line = 0);
     static TFormValue MakeSet(std::vector<std::string> names, int line = 0);
     static TFormValue MakeList(std::vector<TFormValue> items, int line = 0);
+    static TFormValue MakeStringList(TFormStringList strings, int line = 0);
     static TFormValue MakeBinary(std::string bytes, int line = 0);
 
 private:

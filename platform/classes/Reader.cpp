@@ -120,15 +120,21 @@ void ReadStringsLines(TObject* instance, const TFormValue& value) {
         strings->Clear();
         for (const TFormValue& item : value.Items())
             strings->Add(item.Str);
+        // The lines go over in one batch: a memo takes them as one text.
+        if (const TFormStringList* packed = value.StringItems())
+            strings->AddStrings(packed->Strings);
     });
 }
 
 bool WriteStringsLines(const TObject* instance, TFormValue& value) {
     auto* strings = static_cast<const TStrings*>(instance);
-    if (strings->Count() == 0) return false;
-    value.Kind = TFormValueKind::List;
-    for (int i = 0; i < strings->Count(); ++i)
-        value.Items().push_back(TFormValue::MakeString(strings->Get(i)));
+    const int count = strings->Count();
+    if (count == 0) return false;
+    TFormStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.Strings.Add(strings->Get(i));
+    lines.Lines.assign(static_cast<size_t>(count), 0);
+    value = TFormValue::MakeStringList(std::move(lines));
     return true;
 }
 

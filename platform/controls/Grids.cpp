@@ -125,6 +125,8 @@ namespace {
 void ReadSizes(TCustomGrid* grid, bool columns, const TFormValue& value) {
     if (value.Kind != TFormValueKind::List) throw EReadError("expected a list of sizes");
     const int count = columns ? grid->ColCount() : grid->RowCount();
+    if (const TFormStringList* strings = value.StringItems(); strings && !strings->Strings.Empty())
+        throw EReadError("expected sizes from -1 to " + IntToStr(kMaxCellSize));
     for (size_t i = 0; i < value.Items().size(); ++i) {
         const TFormValue& item = value.Items()[i];
         if (item.Kind != TFormValueKind::Integer || item.Int < -1 || item.Int > kMaxCellSize)

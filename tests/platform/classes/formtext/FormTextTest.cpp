@@ -120,6 +120,114 @@ TEST(FormText, CompoundValues) {
     EXPECT_EQ(node.Properties.at(1).Name, "Constraints.Min.Width");
 }
 
+// A list of strings only is held packed, one buffer for all; any other value in a list makes
+// it a list of values, the strings before it included. Either way the items read the same.
+TEST(FormText, ListsOfStringsOnlyArePackedAndReadAsTheirItems) {
+    struct TItem {
+        TFormValueKind Kind;
+        std::string Text; // a string's bytes, or how a number prints
+        int Line;
+    };
+    using K = TFormValueKind;
+    struct TCase {
+        const char* Text;
+        bool Packed;
+        std::vector<TItem> Items;
+    };
+    const TCase cases[] = {
+        {"('a'\n 'b')", true, {{K::String, "a", 2}, {K::String, "b", 3}}},
+        // Pieces with codes and doubled quotes are built in the lexer's buffer, which the
+        // next token reuses.
+        {"('it''s'#13#10 #9'x'\n 'y''z' 'plain')",
+         true,
+         {{K::String, "it's\r\n", 2},
+          {K::String, "\tx", 2},
+          {K::String, "y'z", 3},
+          {K::String, "plain", 3}}},
+        {"('a' +\n 'b' + #65\n 'c')", true, {{K::String, "abA", 2}, {K::String, "c", 4}}},
+        {"('' '')", true, {{K::String, "", 2}, {K::String, "", 2}}},
+        {"('a' 'b' 12 'c')",
+         false,
+         {{K::String, "a", 2}, {K::String, "b", 2}, {K::Integer, "12", 2}, {K::String, "c", 2}}},
+        {"(12 'a')", false, {{K::Integer, "12", 2}, {K::String, "a", 2}}},
+        // A list inside a list: the inner one packed, the outer one a list of values.
+        {"('a' ('b' 'c') 'd')",
+         false,
+         {{K::String, "a", 2}, {K::List, "('b' 'c')", 2}, {K::String, "d", 2}}},
+        {"(('b'\n'c') 'd')", false, {{K::List, "('b' 'c')", 2}, {K::String, "d", 3}}},
+        {"()", false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TFormValue list = ValueOf(c.Text);
+        ASSERT_EQ(list.Kind, TFormValueKind::List);
+        EXPECT_EQ(list.StringItems() != nullptr, c.Packed);
+        if (c.Packed) {
+            EXPECT_TRUE(list.Items().empty());
+        }
+        ASSERT_EQ(list.ListCount(), c.Items.size());
+        for (size_t i = 0; i < c.Items.size(); ++i) {
+            TFormValue item = list.ListItem(i);
+            EXPECT_EQ(item.Kind, c.Items[i].Kind) << i;
+            EXPECT_EQ(item.Kind == K::String ? item.Str : FormValueToText(item), c.Items[i].Text)
+                << i;
+            EXPECT_EQ(item.Line, c.Items[i].Line) << i;
+        }
+        EXPECT_THROW(list.ListItem(c.Items.size()), std::out_of_range);
+    }
+}
+
+// Printed, a packed list and the same strings as values are the same text.
+TEST(FormText, PackedListsPrintAsListsOfStringValues) {
+    const std::vector<std::string> lines = {"one", "", "it's", std::string(70, 'x'), "tab\there"};
+    TFormStringList packed;
+    std::vector<TFormValue> values;
+    for (const std::string& s : lines) {
+        packed.Strings.Add(s);
+        packed.Lines.push_back(0);
+        values.push_back(TFormValue::MakeString(s));
+    }
+    TFormValue a = TFormValue::MakeStringList(std::move(packed));
+    TFormValue b = TFormValue::MakeList(std::move(values));
+    EXPECT_EQ(FormValueToText(a), FormValueToText(b));
+    TFormObjectNode root;
+    root.Name = "A";
+    root.ClassName = "TA";
+    root.Properties.push_back({"Lines.Strings", a, 0});
+    std::string printed = PrintFormText(root);
+    root.Properties[0].Value = b;
+    EXPECT_EQ(printed, PrintFormText(root));
+    // Read back: packed again, the same strings.
+    TFormValue again = Parse(printed).Properties.at(0).Value;
+    ASSERT_EQ(again.ListCount(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(again.ListItem(i).Str, lines[i]);
+}
+
+// Strings deep in lists meet the nesting limit where any other value does.
+TEST(FormText, StringsInNestedListsMeetTheNestingLimitAsOtherValues) {
+    auto nested = [](int depth, const std::string& item) {
+        return "object A: TA\n  P = " + std::string(static_cast<size_t>(depth), '(') + item +
+               std::string(static_cast<size_t>(depth), ')') + "\nend\n";
+    };
+    auto fails = [](const std::string& text) {
+        try {
+            Parse(text);
+            return false;
+        } catch (const EReadError&) {
+            return true;
+        }
+    };
+    int firstFailing = -1;
+    for (int depth = 1; depth <= kMaxFormNesting + 2; ++depth) {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(fails(nested(depth, "'x'")), fails(nested(depth, "1")));
+        EXPECT_EQ(fails(nested(depth, "'x' 'y'")), fails(nested(depth, "1 2")));
+        if (firstFailing < 0 && fails(nested(depth, "'x'"))) firstFailing = depth;
+    }
+    EXPECT_GT(firstFailing, kMaxFormNesting - 3);
+}
+
 TEST(FormText, BrokenInputNamesLineAndExpectation) {
     struct Case {
         const char* text;
@@ -142,6 +250,9 @@ TEST(FormText, BrokenInputNamesLineAndExpectation) {
         {"object A: TA\n  S = [a b]\nend", 2, "expected ',' or ']' in set, found 'b'"},
         {"object A: TA\n  S = [a,]\nend", 2, "expected a set element name, found ']'"},
         {"object A: TA\n  L = ('a'\n 'b'\n", 4, "expected ')' to close the list begun at line 2"},
+        {"object A: TA\n  L = ('a'\n 'b' +\n)\nend", 4, "expected a string after '+', found ')'"},
+        {"object A: TA\n  L = ('a'\n 'b' = 'c')\nend", 3, "expected a list item or ')', found '='"},
+        {"object A: TA\n  L = ('a'\n 'b'#)\nend", 3, "expected a character code after '#'"},
         {"object A: TA\n  C = < item X = 1 >\nend", 2,
          "expected a property name or 'end' in collection item"},
         {"object A: TA\n  C = < thing >\nend", 2,
@@ -252,7 +363,7 @@ TEST(FormText, LongStringsAreSplitAndJoinedAgain) {
         EXPECT_LE(end - start, 80u);
     TFormObjectNode again = Parse(printed);
     EXPECT_EQ(again.Properties.at(0).Value.Str, longText);
-    EXPECT_EQ(again.Properties.at(1).Value.Items().at(0).Str, longText);
+    EXPECT_EQ(again.Properties.at(1).Value.ListItem(0).Str, longText);
 }
 
 TEST(FormText, QuotingAndSingleLineValues) {
