@@ -40,11 +40,11 @@ void TCustomEdit::SetTextBuf(const std::string& text) {
     Perform(CM_TEXTCHANGED, 0, 0);
 }
 
-void TCustomEdit::ReplaceText(const std::string& text) {
-    std::string value = ApplyCase(text, FCharCase);
+void TCustomEdit::ReplaceText(std::string text) {
+    std::string value = ApplyCase(std::move(text), FCharCase);
     if (value == FBuffer.Text()) return;
     SaveUndo();
-    FBuffer.SetText(value);
+    FBuffer.SetText(std::move(value));
     FBuffer.SetModified(false);
     FScrollX = 0;
     FTopLine = 0;
@@ -212,20 +212,12 @@ std::string TCustomEdit::DisplayText(const std::string& text) const {
 
 void TCustomEdit::Relayout() {
     TRect fr = FormatRect();
-    TFont* font = Font();
-    char password = IsMultiLine() ? 0 : FPasswordChar;
-    FLayout.Build(FBuffer.Text(), IsMultiLine(), WordWrapping() && IsMultiLine() ? fr.Width() : 0,
-                  [font, password](const std::string& s) {
-                      std::string shown = password ? std::string(s.size(), password) : s;
-                      HDC mdc = GetDC(nullptr);
-                      HGDIOBJ prev = SelectObject(mdc, font->Handle());
-                      TSize size;
-                      GetTextExtentPoint32(mdc, shown.c_str(), static_cast<int>(shown.size()),
-                                           &size);
-                      SelectObject(mdc, prev);
-                      ReleaseDC(nullptr, mdc);
-                      return size.cx;
-                  });
+    FMeasure.Font = Font();
+    FMeasure.Password = IsMultiLine() ? 0 : FPasswordChar;
+    // Laid out when first used: the scroll bar of a window asks at once, a memo only read
+    // from a form waits until it is shown.
+    FLayout.Reset(FBuffer.Text(), IsMultiLine(), WordWrapping() && IsMultiLine() ? fr.Width() : 0,
+                  &FMeasure);
     UpdateScrollBar();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace kvr_detail {
 
@@ -12,8 +13,8 @@ bool IsWordChar(char c) {
 }
 } // namespace
 
-void TEditBuffer::SetText(const std::string& text) {
-    FText = text;
+void TEditBuffer::SetText(std::string text) {
+    FText = std::move(text);
     if (!FMultiLine) {
         // A single-line edit keeps what the platform shows: everything up to the first break.
         size_t cut = FText.find_first_of("\r\n");

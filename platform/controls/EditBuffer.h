@@ -13,7 +13,7 @@ class TEditBuffer {
 public:
     const std::string& Text() const { return FText; }
     // Replaces the whole text (WM_SETTEXT); the caret goes to the start, nothing selected.
-    void SetText(const std::string& text);
+    void SetText(std::string text);
 
     int Length() const { return static_cast<int>(FText.size()); }
     int Caret() const { return FCaret; }

@@ -2,18 +2,70 @@
 
 #include <algorithm>
 
+#include "graphics/Graphics.h"
+#include "rtl/ScopeGuard.h"
+
 namespace kvr_detail {
 
-void TEditLayout::Build(const std::string& text, bool multiLine, int wrapWidth,
-                        const TMeasureText& measure) {
-    FText = text;
+// ---- Measuring in a font
+
+void TFontMeasure::Begin() const {
+    if (FDepth++ > 0) return;
+    FDC = GetDC(nullptr);
+    FPrevious = SelectObject(FDC, Font->Handle());
+}
+
+void TFontMeasure::End() const {
+    if (FDepth == 0 || --FDepth > 0) return;
+    SelectObject(FDC, FPrevious);
+    ReleaseDC(nullptr, FDC);
+    FDC = nullptr;
+    FPrevious = nullptr;
+}
+
+int TFontMeasure::Width(std::string_view text) const {
+    Begin();
+    auto finish = ScopeExit([this] { End(); });
+    std::string shown;
+    if (Password) shown.assign(text.size(), Password);
+    std::string_view s = Password ? std::string_view(shown) : text;
+    TSize size;
+    GetTextExtentPoint32(FDC, s.data(), static_cast<int>(s.size()), &size);
+    return size.cx;
+}
+
+// ---- The layout
+
+void TEditLayout::Reset(const std::string& text, bool multiLine, int wrapWidth,
+                        const TTextMeasure* measure) {
+    FText = &text;
+    FMultiLine = multiLine;
+    FWrapWidth = wrapWidth;
     FMeasure = measure;
+    FBuilt = false;
+}
+
+int TEditLayout::Measure(std::string_view text) const {
+    return FMeasure ? FMeasure->Width(text) : static_cast<int>(text.size());
+}
+
+void TEditLayout::Build() const {
+    const std::string& text = Text();
     FLines.clear();
+    FBuilt = true;
+    FBuiltSize = text.size();
     const int n = static_cast<int>(text.size());
-    if (!multiLine) {
+    if (!FMultiLine) {
         FLines.push_back({0, n, n});
         return;
     }
+    const int wrapWidth = FWrapWidth;
+    // One device context for all the measuring.
+    if (wrapWidth > 0 && FMeasure) FMeasure->Begin();
+    auto finish = ScopeExit([&] {
+        if (wrapWidth > 0 && FMeasure) FMeasure->End();
+    });
+    const std::string_view all(text);
     int start = 0;
     while (true) {
         int end = start;
@@ -26,9 +78,9 @@ void TEditLayout::Build(const std::string& text, bool multiLine, int wrapWidth,
         // Soft breaks inside the hard line [start, end).
         int lineStart = start;
         while (wrapWidth > 0 && lineStart < end &&
-               measure(text.substr(lineStart, end - lineStart)) > wrapWidth) {
+               Measure(all.substr(lineStart, end - lineStart)) > wrapWidth) {
             int fit = lineStart + 1;
-            while (fit < end && measure(text.substr(lineStart, fit + 1 - lineStart)) <= wrapWidth)
+            while (fit < end && Measure(all.substr(lineStart, fit + 1 - lineStart)) <= wrapWidth)
                 ++fit;
             int brk = fit;
             for (int i = fit; i > lineStart; --i)
@@ -50,30 +102,33 @@ void TEditLayout::Build(const std::string& text, bool multiLine, int wrapWidth,
 }
 
 int TEditLayout::LineOf(int pos) const {
-    for (int i = 0; i < LineCount(); ++i) {
-        const TEditLine& l = FLines[static_cast<size_t>(i)];
-        if (pos < l.Next || i == LineCount() - 1) {
-            // The end of a soft-broken line is the start of the next one.
-            if (pos == l.Next && i + 1 < LineCount()) return i + 1;
-            return i;
-        }
-    }
-    return 0;
+    const std::vector<TEditLine>& lines = Lines();
+    if (lines.empty()) return 0;
+    // The first line that ends after pos (lines end in order), or else the last.
+    auto it = std::upper_bound(lines.begin(), lines.end(), pos,
+                               [](int p, const TEditLine& l) { return p < l.Next; });
+    if (it == lines.end()) return static_cast<int>(lines.size()) - 1;
+    return static_cast<int>(it - lines.begin());
 }
 
 int TEditLayout::XOf(int pos) const {
-    const TEditLine& l = FLines[static_cast<size_t>(LineOf(pos))];
+    const TEditLine& l = Lines()[static_cast<size_t>(LineOf(pos))];
     int count = std::clamp(pos - l.Start, 0, l.Length);
-    return FMeasure ? FMeasure(FText.substr(l.Start, count)) : count;
+    return Measure(std::string_view(Text()).substr(l.Start, count));
 }
 
 int TEditLayout::PosAt(int line, int x) const {
     line = std::clamp(line, 0, LineCount() - 1);
-    const TEditLine& l = FLines[static_cast<size_t>(line)];
+    const TEditLine& l = Lines()[static_cast<size_t>(line)];
+    const std::string_view text(Text());
+    if (FMeasure) FMeasure->Begin();
+    auto finish = ScopeExit([&] {
+        if (FMeasure) FMeasure->End();
+    });
     int best = l.Start;
     int bestDistance = x < 0 ? -x : x;
     for (int i = 1; i <= l.Length; ++i) {
-        int w = FMeasure ? FMeasure(FText.substr(l.Start, i)) : i;
+        int w = Measure(text.substr(l.Start, i));
         int d = w > x ? w - x : x - w;
         if (d < bestDistance) {
             best = l.Start + i;
@@ -87,8 +142,8 @@ int TEditLayout::PosAt(int line, int x) const {
 }
 
 std::string TEditLayout::LineText(int line) const {
-    const TEditLine& l = FLines[static_cast<size_t>(line)];
-    return FText.substr(l.Start, l.Length);
+    const TEditLine& l = Lines()[static_cast<size_t>(line)];
+    return Text().substr(l.Start, l.Length);
 }
 
 } // namespace kvr_detail

@@ -202,7 +202,7 @@ protected:
     kvr_detail::TEditBuffer FBuffer;
 
 private:
-    void ReplaceText(const std::string& text);
+    void ReplaceText(std::string text);
     // The window has ES_MULTILINE (a memo, or an edit that asked for the style).
     bool MultiLineStyle() const;
     // Where a line of the given width starts in the formatting rectangle, by the window's
@@ -238,6 +238,7 @@ private:
     char FPasswordChar = 0;
     bool FHasFormatRect = false;
     TRect FFormatRect;
+    kvr_detail::TFontMeasure FMeasure;
     kvr_detail::TEditLayout FLayout;
     int FScrollX = 0;
     int FTopLine = 0;
@@ -289,6 +290,7 @@ protected:
     void TextBufferChanged() override;
 
 private:
+    friend class TMemoLines; // reads the buffer's text in place and commits to it
     TMemoLines* FLines;
     TScrollStyle FScrollBars = ssNone;
     TAlignment FAlignment = taLeftJustify;
