@@ -5,6 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "rtl/ScopeGuard.h"
+
 KVR_IMPLEMENT_CLASS(TComponent, TPersistent) {
     info.Properties = {
         Prop<&TComponent::Name, &TComponent::SetName>("Name").Stored(false),
@@ -47,6 +49,16 @@ void TComponent::Destroying() {
 }
 
 void TComponent::DestroyComponents() {
+    if (FComponents.empty()) return;
+    // Every one goes: the name index goes at once rather than name by name, and a name looked
+    // up meanwhile is looked for in the list of those still here.
+    FNameIndex.Clear();
+    FNamesUnindexed = true;
+    auto reindex = ScopeExit([this] {
+        FNamesUnindexed = false;
+        for (TComponent* c : FComponents)
+            IndexName(c);
+    });
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
         RemoveComponent(last);
@@ -73,15 +85,20 @@ std::string_view kvr_detail::ComponentNameKey(const TComponent* component) {
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
+    if (FNamesUnindexed) {
+        for (TComponent* c : FComponents)
+            if (SameText(c->FName, name)) return c;
+        return nullptr;
+    }
     return FNameIndex.Find(name);
 }
 
 void TComponent::IndexName(TComponent* component) {
-    if (!component->FName.empty()) FNameIndex.Add(component, true);
+    if (!component->FName.empty() && !FNamesUnindexed) FNameIndex.Add(component, true);
 }
 
 void TComponent::UnindexName(TComponent* component) {
-    if (!component->FName.empty()) FNameIndex.Remove(component);
+    if (!component->FName.empty() && !FNamesUnindexed) FNameIndex.Remove(component);
 }
 
 void TComponent::InsertComponent(TComponent* component) {

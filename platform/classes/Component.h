@@ -122,6 +122,7 @@ private:
     TComponentState FComponentState;
     bool FReleased = false;
     bool FHearsInsertions = false;
+    bool FNamesUnindexed = false; // while DestroyComponents runs
 };
 
 using TComponentClass = TClass;

@@ -64,6 +64,10 @@ public:
     }
 
     size_t Count() const { return FCount; }
+    void Clear() {
+        FSlots = {};
+        FCount = 0;
+    }
 
 private:
     struct TSlot {

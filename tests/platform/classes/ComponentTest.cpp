@@ -142,6 +142,37 @@ TEST(Component, FindComponentFollowsRenamesRemovalsAndNewOwners) {
     delete unnamed;
 }
 
+TEST(Component, NamesLookedUpWhileTheOwnerFreesItsComponents) {
+    // Components go newest first; one going looks up its siblings by name on its way.
+    struct Looker : TComponent {
+        using TComponent::TComponent;
+        TComponent* Root = nullptr;
+        std::vector<std::pair<std::string, TComponent*>>* Seen = nullptr;
+        ~Looker() override {
+            for (const char* name : {"A", "B", "C"})
+                Seen->push_back({name, Root->FindComponent(name)});
+        }
+    };
+    std::vector<std::pair<std::string, TComponent*>> seen;
+    TOwned<TComponent> root(TComponent::Create(nullptr));
+    TComponent* a = TComponent::Create(root.get());
+    a->SetName("A");
+    auto* b = new Looker(root.get());
+    b->SetName("B");
+    b->Root = root.get();
+    b->Seen = &seen;
+    TComponent::Create(root.get())->SetName("C");
+    root->DestroyComponents();
+    EXPECT_EQ((std::vector<std::pair<std::string, TComponent*>>{
+                  {"A", a}, {"B", nullptr}, {"C", nullptr}}),
+              seen);
+    // The owner lives on and finds what it is given next.
+    TComponent* again = TComponent::Create(root.get());
+    again->SetName("a");
+    EXPECT_EQ(root->FindComponent("A"), again);
+    EXPECT_EQ(root->ComponentCount(), 1);
+}
+
 TEST(Component, NotificationsWhileReceiversFreeEachOther) {
     // A receiver that frees a sibling when told: the rest are still told, once each.
     struct Killer : TWatcher {
