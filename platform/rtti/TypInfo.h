@@ -6,6 +6,7 @@
 #pragma GCC visibility push(default)
 
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -309,12 +310,12 @@ inline bool IsDesignTimeCode(const void* code) {
 }
 } // namespace kvr_detail
 
-// A control has some twenty events and nearly all stay empty: a closure is held by a pointer
-// (shared by copies of the event) rather than by a std::function in each.
+// A control has some twenty events and nearly all stay empty, so an event is two pointers: a
+// method (code and object), or, with no code, the box of a closure, counted and shared by the
+// copies of the event.
 template <class... A> struct TEvent {
     void* Code = nullptr;
     TObject* Data = nullptr;
-    std::shared_ptr<const std::function<void(A...)>> Closure;
 
     TEvent() = default;
     TEvent(std::nullptr_t) {}
@@ -322,21 +323,44 @@ template <class... A> struct TEvent {
                                                 !std::is_same_v<std::decay_t<F>, TEvent>>>
     TEvent(F&& f) {
         std::function<void(A...)> closure(std::forward<F>(f));
-        if (closure)
-            Closure = std::make_shared<const std::function<void(A...)>>(std::move(closure));
+        if (closure) Data = reinterpret_cast<TObject*>(new TBox{1, std::move(closure)});
     }
-    TEvent(const TMethod& m) : Code(m.Code), Data(m.Data) {}
+    // A method without code does nothing: it is kept as no handler at all.
+    TEvent(const TMethod& m) : Code(m.Code), Data(m.Code ? m.Data : nullptr) {}
+    TEvent(const TEvent& other) : Code(other.Code), Data(other.Data) {
+        if (TBox* box = Box()) ++box->Uses;
+    }
+    TEvent(TEvent&& other) noexcept : Code(other.Code), Data(other.Data) {
+        other.Code = nullptr;
+        other.Data = nullptr;
+    }
+    TEvent& operator=(TEvent other) noexcept {
+        std::swap(Code, other.Code);
+        std::swap(Data, other.Data);
+        return *this;
+    }
+    ~TEvent() {
+        if (TBox* box = Box(); box && --box->Uses == 0) delete box;
+    }
 
-    explicit operator bool() const { return Code != nullptr || static_cast<bool>(Closure); }
-    TMethod Method() const { return {Code, Data}; }
+    explicit operator bool() const { return Code != nullptr || Data != nullptr; }
+    // The method; none for a closure.
+    TMethod Method() const { return Code ? TMethod{Code, Data} : TMethod{}; }
     void operator()(A... args) const {
         if (Code && kvr_detail::IsDesignTimeCode(Code))
             return;
         else if (Code)
             reinterpret_cast<void (*)(TObject*, A...)>(Code)(Data, std::forward<A>(args)...);
-        else if (Closure)
-            (*Closure)(std::forward<A>(args)...);
+        else if (TBox* box = Box())
+            box->Closure(std::forward<A>(args)...);
     }
+
+private:
+    struct TBox {
+        std::atomic<int> Uses;
+        std::function<void(A...)> Closure;
+    };
+    TBox* Box() const { return Code ? nullptr : reinterpret_cast<TBox*>(Data); }
 };
 
 // `KVR_EVENT(TNotifyEvent, TObject*)` declares an event type (a distinct type per name) and

@@ -125,3 +125,38 @@ TEST(TypInfo, FindPropertyTakesTheNearestClassesPropertyInAnyCase) {
     EXPECT_EQ(r->FOtherCount, 5);
     EXPECT_EQ(r->FCount, 0);
 }
+
+TEST(TypInfo, EventsHoldAMethodOrAClosureSharedByTheirCopies) {
+    TOwned<TTestThing> thing(TTestThing::Create());
+    int calls = 0;
+    TNotifyEvent none;
+    EXPECT_FALSE(none);
+    none(nullptr); // nothing to run
+    TNotifyEvent closure = [&](TObject*) { ++calls; };
+    EXPECT_TRUE(closure);
+    EXPECT_EQ(closure.Method(), TMethod{}); // a closure is no method the writer could name
+    TNotifyEvent copy = closure;
+    closure = nullptr; // the copy keeps the closure alive
+    EXPECT_FALSE(closure);
+    copy(nullptr);
+    const TNotifyEvent& same = copy;
+    copy = same; // assigned to itself: still there
+    copy(nullptr);
+    EXPECT_EQ(calls, 2);
+    TNotifyEvent moved = std::move(copy);
+    EXPECT_FALSE(copy);
+    moved(nullptr);
+    EXPECT_EQ(calls, 3);
+
+    const TMethodEntry* ping = TTestThing::StaticClass()->FindMethod("Ping");
+    TNotifyEvent method(TMethod{ping->Code, thing.get()});
+    EXPECT_EQ(method.Method(), (TMethod{ping->Code, thing.get()}));
+    method(nullptr);
+    EXPECT_EQ(thing->Pings, 1);
+    moved = method; // a closure replaced by a method: the closure goes
+    moved(nullptr);
+    EXPECT_EQ(thing->Pings, 2);
+    EXPECT_EQ(calls, 3);
+    // A method without code is no handler at all.
+    EXPECT_FALSE(TNotifyEvent(TMethod{nullptr, thing.get()}));
+}
