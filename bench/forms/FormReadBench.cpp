@@ -5,8 +5,9 @@
 //   read_us_per_component, code_us_per_component: the cost of one component at that size, so
 //   that growth with the size of the form shows.
 // The code builds the form between DisableAlign and EnableAlign, as code that makes many
-// controls at once is written. The last line printed sums every run of each size (repetitions
-// included).
+// controls at once is written. BM_ReadGrowth reads 40,000 and 400 components side by side for
+// the same per-component comparison, free of the machine's load changing between the sizes.
+// The last line printed sums every run of each size (repetitions included).
 #include <benchmark/benchmark.h>
 
 #include "BenchRun.h"
@@ -100,6 +101,24 @@ std::map<int, TTotals>& Totals() {
     return totals;
 }
 
+// The seconds one read of the form text takes, freeing excluded.
+double ReadSeconds(const std::string& text) {
+    auto t0 = std::chrono::steady_clock::now();
+    TForm* form = TCustomForm::CreateNew<TForm>(nullptr);
+    ReadComponentFromText(text, form, nullptr, "form");
+    auto t1 = std::chrono::steady_clock::now();
+    form->Free();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+struct TGrowth {
+    double Large = 0, Small = 0; // seconds per component summed over the rounds
+};
+TGrowth& Growth() {
+    static TGrowth growth;
+    return growth;
+}
+
 void BM_ReadVsCode(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::string text = FormText(size);
@@ -129,6 +148,27 @@ void BM_ReadVsCode(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadVsCode)->Arg(40)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
+// The cost of a component at 40,000 against at 400, read side by side: each round reads the
+// large form once and the small one a hundred times, so that the load of the machine changing
+// between the runs of different sizes does not pass for growth.
+void BM_ReadGrowth(benchmark::State& state) {
+    const std::string large = FormText(40000), small = FormText(400);
+    const double largeComponents = PanelsFor(40000) * (kPerPanel + 1) + 1;
+    const double smallComponents = (PanelsFor(400) * (kPerPanel + 1) + 1) * 100.0;
+    double perLarge = 0, perSmall = 0;
+    for (auto _ : state) {
+        perLarge += ReadSeconds(large) / largeComponents;
+        double seconds = 0;
+        for (int i = 0; i < 100; ++i)
+            seconds += ReadSeconds(small);
+        perSmall += seconds / smallComponents;
+    }
+    state.counters["growth"] = perSmall > 0 ? perLarge / perSmall : 0;
+    Growth().Large += perLarge;
+    Growth().Small += perSmall;
+}
+BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +185,11 @@ int main(int argc, char** argv) {
     if (totals.count(400) && totals.count(40000)) {
         std::snprintf(buf, sizeof buf, "; per component at 40000 / at 400: %.2fx",
                       perComponent(totals[40000]) / perComponent(totals[400]));
+        line += buf;
+    }
+    if (Growth().Small > 0) {
+        std::snprintf(buf, sizeof buf, " (read side by side: %.2fx)",
+                      Growth().Large / Growth().Small);
         line += buf;
     }
     std::printf("%s\n", line.c_str());
