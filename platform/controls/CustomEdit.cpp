@@ -7,6 +7,7 @@
 #include "controls/PublishedProps.h"
 #include "controls/StdCtrls.h"
 #include "controls/WindowScroll.h"
+#include "rtl/ScopeGuard.h"
 
 namespace {
 std::string ApplyCase(std::string text, TEditCharCase charCase) {
@@ -38,6 +39,12 @@ TCaption TCustomEdit::GetText() const {
 void TCustomEdit::SetTextBuf(const std::string& text) {
     Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TCustomEdit::HandTextOver(std::string& text) {
+    FHandOver = &text;
+    auto done = ScopeExit([this] { FHandOver = nullptr; });
+    SetTextBuf(text);
 }
 
 void TCustomEdit::ReplaceText(std::string text) {
@@ -484,10 +491,20 @@ void TCustomEdit::WndProc(TMessage& Message) {
 
 void TCustomEdit::DefaultHandler(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_SETTEXT:
-        ReplaceText(Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "");
+    case WM_SETTEXT: {
+        const char* text = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
+        if (FHandOver && text == FHandOver->c_str()) {
+            // The text a handover passes: moved, cut at a NUL as the message's copy would be.
+            std::string moved = std::move(*FHandOver);
+            FHandOver = nullptr;
+            moved.resize(std::strlen(moved.c_str()));
+            ReplaceText(std::move(moved));
+        } else {
+            ReplaceText(text);
+        }
         Message.Result = TRUE;
         return;
+    }
     case WM_GETTEXT:
         Message.Result = CopyTextToBuffer(FBuffer.Text(), Message.WParam, Message.LParam);
         return;

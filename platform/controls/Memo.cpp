@@ -96,7 +96,6 @@ public:
     // The memo's text was changed from elsewhere (during a batch too: the batch goes on from
     // the new text).
     void MemoChanged() {
-        if (FCommitting) return;
         DropCopy();
         FIndexed = false;
     }
@@ -166,11 +165,11 @@ private:
         FText = FMemo->FBuffer.Text();
         FOwn = true;
     }
+    // The lines read the memo's own text again.
     void DropCopy() {
         if (!FOwn) return;
-        // The memo took the copy as it is: what is known of its lines holds for its text.
-        FIndexed = FIndexed && FStarts.size() > 1 && FText == FMemo->FBuffer.Text();
         FOwn = false;
+        FIndexed = false;
         std::string().swap(FText);
     }
     // The text changed from `from` on. The line starts are known again up to the line before
@@ -194,9 +193,12 @@ private:
         if (!FOwn) return;
         // As SetText: the same text again is no change and no OnChange.
         if (FText == FMemo->FBuffer.Text()) return;
-        FCommitting = true;
-        auto done = ScopeExit([&] { FCommitting = false; });
-        FMemo->SetTextBuf(FText);
+        // From here on the memo's text is what the lines are, also to whatever reads them
+        // while the memo takes the new one; it may take it over, not copy it: one text in
+        // memory, not two.
+        std::string text = std::move(FText);
+        DropCopy();
+        FMemo->HandTextOver(text);
     }
 
     TCustomMemo* FMemo;
@@ -207,7 +209,6 @@ private:
     bool FComplete = false;      // and goes to the text's end
     bool FBatching = false;
     bool FDirty = false;
-    bool FCommitting = false;
 };
 
 KVR_IMPLEMENT_CLASS(TMemoLines, TStrings) {}

@@ -198,6 +198,9 @@ protected:
     virtual TScrollStyle ScrollStyle() const { return ssNone; }
     virtual void TextBufferChanged() {}
     void AdjustHeight();
+    // SetTextBuf that lets the buffer take text over, not copy it, when WM_SETTEXT reaches it
+    // with this very text; text may be left empty.
+    void HandTextOver(std::string& text);
 
     kvr_detail::TEditBuffer FBuffer;
 
@@ -229,6 +232,7 @@ private:
     std::string DisplayText(const std::string& text) const;
     TRect ScrollBarRect(bool vertical) const;
 
+    std::string* FHandOver = nullptr; // the text HandTextOver passes on, while it does
     int FMaxLength = 0;
     bool FReadOnly = false;
     bool FAutoSelect = true;

@@ -305,3 +305,52 @@ TEST_F(StdCtrlsTest, AMemoOfManyLinesReadFromAFormShowsAsOneGivenTheTextInCode) 
     EXPECT_EQ(read->Perform(EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), shown - 1);
     EXPECT_EQ(read->CaretPos(), code->CaretPos());
 }
+
+namespace {
+// A memo that puts its own mark before any text it is given.
+class TMarkingMemo : public TMemo {
+    KVR_CLASS(TMarkingMemo, TMemo)
+public:
+    using TMemo::TMemo;
+
+protected:
+    void WndProc(TMessage& m) override {
+        if (m.Msg == WM_SETTEXT && m.LParam) {
+            std::string marked = "> " + std::string(reinterpret_cast<const char*>(m.LParam));
+            m.LParam = reinterpret_cast<LPARAM>(marked.c_str());
+            TMemo::WndProc(m);
+            return;
+        }
+        TMemo::WndProc(m);
+    }
+};
+} // namespace
+
+KVR_IMPLEMENT_CLASS(TMarkingMemo, TMemo) {}
+
+// The memo takes the lines' text when they hand it over as any text it is set: what the
+// handlers of its change see, what a subclass makes of it, a NUL ending it.
+TEST_F(StdCtrlsTest, MemoLinesHandedToTheMemoAreItsTextAsItTakesIt) {
+    TForm* form = NewForm();
+    TMemo* memo = TMemo::Create(form);
+    memo->SetParent(form);
+    std::vector<std::vector<std::string>> seen;
+    memo->OnChange = [&](TObject*) { seen.push_back(LinesOf(memo->Lines())); };
+    memo->Lines()->AddStrings(Packed({"one", "two"}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (std::vector<std::string>{"one", "two"}));
+    memo->Lines()->Add("three");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], (std::vector<std::string>{"one", "two", "three"}));
+
+    // A NUL ends the text, as it ends any text set through the window's message.
+    memo->Lines()->AddStrings(Packed({std::string("x\0y", 3)}));
+    EXPECT_EQ(memo->Text(), "one\r\ntwo\r\nthree\r\nx");
+    EXPECT_EQ(LinesOf(memo->Lines()).back(), "x");
+
+    TMarkingMemo* marking = TMarkingMemo::Create(form);
+    marking->SetParent(form);
+    marking->Lines()->AddStrings(Packed({"a", "b"}));
+    EXPECT_EQ(marking->Text(), "> a\r\nb\r\n");
+    EXPECT_EQ(LinesOf(marking->Lines()), (std::vector<std::string>{"> a", "b"}));
+}
