@@ -74,4 +74,6 @@ BENCHMARK(BM_DisabledGlyphRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -3,6 +3,8 @@
 // copied to the server through shared memory against the plain XPutImage copy.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <chrono>
 #include <iostream>
 
@@ -142,4 +144,6 @@ BENCHMARK(BM_WholeWindowSharedVsPlain)->Iterations(10)->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -88,6 +88,7 @@ BENCHMARK(MemsetCell);
 // Sums each bench's time over its runs (repetitions too; their summaries are not runs).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
     std::map<std::string, double> Seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -101,11 +102,8 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TRatioReporter reporter(ConsoleOptions(argc, argv));
+    if (!RunBenchmarks(argc, argv, &reporter)) return 1;
     const double ours = reporter.Seconds["FontEngineCell"];
     if (const double cairo = reporter.Seconds["CairoPangoCell"]; cairo > 0)
         AddRatio("cairo+pango / font engine (target >= 5)", cairo, ours);

@@ -4,6 +4,8 @@
 // BM_RefreshOne times each component alone, labelled with its class, to show which dominates.
 #include <benchmark/benchmark.h>
 
+#include "BenchRun.h"
+
 #include <chrono>
 
 #include "Package.h"
@@ -77,4 +79,6 @@ BENCHMARK(BM_RefreshOne)->DenseRange(0, 21)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -90,4 +90,6 @@ BENCHMARK(BM_TreeViewRepaintRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv) ? 0 : 1;
+}

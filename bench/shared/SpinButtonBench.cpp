@@ -43,4 +43,6 @@ BENCHMARK(BM_SpinButtonStripRatio)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -3,9 +3,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <map>
+#include <streambuf>
 #include <string>
 #include <utility>
+
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +21,86 @@ template <class F> double Seconds(F&& f, int rounds) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs the benches the command line picks; false when it holds arguments they do not know.
-inline bool RunBenchmarks(int& argc, char** argv) {
+// The console reporter, with colour on, ends every row with a colour reset after its line
+// break: the output would end in an escape, and a line printed after the benches would start
+// with it. While one of these is in place, std::cout holds such escapes back until more text
+// follows; those still held at the end (resets after the last row) are dropped, so whatever
+// is printed next starts its line clean.
+class TCleanLineStarts : private std::streambuf {
+public:
+    TCleanLineStarts() : FOut(std::cout.rdbuf(this)) {}
+    TCleanLineStarts(const TCleanLineStarts&) = delete;
+    TCleanLineStarts& operator=(const TCleanLineStarts&) = delete;
+    ~TCleanLineStarts() override {
+        std::cout.rdbuf(FOut);
+        FOut->pubsync();
+    }
+
+private:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        const char ch = static_cast<char>(c);
+        if (FInEscape) {
+            FHeld += ch;
+            // "ESC [ ... final": the final byte ends it.
+            if (FHeld.size() > 2 && ch >= 0x40 && ch <= 0x7E) FInEscape = false;
+            return c;
+        }
+        if (FAtLineStart && ch == '\033') {
+            FHeld += ch;
+            FInEscape = true;
+            return c;
+        }
+        if (!FHeld.empty()) {
+            FOut->sputn(FHeld.data(), static_cast<std::streamsize>(FHeld.size()));
+            FHeld.clear();
+        }
+        FAtLineStart = ch == '\n';
+        return FOut->sputc(ch);
+    }
+    int sync() override { return FOut->pubsync(); }
+
+    std::streambuf* FOut;
+    std::string FHeld;
+    bool FAtLineStart = true;
+    bool FInEscape = false;
+};
+
+// The options the library's own console reporter would take from the command line, for a
+// console reporter of a bench's own: colour only when asked or, left to itself, on a terminal.
+// Read before the library takes its flags off the command line.
+inline benchmark::ConsoleReporter::OutputOptions ConsoleOptions(int argc, char** argv) {
+    std::string color = "auto";
+    bool tabular = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--benchmark_color=", 0) == 0) color = arg.substr(18);
+        if (arg == "--benchmark_counters_tabular" || arg == "--benchmark_counters_tabular=true")
+            tabular = true;
+    }
+    const bool colored = color == "true" || color == "yes" || color == "1" ||
+                         ((color == "auto" || color.empty()) && isatty(STDOUT_FILENO));
+    int options = benchmark::ConsoleReporter::OO_None;
+    if (colored) options |= benchmark::ConsoleReporter::OO_Color;
+    if (tabular) options |= benchmark::ConsoleReporter::OO_Tabular;
+    return static_cast<benchmark::ConsoleReporter::OutputOptions>(options);
+}
+
+// Runs the benches the command line picks, with `reporter` when given; false when the
+// command line holds arguments they do not know.
+inline bool RunBenchmarks(int& argc, char** argv,
+                          benchmark::BenchmarkReporter* reporter = nullptr) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
-    benchmark::RunSpecifiedBenchmarks();
+    {
+        TCleanLineStarts clean;
+        if (reporter)
+            benchmark::RunSpecifiedBenchmarks(reporter);
+        else
+            benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
+    std::fflush(stdout);
     return true;
 }
 
