@@ -748,7 +748,15 @@ private:
                        [&](std::string_view piece) { strings.Strings.AppendToLast(piece); });
         }
         if (packing && !strings.Strings.Empty()) {
-            // Kept in a list of its exact size; the gathering one is reused for the next.
+            // A short list is kept in one of its exact size, the gathering one reused for the
+            // next; a long one takes the gathering list itself (no copy; the room it has left
+            // was never touched).
+            constexpr size_t kCopiedBelow = 64 * 1024;
+            if (strings.Strings.TotalSize() >= kCopiedBelow) {
+                list.SetStringItems(std::move(strings));
+                strings = TFormStringList();
+                return;
+            }
             TFormStringList exact;
             exact.Strings.Reserve(strings.Strings.Count(), strings.Strings.TotalSize());
             for (size_t i = 0; i < strings.Strings.Count(); ++i)
