@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 
 using kvr_detail::HexDigitValue;
 
@@ -558,10 +559,13 @@ private:
             Lex.Advance();
         }
         const std::string& what = node.Name.empty() ? node.ClassName : node.Name;
-        // Gathered per nesting level and moved into vectors of their exact size: one
-        // allocation each rather than one per doubling.
+        // Properties go straight into the node, its vector made as large as the last object of
+        // the class needed: the objects of one class in a form mostly store the same ones.
+        size_t& expected = PropertyCounts[node.ClassName];
+        node.Properties.reserve(expected);
+        // Children are gathered per nesting level and moved into a vector of their exact size:
+        // one allocation rather than one per doubling.
         TLevel& level = Levels[static_cast<size_t>(depth)];
-        const size_t firstProperty = level.Properties.size();
         const size_t firstChild = level.Children.size();
         for (;;) {
             if (IsWord("end")) {
@@ -571,7 +575,7 @@ private:
             if (IsHeaderWord()) {
                 level.Children.push_back(ParseObject(depth + 1));
             } else if (Tok().Kind == TTok::Ident) {
-                ParseProperty(level.Properties.emplace_back(), depth);
+                ParseProperty(node.Properties.emplace_back(), depth);
             } else if (Tok().Kind == TTok::End) {
                 Lex.Fail(Tok().Line, "expected 'end' of object '" + what + "' begun at line " +
                                          IntToStr(node.Line) + ", found end of text");
@@ -579,7 +583,10 @@ private:
                 Expected("a property name, 'object' or 'end' in object '" + what + "'");
             }
         }
-        MoveTail(level.Properties, firstProperty, node.Properties);
+        // More room than a quarter over what was used goes: a tree stays the size it needs.
+        if (node.Properties.capacity() > node.Properties.size() + node.Properties.size() / 4)
+            node.Properties.shrink_to_fit();
+        expected = node.Properties.size();
         MoveTail(level.Children, firstChild, node.Children);
         return node;
     }
@@ -767,7 +774,6 @@ private:
     }
 
     struct TLevel {
-        std::vector<TFormProperty> Properties;
         std::vector<TFormObjectNode> Children;
     };
     template <class T>
@@ -779,7 +785,8 @@ private:
     }
 
     std::vector<TLevel> Levels; // indexed by nesting depth, kept from node to node
-    TFormStringList Strings;    // a list's strings while it is read, kept from list to list
+    std::unordered_map<std::string, size_t> PropertyCounts; // by class name, see ParseObject
+    TFormStringList Strings; // a list's strings while it is read, kept from list to list
     TLexer Lex;
 };
 
