@@ -37,12 +37,13 @@ void TCanvas::SetTrace(TDrawTrace* trace) {
     if (FHandle) SetDrawTrace(FHandle, trace);
 }
 
+// Only what the canvas selected goes back to the stock object: a canvas that measured text
+// with its font has no pen or brush to give up.
 void TCanvas::DeselectHandles() {
-    if (FHandle && (FState.Contains(csPenValid) || FState.Contains(csBrushValid) ||
-                    FState.Contains(csFontValid))) {
-        SelectObject(FHandle, GetStockObject(BLACK_PEN));
-        SelectObject(FHandle, GetStockObject(HOLLOW_BRUSH));
-        SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
+    if (FHandle) {
+        if (FState.Contains(csPenValid)) SelectObject(FHandle, GetStockObject(BLACK_PEN));
+        if (FState.Contains(csBrushValid)) SelectObject(FHandle, GetStockObject(HOLLOW_BRUSH));
+        if (FState.Contains(csFontValid)) SelectObject(FHandle, GetStockObject(SYSTEM_FONT));
     }
     FState = {};
 }
