@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace kvr_detail {
 
@@ -79,18 +78,19 @@ void TItemStrings::AddBatch(const TPackedStrings& strings) {
     // Items put out of order by Insert or Put: each new one goes where Add would put it.
     if (FSorted && !std::is_sorted(FItems.begin(), FItems.end(), sortedByText))
         return TStrings::AddBatch(strings);
-    std::vector<TItemRecord> added(count);
-    for (size_t i = 0; i < count; ++i)
-        added[i].Text = strings[i];
     if (!FSorted) {
         const size_t first = FItems.size();
         const size_t needed = first + count;
         if (needed > FItems.capacity()) FItems.reserve(std::max(needed, 2 * FItems.capacity()));
-        std::move(added.begin(), added.end(), std::back_inserter(FItems));
+        for (size_t i = 0; i < count; ++i)
+            FItems.emplace_back().Text = strings[i];
         for (size_t i = first; i < FItems.size(); ++i)
             Notify(TItemsChange::Inserted, static_cast<int>(i));
         return;
     }
+    std::vector<TItemRecord> added(count);
+    for (size_t i = 0; i < count; ++i)
+        added[i].Text = strings[i];
     // Sorted: one merge. A new item goes after the items equal to it, old and new, as each
     // Add in turn would place it; the control hears of each at its final index, in order.
     std::stable_sort(added.begin(), added.end(), sortedByText);
