@@ -1,15 +1,20 @@
 #include "PackageFile.h"
 
+#include <dirent.h>
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "rtl/SysUtils.h"
@@ -81,6 +86,8 @@ const THostIdentity& Host() {
     return host;
 }
 
+// The lookups read small pieces from a few places of the file (hash chains, symbols, names)
+// many times; each is served from a few cached blocks instead of a system call of its own.
 class TElfFile {
 public:
     explicit TElfFile(int fd, uint64_t size) : FHandle(fd), FSize(size) {}
@@ -91,12 +98,15 @@ public:
         if (offset > FSize || length > FSize - offset) return false;
         auto* p = static_cast<char*>(out);
         while (length > 0) {
-            ssize_t n = ::pread(FHandle, p, length, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
+            const TBlock* block = BlockAt(offset);
+            if (!block) return false;
+            const uint64_t within = offset - block->Offset;
+            if (within >= block->Size) return false; // the file ended early
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(length, block->Size - within));
+            std::memcpy(p, block->Bytes.get() + within, n);
             p += n;
-            offset += static_cast<uint64_t>(n);
-            length -= static_cast<size_t>(n);
+            offset += n;
+            length -= n;
         }
         return true;
     }
@@ -121,8 +131,50 @@ public:
     std::vector<Phdr> FLoads;
 
 private:
+    static constexpr size_t kBlockSize = 4096;
+    static constexpr size_t kBlockCount = 8;
+    struct TBlock {
+        uint64_t Offset = UINT64_MAX;
+        size_t Size = 0; // bytes read: less than a block only at the end of the file
+        uint64_t LastUse = 0;
+        std::unique_ptr<char[]> Bytes;
+    };
+
+    // The cached block holding `offset`, read when it is not cached (replacing the one used
+    // longest ago); nullptr when reading fails.
+    const TBlock* BlockAt(uint64_t offset) const {
+        const uint64_t start = offset - offset % kBlockSize;
+        TBlock* oldest = &FBlocks[0];
+        for (TBlock& b : FBlocks) {
+            if (b.Offset == start) {
+                b.LastUse = ++FUses;
+                return &b;
+            }
+            if (b.LastUse < oldest->LastUse) oldest = &b;
+        }
+        TBlock& b = *oldest;
+        b.Offset = UINT64_MAX;
+        if (!b.Bytes) b.Bytes.reset(new char[kBlockSize]); // filled by the read below
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(kBlockSize, FSize - start));
+        size_t got = 0;
+        while (got < wanted) {
+            ssize_t n = ::pread(FHandle, b.Bytes.get() + got, wanted - got,
+                                static_cast<off_t>(start + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        if (got == 0) return nullptr;
+        b.Offset = start;
+        b.Size = got;
+        b.LastUse = ++FUses;
+        return &b;
+    }
+
     int FHandle;
     uint64_t FSize;
+    mutable std::array<TBlock, kBlockCount> FBlocks;
+    mutable uint64_t FUses = 0;
 };
 
 struct TDynamicTables {
@@ -310,6 +362,27 @@ TLibraryCheck CheckPackageLibrary(const std::string& file, const char* entryPoin
     }
     ::close(fd);
     return result;
+}
+
+std::vector<std::string> LibraryFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return files;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        // As a path's extension: "x.so" and "..so" have one, ".so" alone has none.
+        if (name.size() <= 3 || name.substr(name.size() - 3) != ".so") continue;
+        std::string path = prefix + std::string(name);
+        struct stat info {};
+        const bool regular =
+            entry->d_type == DT_REG || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                        ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode));
+        if (regular) files.push_back(std::move(path));
+    }
+    ::closedir(dir);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 bool IsMappedByProcess(const std::string& file) {

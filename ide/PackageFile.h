@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 enum class TLibraryKind {
     Package,    // fit to open: it defines the package entry point
@@ -22,6 +23,10 @@ struct TLibraryCheck {
 
 // Reads only the headers, the dynamic section and the symbol lookup tables of the file.
 TLibraryCheck CheckPackageLibrary(const std::string& file, const char* entryPoint);
+
+// The regular files (symbolic links followed) named *.so in `folder`, as full paths, sorted by
+// name; none when the folder cannot be read.
+std::vector<std::string> LibraryFiles(const std::string& folder);
 
 // The file is one this process has already mapped (the same device and inode, whatever its
 // name): the platform library the host links against, found beside the packages.

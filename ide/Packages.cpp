@@ -150,13 +150,8 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
         std::error_code ec;
         if (!fs::is_directory(folder, ec))
             throw EPackageError("The package folder " + folder + " does not exist");
-        std::vector<fs::path> found;
-        const fs::path where = fs::absolute(folder, ec);
-        for (const auto& entry : fs::directory_iterator(where, ec))
-            if (entry.path().extension() == ".so" && entry.is_regular_file(ec))
-                found.push_back(entry.path());
-        std::sort(found.begin(), found.end());
-        files.insert(files.end(), found.begin(), found.end());
+        for (std::string& file : LibraryFiles(fs::absolute(folder, ec).string()))
+            files.emplace_back(std::move(file));
     }
 
     // Read every package's description first: the order of loading depends on all of them.

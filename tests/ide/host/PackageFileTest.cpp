@@ -4,7 +4,10 @@
 
 #include <elf.h>
 #include <link.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -42,6 +45,23 @@ std::string Poke16(std::string bytes, size_t at, uint16_t value) {
     return bytes;
 }
 
+// The bytes of the library's section of `type` (the first), overwritten by `fill` from the
+// section's offset `skip` on.
+std::string FillSection(std::string bytes, uint32_t type, size_t skip, char fill) {
+    ElfW(Ehdr) header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (size_t i = 0; i < header.e_shnum; ++i) {
+        ElfW(Shdr) section{};
+        std::memcpy(&section, bytes.data() + header.e_shoff + i * sizeof section, sizeof section);
+        if (section.sh_type != type || section.sh_size <= skip) continue;
+        std::fill_n(bytes.begin() + std::ptrdiff_t(section.sh_offset + skip),
+                    section.sh_size - skip, fill);
+        return bytes;
+    }
+    ADD_FAILURE() << "no section of type " << type;
+    return bytes;
+}
+
 // `platform` is the platform library's bytes.
 std::vector<TDamagedLibrary> DamagedLibraries(const std::string& platform) {
     return {
@@ -69,6 +89,15 @@ std::vector<TDamagedLibrary> DamagedLibraries(const std::string& platform) {
         {"program headers beyond the end",
          [](std::string b) { return Poke16(b, offsetof(ElfW(Ehdr), e_phnum), 0x7fff); },
          "program header table is malformed"},
+        {"its symbol hash table overwritten",
+         [](std::string b) { return FillSection(b, SHT_GNU_HASH, 0, char(0xff)); },
+         "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
+        {"its hash buckets and chains overwritten",
+         [](std::string b) { return FillSection(b, SHT_GNU_HASH, 16 + 8, char(0xfe)); },
+         "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
+        {"its symbol names overwritten",
+         [](std::string b) { return FillSection(b, SHT_STRTAB, 1, 'x'); },
+         "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
         {"a copy of the platform library", [platform](std::string) { return platform; },
          "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
     };
@@ -240,4 +269,22 @@ TEST_F(PackageFileTest, APackageIsFoundInItsOwnSymbolTableOnly) {
     TLibraryCheck missing =
         CheckPackageLibrary((Temp.Path / "none.so").string(), KvrPackageInfoSymbol);
     EXPECT_EQ(missing.Reason, "it cannot be opened: No such file or directory");
+}
+
+TEST_F(PackageFileTest, TheLibrariesOfAFolderAreItsRegularSoFilesInNameOrder) {
+    const fs::path folder = Folder();
+    for (const char* name : {"b.so", "a.so", "c.so.1", "notes.txt", ".so", "libx.so.txt"})
+        WriteFileText(folder / name, "x");
+    fs::create_directory(folder / "dir.so");
+    fs::create_symlink(folder / "b.so", folder / "link.so");
+    fs::create_symlink(folder / "missing", folder / "dangling.so");
+    fs::create_directory_symlink(folder / "dir.so", folder / "dirlink.so");
+    ASSERT_EQ(::mkfifo((folder / "pipe.so").c_str(), 0600), 0);
+
+    const std::string base = folder.string();
+    EXPECT_EQ(LibraryFiles(base),
+              (std::vector<std::string>{base + "/a.so", base + "/b.so", base + "/link.so"}));
+    EXPECT_EQ(LibraryFiles(base + "/"), LibraryFiles(base));
+    EXPECT_TRUE(LibraryFiles((folder / "none").string()).empty());
+    EXPECT_TRUE(LibraryFiles((folder / "a.so").string()).empty());
 }
