@@ -15,7 +15,7 @@ TClass kvr_detail::MakeClassInfo(TClassInfo& info, const char* name, TClass pare
     info.Parent = parent;
     info.Module = module;
     info.Factory = factory;
-    if (publish) publish(info);
+    info.Publish = publish;
     return &info;
 }
 

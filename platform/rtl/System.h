@@ -45,8 +45,48 @@ namespace kvr_detail {
 struct TPropertyTable;
 }
 
+// The published properties or methods a class declares itself. The class's publishing function
+// fills them when they are first read, not when the class record is made: starting a program
+// or loading a library makes the records of its classes, and most tables are never read.
+// Reading goes through TClass (a const record) and publishes first; the publishing function,
+// or code building a record by hand, fills the table through a non-const record.
+template <class T> class TPublishedTable {
+public:
+    explicit TPublishedTable(const TClassInfo* owner) : FOwner(owner) {}
+    TPublishedTable(const TPublishedTable&) = delete;
+    TPublishedTable& operator=(const TPublishedTable&) = delete;
+
+    // Filling.
+    TPublishedTable& operator=(std::vector<T> items) {
+        FItems = std::move(items);
+        return *this;
+    }
+    operator std::vector<T>&() { return FItems; }
+    void push_back(T item) { FItems.push_back(std::move(item)); }
+    T& back() { return FItems.back(); }
+    auto begin() { return FItems.begin(); }
+    auto end() { return FItems.end(); }
+    size_t size() { return FItems.size(); }
+    bool empty() { return FItems.empty(); }
+
+    // Reading, published.
+    const std::vector<T>& Items() const;
+    operator const std::vector<T>&() const { return Items(); }
+    auto begin() const { return Items().begin(); }
+    auto end() const { return Items().end(); }
+    size_t size() const { return Items().size(); }
+    bool empty() const { return Items().empty(); }
+    const T& operator[](size_t i) const { return Items()[i]; }
+    const T& front() const { return Items().front(); }
+    const T& back() const { return Items().back(); }
+
+private:
+    const TClassInfo* FOwner;
+    std::vector<T> FItems;
+};
+
 struct TClassInfo {
-    TClassInfo() = default;
+    TClassInfo();
     TClassInfo(const TClassInfo&) = delete;
     TClassInfo& operator=(const TClassInfo&) = delete;
     ~TClassInfo();
@@ -57,9 +97,11 @@ struct TClassInfo {
     // Present for classes with a virtual constructor: TComponent descendants take the owner,
     // other persistent classes ignore it.
     TObject* (*Factory)(TComponent* owner) = nullptr;
-    std::vector<TPropInfo> Properties; // this class's own published properties, declaration order
-    std::vector<TMethodEntry> Methods; // this class's own published methods
-    PTypeInfo TypeInfo = nullptr;      // the tkClass type record of this class
+    TPublishedTable<TPropInfo> Properties; // its own published properties, declaration order
+    TPublishedTable<TMethodEntry> Methods; // its own published methods
+    PTypeInfo TypeInfo = nullptr;          // the tkClass type record of this class
+    // Fills Properties and Methods; run once, when either is first read.
+    void (*Publish)(TClassInfo& info) = nullptr;
 
     bool InheritsFrom(TClass ancestor) const {
         for (TClass c = this; c; c = c->Parent)
@@ -74,10 +116,24 @@ struct TClassInfo {
     const TMethodEntry* FindMethod(const std::string& name) const; // case-insensitive
     // Runs the factory; EAbstractError when the class has none.
     TObject* NewInstance(TComponent* owner) const;
+    // Runs Publish unless it has run. Other threads wait for it; a publishing function that
+    // reads its own class's tables sees what it has filled so far. When it fails, the error
+    // passes to the reader and the next read runs it again.
+    void EnsurePublished() const {
+        if (FPublishState.load(std::memory_order_acquire) != kPublished) PublishNow();
+    }
 
 private:
+    static constexpr uint8_t kUnpublished = 0, kPublishing = 1, kPublished = 2;
+    void PublishNow() const;
     mutable std::atomic<const kvr_detail::TPropertyTable*> FPropertyTable{nullptr};
+    mutable std::atomic<uint8_t> FPublishState{kUnpublished};
 };
+
+template <class T> const std::vector<T>& TPublishedTable<T>::Items() const {
+    FOwner->EnsurePublished();
+    return FItems;
+}
 
 class TObject {
 public:
@@ -203,7 +259,8 @@ private:
     static const kvr_detail::TClassEntry KvrClassEntry_##Self(&Self::StaticClass)
 
 // In the class's source file: the metaclass record. The body that follows fills the published
-// tables: `KVR_IMPLEMENT_CLASS(TControl, TComponent) { info.Properties = {...}; }`.
+// tables when they are first read: `KVR_IMPLEMENT_CLASS(TControl, TComponent) {
+// info.Properties = {...}; }`.
 #define KVR_IMPLEMENT_CLASS(Self, Parent)                                                          \
     KVR_CLASS_ENTRY(Self);                                                                         \
     TClass Self::StaticClass() {                                                                   \

@@ -1,5 +1,7 @@
 // The parts of the metaclass that need the type information: TObject's own metaclass and the
 // published-property lookups.
+#include <mutex>
+
 #include "rtl/TextIndex.h"
 #include "rtti/TypInfo.h"
 
@@ -46,6 +48,30 @@ struct kvr_detail::TPropertyTable {
                 Index.Add(&p);
     }
 };
+
+TClassInfo::TClassInfo() : Properties(this), Methods(this) {}
+
+void TClassInfo::PublishNow() const {
+    // One lock for every class: publishing a class may read its ancestors' tables. Never
+    // destroyed, as tables may be read while the program's static objects go.
+    static auto* lock = new std::recursive_mutex;
+    std::lock_guard<std::recursive_mutex> guard(*lock);
+    if (FPublishState.load(std::memory_order_relaxed) != kUnpublished) return;
+    if (Publish) {
+        FPublishState.store(kPublishing, std::memory_order_relaxed);
+        try {
+            Publish(const_cast<TClassInfo&>(*this));
+        } catch (...) {
+            // The next read starts again from empty tables.
+            auto& self = const_cast<TClassInfo&>(*this);
+            static_cast<std::vector<TPropInfo>&>(self.Properties).clear();
+            static_cast<std::vector<TMethodEntry>&>(self.Methods).clear();
+            FPublishState.store(kUnpublished, std::memory_order_relaxed);
+            throw;
+        }
+    }
+    FPublishState.store(kPublished, std::memory_order_release);
+}
 
 TClassInfo::~TClassInfo() {
     delete FPropertyTable.load(std::memory_order_acquire);
