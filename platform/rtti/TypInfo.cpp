@@ -27,18 +27,22 @@ TTypeInfo MakeEnumTypeInfo(const char* name, const char* identifiers, PTypeInfo 
     TTypeInfo info;
     info.Kind = tkEnumeration;
     info.Name = name;
-    std::string current;
-    auto flush = [&] {
-        info.Data.NameList.push_back(Trim(current));
-        current.clear();
-    };
-    for (const char* c = identifiers; *c; ++c) {
-        if (*c == ',')
-            flush();
-        else
-            current += *c;
+    // The identifiers as the preprocessor spelled them: "alNone, alTop, alBottom".
+    const std::string_view all = identifiers;
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    info.Data.NameList.reserve(static_cast<size_t>(CountIdentifiers(identifiers)));
+    for (size_t start = 0;;) {
+        const size_t comma = all.find(',', start);
+        std::string_view part =
+            all.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        while (!part.empty() && blank(part.front()))
+            part.remove_prefix(1);
+        while (!part.empty() && blank(part.back()))
+            part.remove_suffix(1);
+        info.Data.NameList.emplace_back(part);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
     }
-    flush();
     info.Data.OrdType = otUByte;
     info.Data.MinValue = 0;
     info.Data.MaxValue = static_cast<int64_t>(info.Data.NameList.size()) - 1;

@@ -129,8 +129,7 @@ TEST(PublishedTables, ThreadsReadingAtOnceSeeTheWholeTablePublishedOnce) {
         threads.emplace_back([&] {
             TLazyRecord::Filler = [](TClassInfo& info) {
                 for (const char* name : {"A", "B", "C", "D"})
-                    info.Properties.push_back(
-                        Prop<&TTestGauge::FLevel, &TTestGauge::FLevel>(name));
+                    info.Properties.push_back(Prop<&TTestGauge::FLevel, &TTestGauge::FLevel>(name));
             };
             const TClass c = &record.Info;
             if (c->AllProperties().size() == 4 && c->FindProperty("d")) ++seen;

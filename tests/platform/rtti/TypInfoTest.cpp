@@ -3,6 +3,7 @@
 #include "rtti/TypInfo.h"
 
 KVR_ENUM(TTestColour, tcRed, tcGreen, tcBlue)
+KVR_ENUM(TTestLone, tlOnly)
 KVR_SET(TTestColours, TTestColour)
 
 class TTestThing : public TObject {
@@ -43,6 +44,12 @@ TEST(TypInfo, EnumerationsAndSets) {
     EXPECT_EQ(GetEnumName(colour, 1), "tcGreen");
     EXPECT_EQ(GetEnumValue(colour, "TCBLUE"), 2);
     EXPECT_EQ(GetEnumValue(colour, "tcPink"), -1);
+    EXPECT_EQ(GetTypeData(colour)->NameList,
+              (std::vector<std::string>{"tcRed", "tcGreen", "tcBlue"}));
+    EXPECT_EQ(GetTypeData(TypeInfo<TTestLone>())->NameList, std::vector<std::string>{"tlOnly"});
+    EXPECT_EQ(GetTypeData(TypeInfo<TTestLone>())->MaxValue, 0);
+    EXPECT_EQ(kvr_detail::MakeEnumTypeInfo("TSpaced", " a ,b,\tc\n ", nullptr).Data.NameList,
+              (std::vector<std::string>{"a", "b", "c"}));
     PTypeInfo colours = TypeInfo<TTestColours>();
     EXPECT_EQ(colours->Kind, tkSet);
     EXPECT_EQ(GetTypeData(colours)->CompType, colour);
