@@ -249,6 +249,67 @@ bool FindSysv(const TElfFile& elf, const TDynamicTables& t, const char* name) {
     return false;
 }
 
+// Whether the table the loader will use to look up the library's symbols is whole. The loader
+// trusts it: a bloom filter size that is no power of two stops the process, and a bucket or
+// chain pointing outside the table makes every lookup that reaches the library read wild
+// memory. The loader uses the GNU table when there is one, the SysV table otherwise.
+bool HashTableWhole(const TElfFile& elf, const TDynamicTables& t) {
+    uint64_t symbols = 0; // the number of entries of the symbol table the lookups may reach
+    if (t.GnuHash) {
+        uint32_t header[4]; // buckets, first hashed symbol, bloom words, bloom shift
+        if (!elf.ReadAt(t.GnuHash, header)) return false;
+        const uint32_t buckets = header[0], first = header[1], words = header[2];
+        if (buckets == 0 || words == 0 || (words & (words - 1)) != 0 || header[3] >= 32)
+            return false;
+        const uint64_t bucketsAt = t.GnuHash + sizeof header + uint64_t(words) * sizeof(Addr);
+        const uint64_t chainsAt = bucketsAt + uint64_t(buckets) * 4;
+        if (!elf.OffsetOf(t.GnuHash, chainsAt - t.GnuHash)) return false;
+        uint32_t last = 0; // the start of the last chain
+        std::vector<uint32_t> chunk(1024);
+        for (uint32_t done = 0; done < buckets;) {
+            const uint32_t n = std::min<uint32_t>(buckets - done, uint32_t(chunk.size()));
+            if (!elf.Read(*elf.OffsetOf(bucketsAt + uint64_t(done) * 4, uint64_t(n) * 4),
+                          chunk.data(), size_t(n) * 4))
+                return false;
+            for (uint32_t i = 0; i < n; ++i) {
+                if (chunk[i] != 0 && chunk[i] < first) return false;
+                last = std::max(last, chunk[i]);
+            }
+            done += n;
+        }
+        symbols = first;
+        if (last != 0) {
+            // Chains lie one after another; the last one ends the table.
+            uint64_t index = last;
+            for (size_t step = 0;; ++step, ++index) {
+                uint32_t hash = 0;
+                if (step >= kMaxChainSteps || !elf.ReadAt(chainsAt + (index - first) * 4, hash))
+                    return false;
+                if (hash & 1) break;
+            }
+            symbols = index + 1;
+        }
+    } else if (t.SysvHash) {
+        uint32_t header[2]; // buckets, chain length (= symbols)
+        if (!elf.ReadAt(t.SysvHash, header) || header[0] == 0) return false;
+        const uint64_t entries = uint64_t(header[0]) + header[1];
+        std::optional<uint64_t> at = elf.OffsetOf(t.SysvHash + 8, entries * 4);
+        if (!at) return false;
+        std::vector<uint32_t> chunk(1024);
+        for (uint64_t done = 0; done < entries;) {
+            const size_t n = size_t(std::min<uint64_t>(entries - done, chunk.size()));
+            if (!elf.Read(*at + done * 4, chunk.data(), n * 4)) return false;
+            for (size_t i = 0; i < n; ++i)
+                if (chunk[i] >= header[1]) return false;
+            done += n;
+        }
+        symbols = header[1];
+    }
+    return symbols <= (UINT64_MAX - t.SymbolTable) / t.SymbolSize &&
+           elf.OffsetOf(t.SymbolTable, symbols * t.SymbolSize) &&
+           elf.OffsetOf(t.StringTable, t.StringSize);
+}
+
 TLibraryCheck Unfit(std::string reason) {
     return {TLibraryKind::Unfit, std::move(reason)};
 }
@@ -335,9 +396,12 @@ TLibraryCheck CheckOpenFile(TElfFile& elf, const char* entryPoint) {
     }
     if (tables.SymbolSize < sizeof(Sym))
         return Unfit("it is damaged: its dynamic symbol table is malformed");
+    if (!HashTableWhole(elf, tables))
+        return Unfit("it is damaged: its symbol hash table is malformed");
+    // Looked up as the loader will look it up.
     const bool found = tables.SymbolTable && tables.StringTable &&
-                       ((tables.GnuHash && FindGnu(elf, tables, entryPoint)) ||
-                        (tables.SysvHash && FindSysv(elf, tables, entryPoint)));
+                       (tables.GnuHash ? FindGnu(elf, tables, entryPoint)
+                                       : tables.SysvHash && FindSysv(elf, tables, entryPoint));
     if (!found)
         return {TLibraryKind::NotPackage,
                 std::string("it is not a package: it defines no ") + entryPoint + " entry point"};

@@ -45,20 +45,37 @@ std::string Poke16(std::string bytes, size_t at, uint16_t value) {
     return bytes;
 }
 
-// The bytes of the library's section of `type` (the first), overwritten by `fill` from the
-// section's offset `skip` on.
-std::string FillSection(std::string bytes, uint32_t type, size_t skip, char fill) {
+// The file offset and size of the library's (first) section of `type`.
+std::pair<size_t, size_t> SectionOf(const std::string& bytes, uint32_t type) {
     ElfW(Ehdr) header{};
     std::memcpy(&header, bytes.data(), sizeof header);
     for (size_t i = 0; i < header.e_shnum; ++i) {
         ElfW(Shdr) section{};
         std::memcpy(&section, bytes.data() + header.e_shoff + i * sizeof section, sizeof section);
-        if (section.sh_type != type || section.sh_size <= skip) continue;
-        std::fill_n(bytes.begin() + std::ptrdiff_t(section.sh_offset + skip),
-                    section.sh_size - skip, fill);
-        return bytes;
+        if (section.sh_type == type) return {section.sh_offset, section.sh_size};
     }
     ADD_FAILURE() << "no section of type " << type;
+    return {0, 0};
+}
+
+// The size of the GNU hash table's bloom filter, in words.
+uint32_t BloomWords(const std::string& bytes) {
+    uint32_t words = 0;
+    std::memcpy(&words, bytes.data() + SectionOf(bytes, SHT_GNU_HASH).first + 8, 4);
+    return words;
+}
+
+// The section of `type` overwritten with `fill` from its offset `skip` on.
+std::string FillSection(std::string bytes, uint32_t type, size_t skip, char fill) {
+    const auto [offset, size] = SectionOf(bytes, type);
+    if (size > skip) std::fill_n(bytes.begin() + std::ptrdiff_t(offset + skip), size - skip, fill);
+    return bytes;
+}
+
+// The 32-bit word at `at` of the section of `type` set to `value`.
+std::string PokeSection32(std::string bytes, uint32_t type, size_t at, uint32_t value) {
+    const auto [offset, size] = SectionOf(bytes, type);
+    if (size >= at + 4) std::memcpy(bytes.data() + offset + at, &value, 4);
     return bytes;
 }
 
@@ -89,12 +106,20 @@ std::vector<TDamagedLibrary> DamagedLibraries(const std::string& platform) {
         {"program headers beyond the end",
          [](std::string b) { return Poke16(b, offsetof(ElfW(Ehdr), e_phnum), 0x7fff); },
          "program header table is malformed"},
+        // The loader would stop the process (the bloom filter size is no power of two) or
+        // follow the buckets and chains out of the table.
         {"its symbol hash table overwritten",
          [](std::string b) { return FillSection(b, SHT_GNU_HASH, 0, char(0xff)); },
-         "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
+         "it is damaged: its symbol hash table is malformed"},
+        {"its hash table's bloom filter sized 3 words",
+         [](std::string b) { return PokeSection32(b, SHT_GNU_HASH, 8, 3); },
+         "it is damaged: its symbol hash table is malformed"},
+        {"its first hash bucket before the first hashed symbol",
+         [](std::string b) { return PokeSection32(b, SHT_GNU_HASH, 16 + 8 * BloomWords(b), 1); },
+         "it is damaged: its symbol hash table is malformed"},
         {"its hash buckets and chains overwritten",
          [](std::string b) { return FillSection(b, SHT_GNU_HASH, 16 + 8, char(0xfe)); },
-         "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
+         "it is damaged: its symbol hash table is malformed"},
         {"its symbol names overwritten",
          [](std::string b) { return FillSection(b, SHT_STRTAB, 1, 'x'); },
          "it is not a package: it defines no KvrPackageInfo entry point", TLibraryKind::NotPackage},
