@@ -30,23 +30,15 @@ const char* PackageStateName(TPackageState state) {
 
 namespace {
 
-std::string CanonicalOrSame(const std::string& path) {
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(path, ec);
-    return ec ? path : canonical.string();
-}
-
 // The package entry point of exactly this library: dlsym also searches the libraries it
 // depends on, and a library linked against a package would otherwise pass for it.
-TPackageInfoProc OwnEntryPoint(void* handle, const std::string& file) {
+TPackageInfoProc OwnEntryPoint(void* handle) {
     void* symbol = dlsym(handle, KvrPackageInfoSymbol);
     if (!symbol) return nullptr;
-    Dl_info where{};
     link_map* map = nullptr;
-    if (!dladdr(symbol, &where) || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map)
-        return nullptr;
-    if (where.dli_fbase != reinterpret_cast<void*>(map->l_addr) &&
-        CanonicalOrSame(where.dli_fname ? where.dli_fname : "") != CanonicalOrSame(file))
+    dl_find_object found{};
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map ||
+        _dl_find_object(symbol, &found) != 0 || found.dlfo_link_map != map)
         return nullptr;
     return reinterpret_cast<TPackageInfoProc>(symbol);
 }
@@ -181,7 +173,7 @@ void TPackageManager::LoadFolders(const std::vector<std::string>& folders,
             refuse(std::string("the library cannot be loaded: ") + dlerror());
             continue;
         }
-        TPackageInfoProc entry = OwnEntryPoint(handle, file.string());
+        TPackageInfoProc entry = OwnEntryPoint(handle);
         const TPackageInfo* info = entry ? entry() : nullptr;
         if (!info) {
             dlclose(handle);
