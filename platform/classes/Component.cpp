@@ -44,17 +44,26 @@ void TComponent::Release() {
 void TComponent::Destroying() {
     if (FComponentState.Contains(csDestroying)) return;
     FComponentState.Include(csDestroying);
+    DropNameIndex();
     for (TComponent* c : FComponents)
         c->Destroying();
 }
 
-void TComponent::DestroyComponents() {
-    if (FComponents.empty()) return;
-    // Every one goes: the name index goes at once rather than name by name, and a name looked
-    // up meanwhile is looked for in the list of those still here.
+// Every owned component is about to go (the owner is destroyed, or DestroyComponents runs): the
+// name index goes at once rather than name by name, and a name looked up meanwhile is looked
+// for in the list of those still here.
+void TComponent::DropNameIndex() {
     FNameIndex.Clear();
     FNamesUnindexed = true;
-    auto reindex = ScopeExit([this] {
+}
+
+void TComponent::DestroyComponents() {
+    if (FComponents.empty()) return;
+    const bool destroying = FComponentState.Contains(csDestroying);
+    DropNameIndex();
+    // An owner that lives on takes new components after this one, and finds them by name.
+    auto reindex = ScopeExit([this, destroying] {
+        if (destroying) return;
         FNamesUnindexed = false;
         for (TComponent* c : FComponents)
             IndexName(c);

@@ -108,6 +108,7 @@ private:
     void IndexName(TComponent* component);
     void UnindexName(TComponent* component);
     void AddInsertionHearer(TComponent* component);
+    void DropNameIndex();
 
     TComponent* FOwner = nullptr;
     size_t FOwnerSlot = 0; // where the owner put this one in its list; it is there or below
@@ -122,7 +123,7 @@ private:
     TComponentState FComponentState;
     bool FReleased = false;
     bool FHearsInsertions = false;
-    bool FNamesUnindexed = false; // while DestroyComponents runs
+    bool FNamesUnindexed = false; // from Destroying, and while DestroyComponents runs
 };
 
 using TComponentClass = TClass;

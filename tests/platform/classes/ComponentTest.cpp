@@ -171,6 +171,16 @@ TEST(Component, NamesLookedUpWhileTheOwnerFreesItsComponents) {
     again->SetName("a");
     EXPECT_EQ(root->FindComponent("A"), again);
     EXPECT_EQ(root->ComponentCount(), 1);
+    // And the same while the owner itself is freed.
+    auto* looker = new Looker(root.get());
+    looker->Root = root.get();
+    looker->Seen = &seen;
+    TComponent::Create(root.get())->SetName("C");
+    seen.clear();
+    root.reset();
+    EXPECT_EQ((std::vector<std::pair<std::string, TComponent*>>{
+                  {"A", again}, {"B", nullptr}, {"C", nullptr}}),
+              seen);
 }
 
 TEST(Component, NotificationsWhileReceiversFreeEachOther) {
