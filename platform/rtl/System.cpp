@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 void TObject::ThrowInvalidCast(TClass target) const {
     throw EInvalidCast("Invalid class typecast: " + ClassName() + " is not a " + target->Name);
@@ -47,7 +48,11 @@ kvr_detail::TClassEntry::TClassEntry(TClass (*staticClass)(), HMODULE module)
 }
 
 kvr_detail::TClassEntry::~TClassEntry() {
-    std::erase_if(ClassEntries(), [&](const auto& entry) { return entry.first == FStaticClass; });
+    // Static objects go in the reverse order of their making: the entry is near the end.
+    auto& entries = ClassEntries();
+    auto it = std::find_if(entries.rbegin(), entries.rend(),
+                           [&](const auto& entry) { return entry.first == FStaticClass; });
+    if (it != entries.rend()) entries.erase(std::next(it).base());
 }
 
 std::vector<TClass> ModuleClasses(HMODULE module) {
