@@ -50,12 +50,14 @@ void TStrings::InsertObject(int index, const std::string& s, TObject* object) {
 
 void TStrings::AddStrings(const TStrings* strings) {
     if (!strings) return;
-    WithUpdate(*this, [&] {
-        // A list added to itself adds its own lines once.
-        int count = strings->Count();
-        for (int i = 0; i < count; ++i)
-            AddObject(strings->Get(i), strings->GetObject(i));
-    });
+    WithUpdate(*this, [&] { AddFrom(strings); });
+}
+
+void TStrings::AddFrom(const TStrings* strings) {
+    // A list added to itself adds its own lines once.
+    int count = strings->Count();
+    for (int i = 0; i < count; ++i)
+        AddObject(strings->Get(i), strings->GetObject(i));
 }
 
 void TStrings::AddStrings(const TPackedStrings& strings) {

@@ -79,6 +79,9 @@ protected:
     virtual void SetUpdateState(bool /*updating*/) {}
     // AddStrings' work, inside its update: by default one Add each.
     virtual void AddBatch(const TPackedStrings& strings);
+    // AddStrings' work for another list (or this one: its lines as they were), inside its
+    // update: by default one AddObject each.
+    virtual void AddFrom(const TStrings* strings);
     // Case-insensitive by default; a TStringList follows its CaseSensitive setting.
     virtual int CompareStrings(const std::string& a, const std::string& b) const;
     [[noreturn]] static void Error(const std::string& message, int index);

@@ -72,12 +72,8 @@ int TItemStrings::Add(const std::string& s) {
 void TItemStrings::AddBatch(const TPackedStrings& strings) {
     const size_t count = strings.Count();
     if (count == 0) return;
-    auto sortedByText = [this](const TItemRecord& a, const TItemRecord& b) {
-        return CompareStrings(a.Text, b.Text) < 0;
-    };
     // Items put out of order by Insert or Put: each new one goes where Add would put it.
-    if (FSorted && !std::is_sorted(FItems.begin(), FItems.end(), sortedByText))
-        return TStrings::AddBatch(strings);
+    if (FSorted && !InOrder()) return TStrings::AddBatch(strings);
     if (!FSorted) {
         const size_t first = FItems.size();
         const size_t needed = first + count;
@@ -91,8 +87,37 @@ void TItemStrings::AddBatch(const TPackedStrings& strings) {
     std::vector<TItemRecord> added(count);
     for (size_t i = 0; i < count; ++i)
         added[i].Text = strings[i];
-    // Sorted: one merge. A new item goes after the items equal to it, old and new, as each
-    // Add in turn would place it; the control hears of each at its final index, in order.
+    MergeSorted(std::move(added));
+}
+
+bool TItemStrings::Before(const TItemRecord& a, const TItemRecord& b) const {
+    return CompareStrings(a.Text, b.Text) < 0;
+}
+
+bool TItemStrings::InOrder() const {
+    return std::is_sorted(
+        FItems.begin(), FItems.end(),
+        [this](const TItemRecord& a, const TItemRecord& b) { return Before(a, b); });
+}
+
+void TItemStrings::AddFrom(const TStrings* strings) {
+    // Into sorted items: one merge, not a search and an insertion each.
+    if (!FSorted || !InOrder()) return TStrings::AddFrom(strings);
+    const int count = strings->Count();
+    std::vector<TItemRecord> added(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        added[static_cast<size_t>(i)].Text = strings->Get(i);
+        added[static_cast<size_t>(i)].Object = strings->GetObject(i);
+    }
+    MergeSorted(std::move(added));
+}
+
+// A new item goes after the items equal to it, old and new, as each Add in turn would place
+// it; the control hears of each at its final index, in order.
+void TItemStrings::MergeSorted(std::vector<TItemRecord> added) {
+    auto sortedByText = [this](const TItemRecord& a, const TItemRecord& b) { return Before(a, b); };
+    const size_t count = added.size();
+    if (count == 0) return;
     std::stable_sort(added.begin(), added.end(), sortedByText);
     std::vector<TItemRecord> merged;
     merged.reserve(FItems.size() + count);
@@ -136,9 +161,7 @@ void TItemStrings::SetSorted(bool sorted) {
     FSorted = sorted;
     if (!sorted) return;
     std::stable_sort(FItems.begin(), FItems.end(),
-                     [this](const TItemRecord& a, const TItemRecord& b) {
-                         return CompareStrings(a.Text, b.Text) < 0;
-                     });
+                     [this](const TItemRecord& a, const TItemRecord& b) { return Before(a, b); });
     Notify(TItemsChange::Changed, -1);
 }
 

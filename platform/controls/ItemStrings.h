@@ -61,6 +61,7 @@ public:
 protected:
     void SetUpdateState(bool updating) override;
     void AddBatch(const TPackedStrings& strings) override;
+    void AddFrom(const TStrings* strings) override;
 
 private:
     void Notify(TItemsChange change, int index) {
@@ -68,6 +69,10 @@ private:
     }
     void CheckIndex(int index) const;
     int SortedIndex(const std::string& s) const;
+    bool Before(const TItemRecord& a, const TItemRecord& b) const; // by text, as sorted
+    // The items are in the order of their texts (Insert and Put may have broken it).
+    bool InOrder() const;
+    void MergeSorted(std::vector<TItemRecord> added);
 
     std::vector<TItemRecord> FItems;
     bool FSorted = false;

@@ -23,6 +23,8 @@ std::vector<std::string> LinesOf(TStrings* strings) {
     return out;
 }
 
+struct TNamedMarker : TObject {};
+
 // Counts the text changes that reach a memo.
 class TChangeCountingMemo : public TMemo {
     KVR_CLASS(TChangeCountingMemo, TMemo)
@@ -158,6 +160,51 @@ TEST_F(StdCtrlsTest, ABatchIntoSortedItemsPutOutOfOrderPlacesEachAsAddWould) {
     for (const std::string& s : added)
         single->Items()->Add(s);
     EXPECT_EQ(LinesOf(batch->Items()), LinesOf(single->Items()));
+}
+
+// Another list's items added to (or assigned to) sorted items are merged in, each with its
+// object, where AddObject of each would put it.
+TEST_F(StdCtrlsTest, AListAddedToSortedItemsIsMergedAsEachAddWouldPlaceIt) {
+    TForm* form = NewForm();
+    TNamedMarker a, b, c, d;
+    TOwned<TStringList> source(TStringList::Create());
+    source->AddObject("delta", &d);
+    source->AddObject("Alpha", &a);
+    source->AddObject("charlie", &c);
+    source->AddObject("alpha", &b);
+    for (bool assign : {false, true}) {
+        SCOPED_TRACE(assign ? "assigned" : "added");
+        TListBox* merged = TListBox::Create(form);
+        TListBox* single = TListBox::Create(form);
+        for (TListBox* list : {merged, single}) {
+            list->SetParent(form);
+            list->SetSorted(true);
+            for (const char* s : {"bravo", "charlie", "echo"})
+                list->Items()->Add(s);
+            list->SetItemIndex(1); // "charlie": moves with the items put before it
+        }
+        if (assign)
+            merged->Items()->Assign(source.get());
+        else
+            merged->Items()->AddStrings(source.get());
+        if (assign) single->Items()->Clear();
+        for (int i = 0; i < source->Count(); ++i)
+            single->Items()->AddObject(source->Strings(i), source->Objects(i));
+        ASSERT_EQ(LinesOf(merged->Items()), LinesOf(single->Items()));
+        for (int i = 0; i < merged->Items()->Count(); ++i)
+            EXPECT_EQ(merged->Items()->Objects(i), single->Items()->Objects(i)) << i;
+        EXPECT_EQ(merged->ItemIndex(), single->ItemIndex());
+        merged->Free();
+        single->Free();
+    }
+    // A sorted list added to itself: its own items once more, each after its equal.
+    TListBox* self = TListBox::Create(form);
+    self->SetParent(form);
+    self->SetSorted(true);
+    for (const char* s : {"b", "a"})
+        self->Items()->Add(s);
+    self->Items()->AddStrings(self->Items());
+    EXPECT_EQ(LinesOf(self->Items()), (std::vector<std::string>{"a", "a", "b", "b"}));
 }
 
 TEST_F(StdCtrlsTest, StoredListsReadFromAFormReachEveryKindOfControl) {
