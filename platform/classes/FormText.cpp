@@ -188,9 +188,6 @@ constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
 uint8_t CharClass(char c) {
     return kCharClasses[static_cast<unsigned char>(c)];
 }
-bool IsIdentStart(char c) {
-    return CharClass(c) & kIdentStart;
-}
 bool IsIdentChar(char c) {
     return CharClass(c) & (kIdentStart | kDigit);
 }
@@ -243,33 +240,36 @@ public:
         RaiseFormError(Source, line, what);
     }
 
+    // Hot: every token passes here. The text ends in a NUL (std::string's data()), which no
+    // name, number or space run takes, so those loops need no bound of their own.
     void Advance() {
         SkipBlanks();
         // Only what every token has is reset; numbers set their own fields.
         Cur.Kind = TTok::End;
         Cur.Text = {};
         Cur.Line = FLine;
-        if (P >= S.size()) return;
-        char c = S[P];
-        if (IsIdentStart(c)) {
-            const size_t start = P;
-            const char* s = S.data();
-            const size_t n = S.size();
+        const char* s = S.data();
+        const size_t start = P;
+        if (start >= S.size()) return;
+        const char c = s[start];
+        const uint8_t kind = CharClass(c);
+        if (kind & kIdentStart) {
             size_t p = start + 1;
-            while (p < n && IsIdentChar(s[p]))
+            while (CharClass(s[p]) & (kIdentStart | kDigit))
                 ++p;
             P = p;
             Cur.Kind = TTok::Ident;
             Cur.Text = std::string_view(s + start, p - start);
-        } else if (c == '\'' || c == '#') {
-            ReadString();
-        } else if (IsDigit(c) || c == '$' ||
-                   (c == '-' && P + 1 < S.size() && (IsDigit(S[P + 1]) || S[P + 1] == '$'))) {
-            ReadNumber();
-        } else if (CharClass(c) & kSymbol) {
+        } else if (kind & kSymbol) {
             Cur.Kind = TTok::Symbol;
             Cur.Sym = c;
             ++P;
+        } else if (c == '\'' || c == '#') {
+            ReadString();
+        } else if ((kind & kDigit) || c == '$' ||
+                   (c == '-' && start + 1 < S.size() &&
+                    (IsDigit(s[start + 1]) || s[start + 1] == '$'))) {
+            if (!ReadSmallInteger()) ReadNumber();
         } else {
             Fail(FLine, "unexpected character " + CharText(c));
         }
@@ -322,22 +322,44 @@ private:
     }
 
     // Runs over every byte of indentation: kept in locals, as the stores of a member would
-    // be redone each byte.
+    // be redone each byte; runs of spaces go first, bounded by the text's closing NUL.
     void SkipBlanks() {
         const char* s = S.data();
         const size_t n = S.size();
         size_t p = P;
         int line = FLine;
-        for (; p < n; ++p) {
+        for (;;) {
+            while (s[p] == ' ')
+                ++p;
+            if (p >= n) break;
             const uint8_t kind = CharClass(s[p]);
             if (!(kind & (kBlank | kLineEnd))) break;
             if (kind & kLineEnd) {
-                if (s[p] == '\r' && p + 1 < n && s[p + 1] == '\n') ++p;
+                if (s[p] == '\r' && s[p + 1] == '\n') ++p;
                 ++line;
             }
+            ++p;
         }
         P = p;
         FLine = line;
+    }
+
+    // A plain decimal integer of up to 18 digits, as most numbers in a form are: false, with
+    // nothing read, for anything else (a sign, hex, a fraction, an exponent, a letter after).
+    bool ReadSmallInteger() {
+        const char* s = S.data();
+        size_t p = P;
+        int64_t value = 0;
+        while (IsDigit(s[p]) && p - P < 18)
+            value = value * 10 + (s[p++] - '0');
+        const char next = s[p];
+        if (p == P || IsDigit(next) || IsIdentChar(next) || next == '.') return false;
+        Cur.Kind = TTok::Integer;
+        Cur.Hex = false;
+        Cur.Int = value;
+        Cur.Text = std::string_view(s + P, p - P);
+        P = p;
+        return true;
     }
 
     void ReadString() {
