@@ -639,11 +639,11 @@ protected:
     void UpdateTabOrder(TTabOrder value);
     void FixupTabList();
     void UpdateBounds();
-    void ApplyAnchors(TControl* control);
+    void ApplyAnchors(TControl* control, const TRect& client);
     // Draws BevelKind/BevelInner/BevelOuter edges into the non-client area.
     void PaintBevels();
     virtual void ControlsAligned() {}
-    void DoAlign(TAlign align, TRect& rect);
+    void DoAlign(TAlign align, std::vector<TControl*>& list, TRect& rect);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;

@@ -2,6 +2,7 @@
 #include "controls/ControlsPrivate.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "controls/Forms.h"
@@ -53,13 +54,8 @@ void TWinControl::AdjustClientRect(TRect& Rect) {
     InflateRect(&Rect, -FBorderWidth, -FBorderWidth);
 }
 
-void TWinControl::DoAlign(TAlign align, TRect& rect) {
-    std::vector<TControl*> list;
-    for (int i = 0; i < ControlCount(); ++i) {
-        TControl* c = Controls(i);
-        if (c->Align() == align && (c->Visible() || c->ComponentState().Contains(csDesigning)))
-            list.push_back(c);
-    }
+// Places the controls of one alignment, given in the order of the control list.
+void TWinControl::DoAlign(TAlign align, std::vector<TControl*>& list, TRect& rect) {
     auto key = [align](TControl* c) {
         switch (align) {
         case alTop:
@@ -106,11 +102,10 @@ void TWinControl::DoAlign(TAlign align, TRect& rect) {
     }
 }
 
-void TWinControl::ApplyAnchors(TControl* c) {
+void TWinControl::ApplyAnchors(TControl* c, const TRect& client) {
     if (c->ComponentState().Contains(csLoading)) return;
     TAnchors a = c->Anchors();
     if (a == TAnchors{akLeft, akTop}) return;
-    TRect client = ClientRect();
     TSize origin = c->FAnchorParentSize;
     if (origin.cx == 0 && origin.cy == 0) return;
     int dx = client.Width() - origin.cx, dy = client.Height() - origin.cy;
@@ -142,11 +137,28 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
         FAligning = true;
         auto restore = ScopeExit([&] { FAligning = false; });
         AdjustClientRect(Rect);
-        for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient})
-            DoAlign(a, Rect);
+        // Each control looked at once, sorted into its alignment: a parent of thousands is
+        // walked once, not once for each alignment and again for the anchors.
+        constexpr TAlign kOrder[] = {alTop, alBottom, alLeft, alRight, alClient};
+        std::array<std::vector<TControl*>, std::size(kOrder)> aligned;
+        std::vector<TControl*> free;
         for (int i = 0; i < ControlCount(); ++i) {
             TControl* c = Controls(i);
-            if (c->Align() == alNone) ApplyAnchors(c);
+            const TAlign align = c->Align();
+            if (align == alNone) {
+                free.push_back(c);
+                continue;
+            }
+            if (!c->Visible() && !c->ComponentState().Contains(csDesigning)) continue;
+            for (size_t k = 0; k < std::size(kOrder); ++k)
+                if (kOrder[k] == align) aligned[k].push_back(c);
+        }
+        for (size_t k = 0; k < std::size(kOrder); ++k)
+            if (!aligned[k].empty()) DoAlign(kOrder[k], aligned[k], Rect);
+        if (!free.empty()) {
+            const TRect client = ClientRect();
+            for (TControl* c : free)
+                ApplyAnchors(c, client);
         }
     }
     ControlsAligned();
