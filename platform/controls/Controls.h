@@ -574,6 +574,9 @@ public:
     // Lays out the aligned and anchored children inside Rect (the client area, less the
     // border width) and then asks ControlsAligned.
     virtual void AlignControls(TControl* AControl, TRect& Rect);
+    // Whether AlignControls has work to do when there are no child controls; the base has
+    // none, so a control without children is not aligned at all (an edit read from a form).
+    virtual bool AlignsWithoutControls() const { return false; }
     virtual void AdjustClientRect(TRect& Rect);
 
     void WndProc(TMessage& Message) override;

@@ -141,6 +141,7 @@ public:
     // Scrolls so that the control (a child at any depth) is wholly in view, if it fits.
     void ScrollInView(TControl* control);
     void AlignControls(TControl* AControl, TRect& Rect) override;
+    bool AlignsWithoutControls() const override { return true; } // the scroll ranges
     void Dispatch(TMessage& Message) override;
 
 protected:

@@ -46,6 +46,7 @@ void TWinControl::Realign() {
 void TWinControl::AlignNow() {
     if (FAligning) return;
     FControlState.Exclude(csAlignmentNeeded);
+    if (ControlCount() == 0 && !AlignsWithoutControls()) return;
     TRect r = ClientRect();
     AlignControls(nullptr, r);
 }
