@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 
 #include "classes/Reader.h"
 #include "controls/ExtCtrls.h"
@@ -92,15 +91,6 @@ TForm* FormInCode(int components) {
     return form;
 }
 
-struct TTotals {
-    double Read = 0, Code = 0;
-    double Components = 0;
-};
-std::map<int, TTotals>& Totals() {
-    static std::map<int, TTotals> totals;
-    return totals;
-}
-
 // The seconds one read of the form text takes, freeing excluded.
 double ReadSeconds(const std::string& text) {
     auto t0 = std::chrono::steady_clock::now();
@@ -141,10 +131,7 @@ void BM_ReadVsCode(benchmark::State& state) {
     state.counters["ratio"] = code > 0 ? read / code : 0;
     state.counters["read_us_per_component"] = read / n * 1e6;
     state.counters["code_us_per_component"] = code / n * 1e6;
-    TTotals& t = Totals()[size];
-    t.Read += read;
-    t.Code += code;
-    t.Components += n;
+    AddSizeRun(size, read, code, n);
 }
 BENCHMARK(BM_ReadVsCode)->Arg(40)->Arg(400)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
@@ -173,25 +160,15 @@ BENCHMARK(BM_ReadGrowth)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!RunBenchmarks(argc, argv)) return 1;
-    auto perComponent = [](const TTotals& t) { return t.Read / t.Components; };
-    std::string line = "form read / code:";
-    char buf[96];
-    for (const auto& [size, t] : Totals()) {
-        std::snprintf(buf, sizeof buf, " %d: %.2fx (%.2f us/component)", size,
-                      t.Code > 0 ? t.Read / t.Code : 0, perComponent(t) * 1e6);
-        line += buf;
-    }
-    auto& totals = Totals();
-    if (totals.count(400) && totals.count(40000)) {
-        std::snprintf(buf, sizeof buf, "; per component at 40000 / at 400: %.2fx",
-                      perComponent(totals[40000]) / perComponent(totals[400]));
-        line += buf;
-    }
+    std::string line =
+        SizeRatioLine("form read / code", {1e6, 2, "us/component", "component"}, 400, 40000);
     if (Growth().Small > 0) {
+        char buf[64];
         std::snprintf(buf, sizeof buf, " (read side by side: %.2fx)",
                       Growth().Large / Growth().Small);
         line += buf;
     }
+    std::fflush(stdout);
     std::printf("%s\n", line.c_str());
     return 0;
 }

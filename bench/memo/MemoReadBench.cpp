@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 
 #include "classes/Reader.h"
 #include "controls/Forms.h"
@@ -47,15 +46,6 @@ std::string LinesText(int lines) {
     return t;
 }
 
-struct TTotals {
-    double Read = 0, Code = 0;
-    double Lines = 0;
-};
-std::map<int, TTotals>& Totals() {
-    static std::map<int, TTotals> totals;
-    return totals;
-}
-
 void BM_MemoReadVsCode(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const std::string form = MemoFormText(lines);
@@ -79,10 +69,7 @@ void BM_MemoReadVsCode(benchmark::State& state) {
     state.counters["ratio"] = code > 0 ? read / code : 0;
     state.counters["read_ns_per_line"] = read / n * 1e9;
     state.counters["code_ns_per_line"] = code / n * 1e9;
-    TTotals& t = Totals()[lines];
-    t.Read += read;
-    t.Code += code;
-    t.Lines += n;
+    AddSizeRun(lines, read, code, n);
 }
 BENCHMARK(BM_MemoReadVsCode)
     ->Arg(1000)
@@ -122,20 +109,8 @@ int WriteFormIfAsked(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (int written = WriteFormIfAsked(argc, argv); written >= 0) return written;
     if (!RunBenchmarks(argc, argv)) return 1;
-    auto perLine = [](const TTotals& t) { return t.Read / t.Lines; };
-    std::string line = "memo read / string list text:";
-    char buf[96];
-    for (const auto& [size, t] : Totals()) {
-        std::snprintf(buf, sizeof buf, " %d: %.2fx (%.0f ns/line)", size,
-                      t.Code > 0 ? t.Read / t.Code : 0, perLine(t) * 1e9);
-        line += buf;
-    }
-    auto& totals = Totals();
-    if (totals.count(1000) && totals.count(500000)) {
-        std::snprintf(buf, sizeof buf, "; per line at 500000 / at 1000: %.2fx",
-                      perLine(totals[500000]) / perLine(totals[1000]));
-        line += buf;
-    }
+    const std::string line =
+        SizeRatioLine("memo read / string list text", {1e9, 0, "ns/line", "line"}, 1000, 500000);
     std::fflush(stdout);
     std::printf("%s\n", line.c_str());
     return 0;

@@ -147,3 +147,50 @@ inline int RunBenchmarksWithRatios(int& argc, char** argv, const std::string& ti
     std::printf("%s\n", RatioLine(title).c_str());
     return 0;
 }
+
+// Reading against building in code at each size of a bench (components, lines): both sides'
+// seconds and the items read, summed over every run.
+struct TSizeTotal {
+    double Read = 0, Code = 0;
+    double Items = 0;
+};
+inline std::map<int, TSizeTotal>& SizeTotals() {
+    static std::map<int, TSizeTotal> totals;
+    return totals;
+}
+inline void AddSizeRun(int size, double read, double code, double items) {
+    TSizeTotal& t = SizeTotals()[size];
+    t.Read += read;
+    t.Code += code;
+    t.Items += items;
+}
+
+// How one item's cost is shown: "%.2f us/component" is {1e6, 2, "us/component"}.
+struct TItemCost {
+    double Scale;
+    int Decimals;
+    const char* Unit;
+    const char* Item; // "component", for the growth "per component at 40000 / at 400"
+};
+
+// "title: 40: 1.23x (4.56 us/component) 400: ...; per component at 40000 / at 400: 1.10x": read
+// over code at each size, the cost of one item, and its growth from size `small` to `large`.
+inline std::string SizeRatioLine(const std::string& title, const TItemCost& cost, int small,
+                                 int large) {
+    auto perItem = [](const TSizeTotal& t) { return t.Items > 0 ? t.Read / t.Items : 0; };
+    std::string line = title + ":";
+    char buf[128];
+    for (const auto& [size, t] : SizeTotals()) {
+        std::snprintf(buf, sizeof buf, " %d: %.2fx (%.*f %s)", size,
+                      t.Code > 0 ? t.Read / t.Code : 0, cost.Decimals, perItem(t) * cost.Scale,
+                      cost.Unit);
+        line += buf;
+    }
+    auto& totals = SizeTotals();
+    if (totals.count(small) && totals.count(large) && perItem(totals[small]) > 0) {
+        std::snprintf(buf, sizeof buf, "; per %s at %d / at %d: %.2fx", cost.Item, large, small,
+                      perItem(totals[large]) / perItem(totals[small]));
+        line += buf;
+    }
+    return line;
+}

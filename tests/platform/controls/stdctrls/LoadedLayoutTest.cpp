@@ -136,23 +136,7 @@ void ExpectSameLayout(TForm* read, TForm* live, const char* when) {
         EXPECT_EQ(got->BoundsRect(), expected->BoundsRect()) << expected->Name();
     }
 }
-
-// Counts the text changes that reach the memo.
-class TCountingMemo : public TMemo {
-    KVR_CLASS(TCountingMemo, TMemo)
-public:
-    using TMemo::TMemo;
-    int TextChanges = 0;
-
-protected:
-    void WndProc(TMessage& m) override {
-        if (m.Msg == CM_TEXTCHANGED) ++TextChanges;
-        TMemo::WndProc(m);
-    }
-};
 } // namespace
-
-KVR_IMPLEMENT_CLASS(TCountingMemo, TMemo) {}
 
 TEST_F(StdCtrlsTest, FormReadLaysOutAsTheSameFormBuiltLive) {
     TOwned<TForm> read(TCustomForm::CreateNew<TForm>(nullptr));

@@ -2,6 +2,8 @@
 
 #include "controls/Clipbrd.h"
 
+KVR_IMPLEMENT_CLASS(TCountingMemo, TMemo) {}
+
 KVR_IMPLEMENT_CLASS(TStdCtrlsTestDlg, TForm) {
     info.Properties = {
         Prop<&TStdCtrlsTestDlg::lblName, &TStdCtrlsTestDlg::lblName>("lblName"),

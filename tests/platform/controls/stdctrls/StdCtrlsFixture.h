@@ -51,3 +51,17 @@ protected:
     TVirtualClock Clock;
     std::vector<TOwned<TForm>> Forms;
 };
+
+// Counts the text changes that reach a memo.
+class TCountingMemo : public TMemo {
+    KVR_CLASS(TCountingMemo, TMemo)
+public:
+    using TMemo::TMemo;
+    int TextChanges = 0;
+
+protected:
+    void WndProc(TMessage& m) override {
+        if (m.Msg == CM_TEXTCHANGED) ++TextChanges;
+        TMemo::WndProc(m);
+    }
+};

@@ -25,20 +25,6 @@ std::vector<std::string> LinesOf(TStrings* strings) {
 
 struct TNamedMarker : TObject {};
 
-// Counts the text changes that reach a memo.
-class TChangeCountingMemo : public TMemo {
-    KVR_CLASS(TChangeCountingMemo, TMemo)
-public:
-    using TMemo::TMemo;
-    int TextChanges = 0;
-
-protected:
-    void WndProc(TMessage& m) override {
-        if (m.Msg == CM_TEXTCHANGED) ++TextChanges;
-        TMemo::WndProc(m);
-    }
-};
-
 struct TBatchCase {
     const char* Name;
     std::string Before; // the memo's text, or the items one a line, before the batch
@@ -61,15 +47,13 @@ const std::vector<TBatchCase>& BatchCases() {
 
 } // namespace
 
-KVR_IMPLEMENT_CLASS(TChangeCountingMemo, TMemo) {}
-
 TEST_F(StdCtrlsTest, MemoLinesTakenInOneBatchAreTheLinesAddedOneByOne) {
     TForm* form = NewForm();
     ShowAndPaint(form);
     for (const TBatchCase& c : BatchCases()) {
         SCOPED_TRACE(c.Name);
-        auto* batch = TChangeCountingMemo::Create(form);
-        auto* single = TChangeCountingMemo::Create(form);
+        auto* batch = TCountingMemo::Create(form);
+        auto* single = TCountingMemo::Create(form);
         for (auto* memo : {batch, single}) {
             memo->SetParent(form);
             memo->SetText(c.Before);
