@@ -76,6 +76,21 @@ const std::vector<TFormCollectionItem>& TFormValue::CollectionItems() const {
     return FParts ? FParts->CollectionItems : kNoParts.CollectionItems;
 }
 
+void TFormValue::Clear() {
+    Kind = TFormValueKind::Integer;
+    Hex = false;
+    Line = 0;
+    Int = 0;
+    Float = 0;
+    Str.clear();
+    if (FParts) {
+        FParts->Names.clear();
+        FParts->Items.clear();
+        FParts->CollectionItems.clear();
+        FParts->StringItems.reset();
+    }
+}
+
 const TFormStringList* TFormValue::StringItems() const {
     return FParts ? FParts->StringItems.get() : nullptr;
 }
@@ -498,16 +513,38 @@ public:
         : Levels(static_cast<size_t>(kMaxFormNesting) + 2), Lex(text, source) {}
 
     TFormObjectNode ParseRoot() {
-        Lex.Advance();
-        if (!IsHeaderWord())
-            Lex.Fail(Tok().Line, "expected 'object', 'inherited' or 'inline', found " + Describe());
+        StartRoot();
         TFormObjectNode root = ParseObject(1);
-        if (Tok().Kind != TTok::End)
-            Lex.Fail(Tok().Line, "unexpected " + Describe() + " after the final 'end'");
+        EndRoot();
         return root;
     }
 
+    // False, with nothing more told, where an object has properties after one of its children.
+    bool VisitRoot(TFormObjectVisitor& visitor) {
+        Visitor = &visitor;
+        StartRoot();
+        try {
+            VisitObject(1);
+        } catch (const TPropertiesAfterChildren&) {
+            return false;
+        }
+        EndRoot();
+        return true;
+    }
+
 private:
+    struct TPropertiesAfterChildren {};
+
+    void StartRoot() {
+        Lex.Advance();
+        if (!IsHeaderWord())
+            Lex.Fail(Tok().Line, "expected 'object', 'inherited' or 'inline', found " + Describe());
+    }
+    void EndRoot() {
+        if (Tok().Kind != TTok::End)
+            Lex.Fail(Tok().Line, "unexpected " + Describe() + " after the final 'end'");
+    }
+
     const TToken& Tok() const { return Lex.Tok(); }
 
     // Asked several times of every name: its length decides most of them.
@@ -553,34 +590,7 @@ private:
     TFormObjectNode ParseObject(int depth) {
         CheckDepth(depth);
         TFormObjectNode node;
-        node.Line = Tok().Line;
-        node.Kind = IsWord("object")      ? TFormHeaderKind::Object
-                    : IsWord("inherited") ? TFormHeaderKind::Inherited
-                                          : TFormHeaderKind::Inline;
-        std::string word(Tok().Text);
-        Lex.Advance();
-        if (!IsName()) Expected("a component name or class name after '" + word + "'");
-        std::string first(Tok().Text);
-        Lex.Advance();
-        if (IsSym(':')) {
-            Lex.Advance();
-            if (!IsName()) Expected("a class name after '" + first + ":'");
-            node.Name = std::move(first);
-            node.ClassName = Tok().Text;
-            Lex.Advance();
-        } else {
-            node.ClassName = std::move(first);
-        }
-        if (IsSym('[')) {
-            Lex.Advance();
-            if (Tok().Kind != TTok::Integer || Tok().Int < 0 || Tok().Int > INT32_MAX)
-                Expected("a position after '['");
-            node.Position = static_cast<int>(Tok().Int);
-            Lex.Advance();
-            if (!IsSym(']')) Expected("']' after the position");
-            Lex.Advance();
-        }
-        const std::string& what = node.Name.empty() ? node.ClassName : node.Name;
+        ParseHeader(node);
         // Properties go straight into the node, its vector made as large as the last object of
         // the class needed: the objects of one class in a form mostly store the same ones.
         size_t& expected = PropertyCounts[node.ClassName];
@@ -594,16 +604,12 @@ private:
                 Lex.Advance();
                 break;
             }
-            if (IsHeaderWord()) {
+            if (IsHeaderWord())
                 level.Children.push_back(ParseObject(depth + 1));
-            } else if (Tok().Kind == TTok::Ident) {
+            else if (Tok().Kind == TTok::Ident)
                 ParseProperty(node.Properties.emplace_back(), depth);
-            } else if (Tok().Kind == TTok::End) {
-                Lex.Fail(Tok().Line, "expected 'end' of object '" + what + "' begun at line " +
-                                         IntToStr(node.Line) + ", found end of text");
-            } else {
-                Expected("a property name, 'object' or 'end' in object '" + what + "'");
-            }
+            else
+                ExpectedMember(node);
         }
         // More room than a quarter over what was used goes: a tree stays the size it needs.
         if (node.Properties.capacity() > node.Properties.size() + node.Properties.size() / 4)
@@ -611,6 +617,87 @@ private:
         expected = node.Properties.size();
         MoveTail(level.Children, firstChild, node.Children);
         return node;
+    }
+
+    // As ParseObject, telling the visitor instead of building nodes: each level's node and
+    // properties are parsed into the same storage object after object, so a read allocates
+    // next to nothing.
+    void VisitObject(int depth) {
+        CheckDepth(depth);
+        TLevel& level = Levels[static_cast<size_t>(depth)];
+        TFormObjectNode& node = level.Node;
+        ParseHeader(node);
+        size_t count = 0;
+        bool told = false;
+        auto tell = [&] {
+            Visitor->BeginObject(
+                node, std::span<const TFormProperty>(level.Properties.data(), count), depth);
+            told = true;
+        };
+        for (;;) {
+            if (IsWord("end")) {
+                Lex.Advance();
+                break;
+            }
+            if (IsHeaderWord()) {
+                if (!told) tell();
+                VisitObject(depth + 1);
+            } else if (Tok().Kind == TTok::Ident) {
+                if (told) throw TPropertiesAfterChildren{};
+                if (count == level.Properties.size())
+                    level.Properties.emplace_back();
+                else
+                    level.Properties[count].Value.Clear();
+                ParseProperty(level.Properties[count++], depth);
+            } else {
+                ExpectedMember(node);
+            }
+        }
+        if (!told) tell();
+        Visitor->EndObject();
+    }
+
+    // From the `object`, `inherited` or `inline` through the optional `[n]`.
+    void ParseHeader(TFormObjectNode& node) {
+        node.Line = Tok().Line;
+        node.Kind = IsWord("object")      ? TFormHeaderKind::Object
+                    : IsWord("inherited") ? TFormHeaderKind::Inherited
+                                          : TFormHeaderKind::Inline;
+        std::string_view word = Tok().Text;
+        Lex.Advance();
+        if (!IsName()) Expected("a component name or class name after '" + std::string(word) + "'");
+        // The first name may be the class name: it is copied before the next token, which
+        // may reuse the lexer's buffer.
+        node.Name = Tok().Text;
+        Lex.Advance();
+        if (IsSym(':')) {
+            Lex.Advance();
+            if (!IsName()) Expected("a class name after '" + node.Name + ":'");
+            node.ClassName = Tok().Text;
+            Lex.Advance();
+        } else {
+            node.ClassName.swap(node.Name);
+            node.Name.clear();
+        }
+        node.Position = -1;
+        if (IsSym('[')) {
+            Lex.Advance();
+            if (Tok().Kind != TTok::Integer || Tok().Int < 0 || Tok().Int > INT32_MAX)
+                Expected("a position after '['");
+            node.Position = static_cast<int>(Tok().Int);
+            Lex.Advance();
+            if (!IsSym(']')) Expected("']' after the position");
+            Lex.Advance();
+        }
+    }
+
+    // What stands where an object's property, child or `end` should.
+    [[noreturn]] void ExpectedMember(const TFormObjectNode& node) const {
+        const std::string& what = node.Name.empty() ? node.ClassName : node.Name;
+        if (Tok().Kind == TTok::End)
+            Lex.Fail(Tok().Line, "expected 'end' of object '" + what + "' begun at line " +
+                                     IntToStr(node.Line) + ", found end of text");
+        Expected("a property name, 'object' or 'end' in object '" + what + "'");
     }
 
     // Into the place it is kept: a property is as big as a cache line or two, moved at a cost.
@@ -797,6 +884,8 @@ private:
 
     struct TLevel {
         std::vector<TFormObjectNode> Children;
+        TFormObjectNode Node;                  // visiting: the object being parsed
+        std::vector<TFormProperty> Properties; // visiting: its properties, and room for more
     };
     template <class T>
     static void MoveTail(std::vector<T>& from, size_t first, std::vector<T>& to) {
@@ -809,6 +898,7 @@ private:
     std::vector<TLevel> Levels; // indexed by nesting depth, kept from node to node
     std::unordered_map<std::string, size_t> PropertyCounts; // by class name, see ParseObject
     TFormStringList Strings; // a list's strings while it is read, kept from list to list
+    TFormObjectVisitor* Visitor = nullptr;
     TLexer Lex;
 };
 
@@ -1073,7 +1163,10 @@ std::string FromUtf8FormText(const std::string& text) {
 
 } // namespace
 
-TFormObjectNode ParseFormText(const std::string& text, const TFormSource& source) {
+namespace {
+// Runs `parse` on a parser of the text in the code page the parser reads.
+template <class Parse>
+auto WithParser(const std::string& text, const TFormSource& source, Parse&& parse) {
     if (text.size() > kMaxFormTextSize)
         RaiseFormError(source, 1,
                        "form text larger than " + IntToStr(static_cast<int64_t>(kMaxFormTextSize)) +
@@ -1081,10 +1174,20 @@ TFormObjectNode ParseFormText(const std::string& text, const TFormSource& source
     if (HasUtf8Mark(text)) {
         const std::string converted = FromUtf8FormText(text);
         TParser parser(converted, source);
-        return parser.ParseRoot();
+        return parse(parser);
     }
     TParser parser(text, source);
-    return parser.ParseRoot();
+    return parse(parser);
+}
+} // namespace
+
+TFormObjectNode ParseFormText(const std::string& text, const TFormSource& source) {
+    return WithParser(text, source, [](TParser& parser) { return parser.ParseRoot(); });
+}
+
+bool VisitFormText(const std::string& text, const TFormSource& source,
+                   TFormObjectVisitor& visitor) {
+    return WithParser(text, source, [&](TParser& parser) { return parser.VisitRoot(visitor); });
 }
 
 std::string PrintFormText(const TFormObjectNode& root) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct TFormValue {
     // A list's items, however it holds them.
     size_t ListCount() const;
     TFormValue ListItem(size_t index) const;
+    // Back to an empty integer, keeping the room the value had for the next one.
+    void Clear();
 
     TFormValue() = default;
     TFormValue(const TFormValue& other);
@@ -137,6 +140,24 @@ constexpr int kMaxFormNesting = 64;
 
 // Parses one top-level object; anything but blanks after its `end` is an error.
 TFormObjectNode ParseFormText(const std::string& text, const TFormSource& source);
+
+// Told of the objects of a form text in its order, each as soon as its properties are parsed
+// and before its children. What a call is given is reused once it returns.
+class TFormObjectVisitor {
+public:
+    // `header` has no properties or children of its own; the root is at depth 1.
+    virtual void BeginObject(const TFormObjectNode& header,
+                             std::span<const TFormProperty> properties, int depth) = 0;
+    virtual void EndObject() = 0;
+
+protected:
+    ~TFormObjectVisitor() = default;
+};
+
+// Parses as ParseFormText does, with the same errors, telling `visitor` of each object rather
+// than building a tree. Returns false, telling nothing more, at an object whose properties go
+// on after one of its children: such a text is read from its tree, properties first.
+bool VisitFormText(const std::string& text, const TFormSource& source, TFormObjectVisitor& visitor);
 
 // Writes a tree in the canonical layout: two blanks per level, strings longer than 64
 // characters split into pieces joined by `+`, binary data in lines of 64 hex digits.

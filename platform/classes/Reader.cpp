@@ -203,7 +203,12 @@ std::string KindText(TFormValueKind kind) {
 
 // ---- The reader
 
-class TFormReader {
+struct TIgnoreObjects : TFormObjectVisitor {
+    void BeginObject(const TFormObjectNode&, std::span<const TFormProperty>, int) override {}
+    void EndObject() override {}
+};
+
+class TFormReader : private TFormObjectVisitor {
 public:
     // With freeAsRead the tree is the reader's own: what has been read of it goes at once,
     // while still in the cache, rather than all of it at the end.
@@ -211,32 +216,92 @@ public:
         : Source(source), Options(options), FreeAsRead(freeAsRead && !options.Kept) {}
 
     TComponent* Read(const TFormObjectNode& tree, TComponent* rootOrNull, TComponent* owner) {
-        TComponent* root = rootOrNull;
-        bool createdRoot = false;
         try {
-            if (!root) {
-                TClass klass = LookUpClass(tree);
-                TObject* object = klass->NewInstance(owner);
-                if (!object->Is<TComponent>()) {
-                    object->Free();
-                    Fail(tree.Line, "Class " + tree.ClassName + " is not a component");
-                }
-                root = static_cast<TComponent*>(object);
-                createdRoot = true;
-            } else {
-                CheckRootClass(tree, root);
-            }
-            Root = root;
-            BeginLoading(root, false);
-            if (!tree.Name.empty() && !SameText(root->Name(), tree.Name))
-                Guard(tree.Line, [&] { root->SetName(UniqueRootName(root, tree.Name)); });
-            ReadComponentProperties(root, tree.Properties);
-            ReadChildren(tree, root, 1);
+            StartRoot(tree, rootOrNull, owner);
+            ReadComponentProperties(Root, tree.Properties);
+            ReadChildren(tree, Root, 1);
             ResolveFixups();
         } catch (...) {
-            Abandon(createdRoot ? root : nullptr);
+            Abandon();
             throw;
         }
+        return Finish();
+    }
+
+    // Reads the text as it is parsed, each component made and set as soon as its entry has
+    // been parsed, with no tree in between; the errors are those of parsing it whole first.
+    // False, with nothing of the read left, where the text must be read from its tree
+    // (see VisitFormText).
+    bool ReadText(const std::string& text, TComponent* rootOrNull, TComponent* owner,
+                  TComponent*& root) {
+        RootOrNull = rootOrNull;
+        RootOwner = owner;
+        bool inOrder = false;
+        try {
+            inOrder = VisitFormText(text, Source, *this);
+            if (inOrder) ResolveFixups();
+        } catch (...) {
+            Abandon();
+            // A fault of the text anywhere in it comes before what reading its start met, and
+            // a text out of order meets its faults in the order of its tree.
+            if (TIgnoreObjects none; !VisitFormText(text, Source, none)) return false;
+            throw;
+        }
+        if (!inOrder) {
+            Abandon();
+            return false;
+        }
+        root = Finish();
+        return true;
+    }
+
+private:
+    // A component's property being read, for what a tolerant read keeps.
+    struct TPlace {
+        TComponent* Component = nullptr;
+        const TFormProperty* List = nullptr;
+        size_t Index = 0;
+        bool operator==(const TPlace&) const = default;
+    };
+
+    struct TFixup {
+        TObject* Instance;
+        const TPropInfo* Prop;
+        std::string Name;
+        std::string Path;
+        int Line;
+        TPlace Place;
+    };
+
+    void StartRoot(const TFormObjectNode& tree, TComponent* rootOrNull, TComponent* owner) {
+        if (!rootOrNull) {
+            TClass klass = LookUpClass(tree);
+            TObject* object = klass->NewInstance(owner);
+            if (!object->Is<TComponent>()) {
+                object->Free();
+                Fail(tree.Line, "Class " + tree.ClassName + " is not a component");
+            }
+            Root = static_cast<TComponent*>(object);
+            CreatedRoot = true;
+        } else {
+            CheckRootClass(tree, rootOrNull);
+            Root = rootOrNull;
+        }
+        BeginLoading(Root, false);
+        if (!tree.Name.empty() && !SameText(Root->Name(), tree.Name))
+            Guard(tree.Line, [&] { Root->SetName(UniqueRootName(Root, tree.Name)); });
+    }
+
+    void BeginObject(const TFormObjectNode& header, std::span<const TFormProperty> properties,
+                     int depth) override {
+        TComponent* c = depth == 1 ? (StartRoot(header, RootOrNull, RootOwner), Root)
+                                   : CreateChild(header, Parents.back(), depth - 1);
+        ReadComponentProperties(c, properties);
+        Parents.push_back(c);
+    }
+    void EndObject() override { Parents.pop_back(); }
+
+    TComponent* Finish() {
         for (TComponent* c : LoadedList)
             c->ExcludeState(csReading);
         // Every component gets its Loaded even when one of them fails; the first error passes on.
@@ -256,26 +321,8 @@ public:
         each(&TComponent::Loaded, true);
         each(&TComponent::Updated, false);
         if (failure) std::rethrow_exception(failure);
-        return root;
+        return Root;
     }
-
-private:
-    // A component's property being read, for what a tolerant read keeps.
-    struct TPlace {
-        TComponent* Component = nullptr;
-        const std::vector<TFormProperty>* List = nullptr;
-        size_t Index = 0;
-        bool operator==(const TPlace&) const = default;
-    };
-
-    struct TFixup {
-        TObject* Instance;
-        const TPropInfo* Prop;
-        std::string Name;
-        std::string Path;
-        int Line;
-        TPlace Place;
-    };
 
     [[noreturn]] void Fail(int line, const std::string& what) {
         LastFault = what;
@@ -293,8 +340,8 @@ private:
     }
 
     void KeepProperty(const TPlace& place, const std::string& why) {
-        const TFormProperty& p = (*place.List)[place.Index];
-        std::string after = place.Index ? (*place.List)[place.Index - 1].Name : std::string();
+        const TFormProperty& p = place.List[place.Index];
+        std::string after = place.Index ? place.List[place.Index - 1].Name : std::string();
         TFormKeptProperty& kept = Options.Kept->Properties.emplace_back();
         kept.Owner = OwnerName(place.Component);
         kept.After = after;
@@ -304,9 +351,9 @@ private:
     }
 
     // Each property on its own: with a tolerant read, one that fails is kept as written.
-    void ReadComponentProperties(TComponent* c, const std::vector<TFormProperty>& props) {
+    void ReadComponentProperties(TComponent* c, std::span<const TFormProperty> props) {
         for (size_t i = 0; i < props.size(); ++i) {
-            Current = {c, &props, i};
+            Current = {c, props.data(), i};
             if (!Tolerant()) {
                 ReadProperty(c, props[i]);
                 continue;
@@ -403,7 +450,8 @@ private:
     }
 
     // Undoes a failed read: root fields cleared, created components freed newest first.
-    void Abandon(TComponent* createdRoot) {
+    void Abandon() {
+        TComponent* createdRoot = CreatedRoot ? Root : nullptr;
         std::unordered_set<TComponent*> created(Created.begin(), Created.end());
         for (TComponent* c : LoadedList) {
             if (created.count(c)) continue;
@@ -767,7 +815,7 @@ private:
             KeepProperty(f.Place, fault);
         }
         for (const TPlace& place : kept) {
-            const TFormProperty& p = (*place.List)[place.Index];
+            const TFormProperty& p = place.List[place.Index];
             if (p.Value.Kind != TFormValueKind::Collection) continue;
             const TPropInfo* prop = FindProp(place.Component, p.Name);
             TObject* object = prop && prop->GetObj ? prop->GetObj(place.Component) : nullptr;
@@ -785,6 +833,10 @@ private:
     std::string LastFault;
     TPlace Current;
     TComponent* Root = nullptr;
+    bool CreatedRoot = false;
+    TComponent* RootOrNull = nullptr; // a read of text: the root asked for, and its owner
+    TComponent* RootOwner = nullptr;
+    std::vector<TComponent*> Parents;          // a read of text: the components of the entries open
     std::vector<TComponent*> LoadedList;       // creation order, the root first
     std::unordered_set<TComponent*> LoadedSet; // made on need, see BeginLoading
     bool LoadedIndexed = false;
@@ -811,12 +863,14 @@ TComponent* ReadComponentTree(const TFormObjectNode& tree, TComponent* rootOrNul
 }
 
 namespace {
-// Reads a tree parsed for this read alone.
 TComponent* ReadParsedText(const std::string& text, TComponent* rootOrNull, TComponent* owner,
                            const TFormSource& source) {
     (void)kStringsDefined;
-    TFormObjectNode tree = ParseFormText(text, source);
     const TFormReadOptions options;
+    if (TComponent* root = nullptr;
+        TFormReader(source, options).ReadText(text, rootOrNull, owner, root))
+        return root;
+    TFormObjectNode tree = ParseFormText(text, source);
     return TFormReader(source, options, true).Read(tree, rootOrNull, owner);
 }
 } // namespace

@@ -216,6 +216,15 @@ TEST_F(Reader, BrokenInputNamesFileLineAndFault) {
         {"  inherited ghost: TTestControl\n  end\n", 2, "Ancestor component 'ghost' not found"},
         {"  object p: TTestPanel\n    object q: TTestControl\n      Top = [x]\n    end\n  end\n", 4,
          "Invalid value for property Top: expected an integer, found a set"},
+        // A fault of the text comes first, wherever it stands; with nothing read but the
+        // components before it, nothing created is left.
+        {"  Colour = 1\n  Left =\n", 4, "expected a value for property 'Left', found 'end'"},
+        {"  object ok: TTestControl\n  end\n  object p: TTestPanel\n    Left = 'x\n  end\n", 5,
+         "unterminated string"},
+        {"  object ok: TTestControl\n  end\nend\nend\n", 5,
+         "unexpected 'end' after the final 'end'"},
+        // An object's properties are read before its children, also where they follow them.
+        {"  object ok: TTestTimer\n  end\n  Colour = 1\n", 4, "Property Colour does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -235,6 +244,22 @@ TEST_F(Reader, BrokenInputNamesFileLineAndFault) {
         EXPECT_EQ(form->FFocusControl, nullptr);
         EXPECT_FALSE(form->ComponentState().Contains(csLoading));
     }
+}
+
+TEST_F(Reader, PropertiesAfterChildrenAreReadBeforeThem) {
+    Read("object Dialog: TTestForm\n"
+         "  object Panel1: TTestPanel\n"
+         "    object ok: TTestControl\n"
+         "    end\n"
+         "    Caption = 'panel'\n"
+         "  end\n"
+         "  FocusControl = ok\n"
+         "end\n");
+    EXPECT_EQ(Form->Panel1->FCaption, "panel");
+    EXPECT_EQ(Form->FFocusControl, Form->ok);
+    EXPECT_EQ(Form->ok->Parent(), Form->Panel1);
+    EXPECT_EQ(FilerLog(),
+              (std::vector<std::string>{"Loaded Dialog", "Loaded Panel1", "Loaded ok"}));
 }
 
 TEST_F(Reader, RootClassMustMatch) {

@@ -18,7 +18,60 @@ TFormValue ValueOf(const std::string& value) {
     return node.Properties.at(0).Value;
 }
 
+// What a visitor is told, one line per call: "depth kind name: class [position] line:
+// property=value ...", "end".
+struct TTraceVisitor : TFormObjectVisitor {
+    std::vector<std::string> Trace;
+    void BeginObject(const TFormObjectNode& header, std::span<const TFormProperty> properties,
+                     int depth) override {
+        EXPECT_TRUE(header.Properties.empty() && header.Children.empty());
+        std::string line = IntToStr(depth) + " " + IntToStr(static_cast<int>(header.Kind)) + " " +
+                           header.Name + ": " + header.ClassName + " [" +
+                           IntToStr(header.Position) + "] " + IntToStr(header.Line) + ":";
+        for (const TFormProperty& p : properties)
+            line += " " + p.Name + "=" + FormValueToText(p.Value);
+        Trace.push_back(line);
+    }
+    void EndObject() override { Trace.push_back("end"); }
+};
+
 } // namespace
+
+TEST(FormText, AVisitorIsToldOfEachObjectInTheOrderOfTheText) {
+    TTraceVisitor visitor;
+    EXPECT_TRUE(VisitFormText("object Form1: TForm1\n"
+                              "  Left = 1\n"
+                              "  Font.Style = [fsBold]\n"
+                              "  object TPanel\n"
+                              "    L = ('a' 'b')\n"
+                              "    inherited Btn: TButton [2]\n"
+                              "      Caption = 'x' + 'y'\n"
+                              "    end\n"
+                              "  end\n"
+                              "  inline Frame1: TFrame1\n"
+                              "    S = []\n"
+                              "  end\n"
+                              "END\n",
+                              {"test.dfm", false}, visitor));
+    EXPECT_EQ(visitor.Trace, (std::vector<std::string>{
+                                 "1 0 Form1: TForm1 [-1] 1: Left=1 Font.Style=[fsBold]",
+                                 "2 0 : TPanel [-1] 4: L=('a' 'b')",
+                                 "3 1 Btn: TButton [2] 6: Caption='xy'",
+                                 "end",
+                                 "end",
+                                 // The storage reused: nothing of the objects before is left.
+                                 "2 2 Frame1: TFrame1 [-1] 10: S=[]",
+                                 "end",
+                                 "end",
+                             }));
+
+    // Properties after a child cannot be told before it: the caller reads the tree instead.
+    TTraceVisitor late;
+    EXPECT_FALSE(VisitFormText("object A: TA\n  object B: TB\n  end\n  Left = 1\nend\n",
+                               {"test.dfm", false}, late));
+    EXPECT_EQ(late.Trace,
+              (std::vector<std::string>{"1 0 A: TA [-1] 1:", "2 0 B: TB [-1] 2:", "end"}));
+}
 
 TEST(FormText, HeaderKindsAndNesting) {
     TFormObjectNode root = Parse("object Form1: TForm1\n"
@@ -277,13 +330,22 @@ TEST(FormText, BrokenInputNamesLineAndExpectation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        std::string msg;
         try {
             Parse(c.text);
             ADD_FAILURE() << "no error";
         } catch (const EReadError& e) {
-            std::string msg = e.Message();
+            msg = e.Message();
             EXPECT_EQ(msg.rfind("test.dfm:" + IntToStr(c.line) + ": ", 0), 0u) << msg;
             EXPECT_NE(msg.find(c.fragment), std::string::npos) << msg;
+        }
+        // Visiting meets the same faults.
+        TTraceVisitor visitor;
+        try {
+            VisitFormText(c.text, {"test.dfm", false}, visitor);
+            ADD_FAILURE() << "no error visiting";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), msg);
         }
     }
 }
