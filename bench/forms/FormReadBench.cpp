@@ -5,9 +5,12 @@
 //   read_us_per_component, code_us_per_component: the cost of one component at that size, so
 //   that growth with the size of the form shows.
 // The code builds the form between DisableAlign and EnableAlign, as code that makes many
-// controls at once is written. BM_ReadGrowth reads 40,000 and 400 components side by side for
-// the same per-component comparison, free of the machine's load changing between the sizes.
-// The last line printed sums every run of each size (repetitions included).
+// controls at once is written. Each side is timed right after a form of the same size was
+// freed, so that both build into a heap in the same state: the one that went first would
+// otherwise also pay for sorting out what the other's freeing left. BM_ReadGrowth reads 40,000 and
+// 400 components side by side for the same per-component comparison, free of the machine's load
+// changing between the sizes. The last line printed sums every run of each size (repetitions
+// included).
 #include <benchmark/benchmark.h>
 
 #include "BenchRun.h"
@@ -119,13 +122,15 @@ void BM_ReadVsCode(benchmark::State& state) {
         TForm* a = TCustomForm::CreateNew<TForm>(nullptr);
         ReadComponentFromText(text, a, nullptr, "form");
         auto t1 = std::chrono::steady_clock::now();
-        TForm* b = FormInCode(size);
-        auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(a->ComponentCount() + b->ComponentCount());
+        benchmark::DoNotOptimize(a->ComponentCount());
         a->Free();
+        auto t2 = std::chrono::steady_clock::now();
+        TForm* b = FormInCode(size);
+        auto t3 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(b->ComponentCount());
         b->Free();
         read += std::chrono::duration<double>(t1 - t0).count();
-        code += std::chrono::duration<double>(t2 - t1).count();
+        code += std::chrono::duration<double>(t3 - t2).count();
     }
     double n = static_cast<double>(state.iterations()) * components;
     state.counters["ratio"] = code > 0 ? read / code : 0;

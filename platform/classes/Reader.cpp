@@ -302,24 +302,29 @@ private:
     void EndObject() override { Parents.pop_back(); }
 
     TComponent* Finish() {
-        for (TComponent* c : LoadedList)
-            c->ExcludeState(csReading);
         // Every component gets its Loaded even when one of them fails; the first error passes on.
         // What the Loaded calls change together settles once, in the Updated calls after them.
         std::exception_ptr failure;
-        auto each = [&](void (TComponent::*step)(), bool loading) {
-            for (TComponent* c : LoadedList) {
+        auto each = [&](auto&& step, bool loading) {
+            const size_t count = LoadedList.size();
+            for (size_t i = 0; i < count; ++i) {
+                TComponent* c = LoadedList[i];
                 try {
-                    (c->*step)();
+                    step(c);
                 } catch (...) {
                     if (loading) c->ExcludeState(csLoading);
                     if (!failure) failure = std::current_exception();
                 }
             }
         };
-        each(&TComponent::Updating, false);
-        each(&TComponent::Loaded, true);
-        each(&TComponent::Updated, false);
+        each(
+            [](TComponent* c) {
+                c->ExcludeState(csReading);
+                c->Updating();
+            },
+            false);
+        each([](TComponent* c) { c->Loaded(); }, true);
+        each([](TComponent* c) { c->Updated(); }, false);
         if (failure) std::rethrow_exception(failure);
         return Root;
     }
