@@ -357,14 +357,16 @@ private:
 
     // Each property on its own: with a tolerant read, one that fails is kept as written.
     void ReadComponentProperties(TComponent* c, std::span<const TFormProperty> props) {
+        std::vector<const TPropInfo*>& places = PropertyPlaces[c->ClassType()];
+        if (places.size() < props.size()) places.resize(props.size());
         for (size_t i = 0; i < props.size(); ++i) {
             Current = {c, props.data(), i};
             if (!Tolerant()) {
-                ReadProperty(c, props[i]);
+                ReadProperty(c, props[i], &places[i]);
                 continue;
             }
             try {
-                ReadProperty(c, props[i]);
+                ReadProperty(c, props[i], &places[i]);
             } catch (const EReadError&) {
                 KeepProperty(Current, LastFault);
             }
@@ -408,7 +410,17 @@ private:
     }
 
     TClass LookUpClass(const TFormObjectNode& node) {
-        TClass klass = GetClass(node.ClassName);
+        TClass klass = nullptr;
+        for (const auto& [name, known] : KnownClasses)
+            if (name == node.ClassName) {
+                klass = known;
+                break;
+            }
+        if (!klass) {
+            klass = GetClass(node.ClassName);
+            // A form names a few classes many times over.
+            if (klass && KnownClasses.size() < 8) KnownClasses.emplace_back(node.ClassName, klass);
+        }
         if (!klass && Tolerant())
             Fail(node.Line, "class " + node.ClassName + " of " +
                                 (node.Name.empty() ? std::string("a component") : node.Name) +
@@ -551,7 +563,10 @@ private:
             ReadProperty(instance, p);
     }
 
-    void ReadProperty(TObject* instance, const TFormProperty& p) {
+    // `place`, where given, holds the property last found at this place of an object of the
+    // class, tried first.
+    void ReadProperty(TObject* instance, const TFormProperty& p,
+                      const TPropInfo** place = nullptr) {
         TObject* target = instance;
         size_t start = 0;
         const std::string_view path = p.Name;
@@ -560,7 +575,7 @@ private:
             std::string_view segment =
                 path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
             if (dot == std::string::npos) {
-                SetValue(target, segment, p);
+                SetValue(target, segment, p, target == instance ? place : nullptr);
                 return;
             }
             const TPropInfo* prop = FindProp(target, segment);
@@ -576,8 +591,11 @@ private:
         }
     }
 
-    void SetValue(TObject* target, std::string_view name, const TFormProperty& p) {
-        const TPropInfo* prop = FindProp(target, name);
+    void SetValue(TObject* target, std::string_view name, const TFormProperty& p,
+                  const TPropInfo** place) {
+        const TPropInfo* prop =
+            place && *place && (*place)->Name == name ? *place : FindProp(target, name);
+        if (place) *place = prop;
         const TFormValue& v = p.Value;
         if (!prop) {
             auto defined = GetDefinedProperties(target->ClassType());
@@ -848,6 +866,8 @@ private:
     std::vector<TComponent*> Created; // children this read created
     std::vector<std::pair<const TPropInfo*, TComponent*>> FieldsSet;
     std::vector<TFixup> Fixups;
+    std::unordered_map<TClass, std::vector<const TPropInfo*>> PropertyPlaces;
+    std::vector<std::pair<std::string, TClass>> KnownClasses;
 };
 
 } // namespace
