@@ -204,6 +204,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (WriteComponentToText(copy.get()) != written) Abort("writing is not stable", written);
     } catch (const Exception&) {
     }
+    // Reading the text as it is parsed and reading its tree make the same form, or fail alike.
+    {
+        auto outcome = [&](auto&& read) {
+            TOwned<TFuzzForm> form(TFuzzForm::Create(nullptr));
+            try {
+                read(form.get());
+                return WriteComponentToText(form.get());
+            } catch (const Exception& e) {
+                return "error: " + e.Message();
+            }
+        };
+        std::string asParsed = outcome(
+            [&](TFuzzForm* form) { ReadComponentFromText(text, form, nullptr, "fuzz.dfm"); });
+        std::string fromTree = outcome([&](TFuzzForm* form) {
+            ReadComponentTree(ParseFormText(text, source), form, nullptr, source);
+        });
+        if (asParsed != fromTree)
+            Abort("reading as parsed and reading the tree differ",
+                  asParsed + "\n----\n" + fromTree);
+    }
     // Read keeping what cannot be read: what is written back with the kept parts must read
     // again, keeping the same, and write the same.
     try {
