@@ -248,8 +248,6 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
         }
         WndProc(m);
     };
-    FConstraints = TSizeConstraints::Create(this);
-    FConstraints->OnChange = MethodOf<&TControl::ConstraintsChanged>(this);
     FFont = TFont::Create();
     FFont->OnChange = MethodOf<&TControl::FontChanged>(this);
     FControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
@@ -279,7 +277,16 @@ TControl::~TControl() {
     if (MouseInControl == this) MouseInControl = nullptr;
     if (FParent) FParent->RemoveControl(this);
     FFont->Free();
-    FConstraints->Free();
+    if (FConstraints) FConstraints->Free();
+}
+
+TSizeConstraints* TControl::Constraints() const {
+    if (!FConstraints) {
+        auto* self = const_cast<TControl*>(this);
+        FConstraints = TSizeConstraints::Create(self);
+        FConstraints->OnChange = MethodOf<&TControl::ConstraintsChanged>(self);
+    }
+    return FConstraints;
 }
 
 void TControl::BeforeDestruction() {
@@ -490,8 +497,13 @@ bool TControl::CanResize(int& NewWidth, int& NewHeight) {
     bool ok = true;
     if (OnCanResize) OnCanResize(this, NewWidth, NewHeight, ok);
     if (!ok) return false;
-    int minW = FConstraints->MinWidth(), minH = FConstraints->MinHeight();
-    int maxW = FConstraints->MaxWidth(), maxH = FConstraints->MaxHeight();
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    if (FConstraints) {
+        minW = FConstraints->MinWidth();
+        minH = FConstraints->MinHeight();
+        maxW = FConstraints->MaxWidth();
+        maxH = FConstraints->MaxHeight();
+    }
     ConstrainedResize(minW, minH, maxW, maxH);
     if (maxW > 0 && NewWidth > maxW) NewWidth = maxW;
     if (minW > 0 && NewWidth < minW) NewWidth = minW;

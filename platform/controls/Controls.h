@@ -243,8 +243,8 @@ public:
     static TAnchors AlignAnchors(TAlign align);
     TAnchors Anchors() const { return FAnchors; }
     void SetAnchors(TAnchors value);
-    TSizeConstraints* Constraints() const { return FConstraints; }
-    void SetConstraints(TSizeConstraints* value) { FConstraints->Assign(value); }
+    TSizeConstraints* Constraints() const;
+    void SetConstraints(TSizeConstraints* value) { Constraints()->Assign(value); }
     bool AutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool value);
 
@@ -418,7 +418,7 @@ protected:
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = alNone;
     TAnchors FAnchors{akLeft, akTop};
-    TSizeConstraints* FConstraints;
+    mutable TSizeConstraints* FConstraints = nullptr; // made on first use: most have none
     bool FAutoSize = false;
     bool FVisible = true;
     bool FEnabled = true;

@@ -21,7 +21,7 @@ std::string ApplyCase(std::string text, TEditCharCase charCase) {
 }
 } // namespace
 
-TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FCanvas(TCanvas::Create()) {
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     SetControlStyle(TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
     FAutoSize = true;
     FTabStop = true;
@@ -815,6 +815,8 @@ void TCustomEdit::WMPaint(TWMPaint& Message) {
 }
 
 void TCustomEdit::PaintWindow(HDC DC) {
+    // Made for the first paint: most edits of a form that is read are never painted.
+    if (!FCanvas) FCanvas.reset(TCanvas::Create());
     TCanvas* canvas = FCanvas.get();
     canvas->SetHandle(DC);
     canvas->SetFont(Font());
