@@ -298,18 +298,29 @@ void RestoreKeptParts(TFormObjectNode& tree, const TFormKeptParts& kept) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), p->Property);
     }
 
-    std::vector<const TFormKeptChild*> children;
-    for (const TFormKeptChild& c : kept.Children)
-        children.push_back(&c);
-    std::stable_sort(children.begin(), children.end(),
-                     [](auto* a, auto* b) { return a->Index < b->Index; });
-    for (const TFormKeptChild* c : children) {
-        TFormObjectNode* parent = &tree;
-        if (TNodeAt* at = find(c->Parent); at && at->Depth + 1 <= c->Depth) parent = at->Node;
-        auto& list = parent->Children;
+    struct TPlacement {
+        const TFormKeptChild* Child;
+        TFormObjectNode* Parent;
+        int Depth; // the parent's
+    };
+    std::vector<TPlacement> placements;
+    for (const TFormKeptChild& c : kept.Children) {
+        TPlacement placement{&c, &tree, 0};
+        if (TNodeAt* at = find(c.Parent); at && at->Depth + 1 <= c.Depth)
+            placement = {&c, at->Node, at->Depth};
+        placements.push_back(placement);
+    }
+    std::stable_sort(placements.begin(), placements.end(),
+                     [](const auto& a, const auto& b) { return a.Child->Index < b.Child->Index; });
+    // An insertion moves the parent's children to a new place, and any parent among them with
+    // them: the deepest parents get theirs first, each parent's in the order of their places.
+    std::stable_sort(placements.begin(), placements.end(),
+                     [](const auto& a, const auto& b) { return a.Depth > b.Depth; });
+    for (const TPlacement& placement : placements) {
+        auto& list = placement.Parent->Children;
         auto nameOf = [](const TFormObjectNode& n) -> const std::string& { return n.Name; };
-        size_t at = InsertionPoint(list, c->After, c->Index, nameOf);
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), c->Node);
+        size_t at = InsertionPoint(list, placement.Child->After, placement.Child->Index, nameOf);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), placement.Child->Node);
     }
 }
 

@@ -272,3 +272,44 @@ TEST_F(ControlsTest, AControlOnARootThatHoldsNoControlsIsRefusedOrKeptNeverLost)
     RestoreKeptParts(written, kept);
     EXPECT_EQ(PrintFormText(written), text);
 }
+
+TEST_F(ControlsTest, ControlsOfClassesNotInstalledAreWrittenBackWhereverTheyStood) {
+    // Kept beside a panel and inside the panel after it: putting back the first moves the
+    // panel, which must still get the second.
+    const std::string text = "object Form1: TForm\n"
+                             "  object Panel1: TPanel\n"
+                             "  end\n"
+                             "  object Grid1: TDBGrid\n"
+                             "  end\n"
+                             "  object Panel2: TPanel\n"
+                             "    object Grid2: TDBGrid\n"
+                             "      Left = 4\n"
+                             "    end\n"
+                             "    object Inner: TPanel\n"
+                             "      object Grid3: TDBGrid\n"
+                             "      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    TFormSource source{"kept.dfm", false};
+    TFormKeptParts kept;
+    TFormReadOptions options;
+    options.Kept = &kept;
+    options.KeepFaults = true;
+    TOwned<TForm> form(TCustomForm::CreateNew<TForm>(nullptr));
+    ReadComponentTree(ParseFormText(text, source), form.get(), nullptr, source, options);
+    ASSERT_EQ(kept.Children.size(), 3u);
+    TFormObjectNode written = WriteComponentTree(form.get());
+    RestoreKeptParts(written, kept);
+    auto names = [](const TFormObjectNode& node) {
+        std::vector<std::string> result;
+        for (const TFormObjectNode& child : node.Children)
+            result.push_back(child.Name);
+        return result;
+    };
+    EXPECT_EQ(names(written), (std::vector<std::string>{"Panel1", "Grid1", "Panel2"}));
+    const TFormObjectNode& panel2 = written.Children.at(2);
+    EXPECT_EQ(names(panel2), (std::vector<std::string>{"Grid2", "Inner"}));
+    EXPECT_EQ(panel2.Children.at(0).Properties.at(0).Name, "Left");
+    EXPECT_EQ(names(panel2.Children.at(1)), std::vector<std::string>{"Grid3"});
+}
