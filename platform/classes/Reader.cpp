@@ -11,6 +11,7 @@
 #include "classes/Streams.h"
 #include "classes/Strings.h"
 #include "classes/Writer.h"
+#include "rtl/Prefetch.h"
 
 // ---- Integer identifier maps
 
@@ -308,6 +309,9 @@ private:
         auto each = [&](auto&& step, bool loading) {
             const size_t count = LoadedList.size();
             for (size_t i = 0; i < count; ++i) {
+                // The components of a large form lie all over a heap no cache holds.
+                constexpr size_t kAhead = 8, kBytes = 1280;
+                if (i + kAhead < count) kvr_detail::PrefetchObject(LoadedList[i + kAhead], kBytes);
                 TComponent* c = LoadedList[i];
                 try {
                     step(c);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/Forms.h"
+#include "rtl/Prefetch.h"
 #include "rtl/ScopeGuard.h"
 
 using namespace kvr_ctl;
@@ -143,7 +144,11 @@ void TWinControl::AlignControls(TControl*, TRect& Rect) {
         constexpr TAlign kOrder[] = {alTop, alBottom, alLeft, alRight, alClient};
         std::array<std::vector<TControl*>, std::size(kOrder)> aligned;
         std::vector<TControl*> free;
-        for (int i = 0; i < ControlCount(); ++i) {
+        const int count = ControlCount();
+        for (int i = 0; i < count; ++i) {
+            // A parent of thousands: the controls some steps ahead are fetched meanwhile.
+            constexpr int kAhead = 8;
+            if (i + kAhead < count) kvr_detail::PrefetchObject(Controls(i + kAhead), 512);
             TControl* c = Controls(i);
             const TAlign align = c->Align();
             if (align == alNone) {
