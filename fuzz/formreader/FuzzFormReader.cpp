@@ -104,7 +104,14 @@ class TFuzzForm : public TFuzzControl {
 public:
     using TFuzzControl::TFuzzControl;
     TFuzzControl* b1 = nullptr;
+    // As a form: it stands on no control, and writes its controls, then the components it owns
+    // that stand on none.
     bool HasParent() const override { return false; }
+    void SetParentComponent(TComponent*) override {}
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override {
+        TFuzzControl::GetChildren(proc, root);
+        TComponent::GetChildren(proc, root);
+    }
     void FormClick(TObject*) {}
     void FormKey(TObject*, int) {}
 };
