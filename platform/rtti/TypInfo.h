@@ -351,8 +351,12 @@ template <class... A> struct TEvent {
             return;
         else if (Code)
             reinterpret_cast<void (*)(TObject*, A...)>(Code)(Data, std::forward<A>(args)...);
-        else if (TBox* box = Box())
-            box->Closure(std::forward<A>(args)...);
+        else if (Box()) {
+            // The closure may free what holds this event, and with it the box: a copy holds
+            // it until the closure returns.
+            const TEvent hold(*this);
+            hold.Box()->Closure(std::forward<A>(args)...);
+        }
     }
 
 private:

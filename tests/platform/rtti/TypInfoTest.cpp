@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "rtti/TypInfo.h"
 
 KVR_ENUM(TTestColour, tcRed, tcGreen, tcBlue)
@@ -166,4 +168,26 @@ TEST(TypInfo, EventsHoldAMethodOrAClosureSharedByTheirCopies) {
     EXPECT_EQ(calls, 3);
     // A method without code is no handler at all.
     EXPECT_FALSE(TNotifyEvent(TMethod{nullptr, thing.get()}));
+}
+
+TEST(TypInfo, AClosureThatFreesItsEventRunsToItsEnd) {
+    // What the closure holds goes with it: a handler that frees the object whose event it
+    // is (a menu item freeing its form) still has its own captures until it returns.
+    struct TTracked {
+        explicit TTracked(bool* gone) : Gone(gone) {}
+        ~TTracked() { *Gone = true; }
+        bool* Gone;
+    };
+    bool gone = false, goneDuringCall = true;
+    auto holder = std::make_unique<TNotifyEvent>();
+    auto tracked = std::make_shared<TTracked>(&gone);
+    *holder = [&, tracked](TObject*) {
+        holder.reset();
+        goneDuringCall = gone;
+    };
+    tracked.reset();
+    (*holder)(nullptr);
+    EXPECT_FALSE(holder);
+    EXPECT_FALSE(goneDuringCall);
+    EXPECT_TRUE(gone);
 }
