@@ -118,19 +118,13 @@ void BM_ReadVsCode(benchmark::State& state) {
     const int components = PanelsFor(size) * (kPerPanel + 1) + 1;
     double read = 0, code = 0;
     for (auto _ : state) {
+        read += ReadSeconds(text);
         auto t0 = std::chrono::steady_clock::now();
-        TForm* a = TCustomForm::CreateNew<TForm>(nullptr);
-        ReadComponentFromText(text, a, nullptr, "form");
+        TForm* form = FormInCode(size);
         auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(a->ComponentCount());
-        a->Free();
-        auto t2 = std::chrono::steady_clock::now();
-        TForm* b = FormInCode(size);
-        auto t3 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(b->ComponentCount());
-        b->Free();
-        read += std::chrono::duration<double>(t1 - t0).count();
-        code += std::chrono::duration<double>(t3 - t2).count();
+        benchmark::DoNotOptimize(form->ComponentCount());
+        form->Free();
+        code += std::chrono::duration<double>(t1 - t0).count();
     }
     double n = static_cast<double>(state.iterations()) * components;
     state.counters["ratio"] = code > 0 ? read / code : 0;
